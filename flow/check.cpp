@@ -1,0 +1,84 @@
+#include "flow/check.hpp"
+
+#include "network/network.hpp"
+
+#include <vector>
+
+namespace {
+
+std::string pairText(std::int32_t a, std::int32_t b) {
+  return "(" + std::to_string(a) + ", " + std::to_string(b) + ")";
+}
+
+std::string checkPairs() {
+  for (std::int32_t a = 1; a <= vertexCount; ++a) {
+    for (std::int32_t b = 1; b <= vertexCount; ++b) {
+      const std::int32_t f = flow[a][b];
+      if (f != -flow[b][a]) {
+        return "flow is not antisymmetric at " + pairText(a, b);
+      }
+      const std::int32_t c = a == b ? 0 : capacity[a][b];
+      if (c >= 0 && (f < 0 || f > c)) {
+        return "flow " + std::to_string(f) + " is outside the capacity " + std::to_string(c) +
+               " at " + pairText(a, b);
+      }
+    }
+  }
+  return "";
+}
+
+std::int64_t netFlowOut(std::int32_t v) {
+  std::int64_t sum = 0;
+  for (std::int32_t b = 1; b <= vertexCount; ++b) {
+    sum += flow[v][b];
+  }
+  return sum;
+}
+
+std::string checkConservation(std::int64_t totalFlow) {
+  for (std::int32_t v = 1; v <= vertexCount; ++v) {
+    if (v != source && v != sink && netFlowOut(v) != 0) {
+      return "flow is not conserved at vertex " + std::to_string(v);
+    }
+  }
+  const std::int64_t out = source == sink ? 0 : netFlowOut(source);
+  if (out != totalFlow) {
+    return "the total " + std::to_string(totalFlow) + " differs from the net flow " +
+           std::to_string(out) + " out of the source";
+  }
+  return "";
+}
+
+// Breadth-first search over pairs with spare capacity.
+bool sinkReachable() {
+  std::vector<char> seen(static_cast<std::size_t>(vertexCount) + 1, 0);
+  std::vector<std::int32_t> queue{source};
+  seen[static_cast<std::size_t>(source)] = 1;
+  for (std::size_t next = 0; next < queue.size(); ++next) {
+    const std::int32_t a = queue[next];
+    for (std::int32_t b = 1; b <= vertexCount; ++b) {
+      const std::int64_t spare = std::int64_t{capacity[a][b] > 0 ? capacity[a][b] : 0} - flow[a][b];
+      if (a != b && spare > 0 && seen[static_cast<std::size_t>(b)] == 0) {
+        if (b == sink) {
+          return true;
+        }
+        seen[static_cast<std::size_t>(b)] = 1;
+        queue.push_back(b);
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string checkMaximumFlow(std::int64_t totalFlow) {
+  std::string fault = checkPairs();
+  if (fault.empty()) {
+    fault = checkConservation(totalFlow);
+  }
+  if (fault.empty() && source != sink && sinkReachable()) {
+    fault = "an augmenting path is left";
+  }
+  return fault;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "network/network.hpp"
+
+#include <cstdint>
+
+// The value standing for an unlimited amount at the start of a search.
+inline constexpr std::int32_t Unlimited = 2147483647;
+
+// State of the last search, indexed by vertex; index 0 is a sentinel with
+// val[0] == 0 during a search.
+extern std::int32_t val[MatrixSize];     // widest bottleneck found so far to v
+extern std::int32_t dad[MatrixSize];     // predecessor on that path, 0 for none
+extern std::int32_t intree[MatrixSize];  // 1 once v has joined the search tree
+
+// Finds the path from start to target whose smallest residual capacity is
+// largest. Returns 1 when target was reached (val[target] is the amount and
+// dad leads back to start), else 0. Traces its steps when traceOn is set.
+int findWidestPath(std::int32_t start, std::int32_t target);
+
+// The search as a plain interleaved loop, with the trace points.
+int findWidestPathInterleaved(std::int32_t start, std::int32_t target);
+
+// The same search with each pass as branch-free loops that vectorize; it
+// leaves val, dad and intree exactly as the interleaved search does.
+int findWidestPathVectorized(std::int32_t start, std::int32_t target);

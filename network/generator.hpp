@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Seeded random networks for the tests and the benchmarks.
+enum class NetworkShape {
+  Dense,    // every pair of vertices joined once, in a random direction
+  Sparse,   // a given number of random edges
+  Layered,  // layers between source and sink, edges only to the next layer
+};
+
+struct NetworkRecipe {
+  NetworkShape shape = NetworkShape::Sparse;
+  std::int32_t vertices = 902;
+  std::int64_t edges = 5000;  // Sparse only
+  std::int32_t layerWidth = 30;  // Layered only
+  std::int32_t minCapacity = 1;
+  std::int32_t maxCapacity = 1000;
+  std::uint64_t seed = 1;
+};
+
+// The text of a network file made from the recipe: source 1, sink the last
+// vertex, capacities uniform from minCapacity to maxCapacity.
+std::string generateNetwork(const NetworkRecipe& recipe);

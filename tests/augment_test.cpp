@@ -1,0 +1,123 @@
+#include "flow/augment.hpp"
+#include "flow/check.hpp"
+#include "flow/search.hpp"
+#include "network/network.hpp"
+#include "tests/support/network_fixture.hpp"
+#include "tests/support/reference_flow.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SolveCase {
+  const char* name;
+  std::string text;
+  std::int32_t augmentations;
+  std::int64_t maximum;
+};
+
+std::string parallelPaths(int paths, const std::string& amount) {
+  const int n = paths + 2;
+  std::string text = "parallel paths\n\nV E " + std::to_string(n) + " " +
+                     std::to_string(2 * paths) + "\ns 1 .\nt " + std::to_string(n) + " .\n";
+  for (int v = 2; v < n; ++v) {
+    text += "e 1 " + std::to_string(v) + " " + amount + "\ne " + std::to_string(v) + " " +
+            std::to_string(n) + " " + amount + "\n";
+  }
+  return text;
+}
+
+std::vector<SolveCase> solveCases() {
+  return {
+      {"Sample",
+       "Sample network\n  four vertices, five edges\nvertices edges 4 5\nsource 1 ;\nsink 4 ;\n"
+       "e 1 2 3\ne 1 3 2\ne 2 4 2\ne 3 4 3\ne 2 3 1\n",
+       3, 5},
+      {"Tiny", "tiny network\n\nV E 3 3\ns 1 .\nt 3 .\ne 1 2 4\ne 2 3 3\ne 1 3 2\n", 2, 5},
+      {"SinkUnreachable", "t\n\nV E 3 1\ns 1 .\nt 3 .\ne 3 1 5\n", 0, 0},
+      {"SourceIsSink", "t\n\nV E 3 2\ns 2 .\nt 2 .\ne 2 1 5\ne 1 2 5\n", 0, 0},
+      {"NoEdges", "t\n\nV E 1 0\ns 1 .\nt 1 .\n", 0, 0},
+      // A path that cancels earlier flow counts like any other.
+      {"CancellingPath",
+       "t\n\nV E 4 5\ns 1 .\nt 4 .\ne 1 2 2\ne 1 3 1\ne 2 3 2\ne 2 4 1\ne 3 4 2\n", 2, 3},
+      {"TotalBeyond32Bits", parallelPaths(900, "2147483647"), 900, 1932735282300},
+  };
+}
+
+class SolveTest : public testing::TestWithParam<SolveCase> {};
+
+TEST_P(SolveTest, CountsAndMaximum) {
+  const SolveCase& c = GetParam();
+  loadValid(c.text);
+  const FlowResult result = solveUntraced();
+  EXPECT_EQ(result.augmentCount, c.augmentations);
+  EXPECT_EQ(result.totalFlow, c.maximum);
+  EXPECT_EQ(checkMaximumFlow(result.totalFlow), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SolveTest, testing::ValuesIn(solveCases()),
+                         [](const testing::TestParamInfo<SolveCase>& tested) {
+                           return std::string(tested.param.name);
+                         });
+
+// Every entry antisymmetric and inside its capacity, checked directly.
+void expectFlowWithinCapacities() {
+  for (std::int32_t a = 1; a <= vertexCount; ++a) {
+    for (std::int32_t b = 1; b <= vertexCount; ++b) {
+      ASSERT_EQ(flow[a][b], -flow[b][a]) << a << "," << b;
+      const std::int32_t c = a == b ? 0 : capacity[a][b];
+      if (c >= 0) {
+        ASSERT_GE(flow[a][b], 0) << a << "," << b;
+        ASSERT_LE(flow[a][b], c) << a << "," << b;
+      }
+    }
+  }
+}
+
+TEST(AugmentInvariants, FlowStaysAntisymmetricAndWithinCapacities) {
+  traceOn = 0;
+  for (std::uint64_t seed = 1; seed <= 400; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    loadValid(randomSmallNetwork(seed, 25));
+    while (findWidestPath(source, sink) != 0) {
+      ASSERT_GT(val[sink], 0);
+      augmentAlongPath();
+      expectFlowWithinCapacities();
+      if (HasFatalFailure()) {
+        return;
+      }
+    }
+  }
+}
+
+TEST(AugmentDifferential, MaximumMatchesEdmondsKarp) {
+  for (std::uint64_t seed = 1; seed <= 1500; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    loadValid(randomSmallNetwork(seed, seed % 5 == 0 ? 60 : 12));
+    const std::int64_t expected = referenceMaxFlow();
+    const FlowResult result = solveUntraced();
+    ASSERT_EQ(result.totalFlow, expected);
+    ASSERT_EQ(checkMaximumFlow(result.totalFlow), "");
+  }
+}
+
+TEST(AugmentDifferential, GeneratedNetworksMatchEdmondsKarp) {
+  const std::vector<NetworkRecipe> recipes = {
+      {NetworkShape::Dense, 150, 0, 0, 1, 1000, 21},
+      {NetworkShape::Sparse, 902, 5000, 0, 1, 1000000, 22},
+      {NetworkShape::Layered, 500, 0, 20, 1, 50, 23},
+  };
+  for (const NetworkRecipe& recipe : recipes) {
+    SCOPED_TRACE("seed " + std::to_string(recipe.seed));
+    loadValid(generateNetwork(recipe));
+    const std::int64_t expected = referenceMaxFlow();
+    const FlowResult result = solveUntraced();
+    EXPECT_EQ(result.totalFlow, expected);
+    EXPECT_EQ(checkMaximumFlow(result.totalFlow), "");
+  }
+}
+
+}  // namespace

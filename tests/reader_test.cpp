@@ -1,0 +1,170 @@
+#include "network/network.hpp"
+#include "network/reader.hpp"
+#include "tests/support/network_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+
+struct Entry {
+  std::int32_t from;
+  std::int32_t to;
+  std::int32_t value;
+};
+
+struct ReaderCase {
+  const char* name;
+  std::string text;
+  std::int32_t vertices;
+  std::int32_t edges;
+  std::int32_t from;
+  std::int32_t to;
+  std::vector<Entry> capacities;  // entries that must hold after loading
+};
+
+const std::string Sample =
+    "Sample network\n  four vertices, five edges\nvertices edges 4 5\nsource 1 ;\nsink 4 ;\n"
+    "e 1 2 3\ne 1 3 2\ne 2 4 2\ne 3 4 3\ne 2 3 1\n";
+
+std::string withCrLf(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') {
+      out += '\r';
+    }
+    out += c;
+  }
+  return out;
+}
+
+const std::vector<Entry> SampleEntries = {
+    {1, 2, 3}, {2, 1, -3}, {1, 3, 2}, {2, 4, 2}, {3, 4, 3}, {2, 3, 1}, {3, 2, -1}, {1, 4, 0}};
+
+// Header for three vertices from 1 to 3 with `edges` records following.
+std::string header3(int edges) {
+  return "title\n\nV E 3 " + std::to_string(edges) + "\ns 1 .\nt 3 .\n";
+}
+
+std::vector<ReaderCase> readerCases() {
+  return {
+      {"Sample", Sample, 4, 5, 1, 4, SampleEntries},
+      {"CrLfLineEnds", withCrLf(Sample), 4, 5, 1, 4, SampleEntries},
+      {"NoFinalLineEnd", Sample.substr(0, Sample.size() - 1), 4, 5, 1, 4, SampleEntries},
+      {"OctalAndHexCapacities",
+       header3(4) + "e 1 2 010\ne 2 3 0x10\ne 1 3 0X1a\ne 3 3 0777\n",
+       3, 4, 1, 3, {{1, 2, 8}, {2, 3, 16}, {1, 3, 26}, {3, 3, -511}}},
+      {"SignedNumbers", header3(3) + "e 1 2 -7\ne +2 +3 +5\ne 1 3 -010\n", 3, 3, 1, 3,
+       {{1, 2, -7}, {2, 1, 7}, {2, 3, 5}, {1, 3, -8}, {3, 1, 8}}},
+      {"LargestMagnitudes", header3(2) + "e 1 2 2147483647\ne 2 3 -2147483647\n", 3, 2, 1, 3,
+       {{1, 2, 2147483647}, {2, 1, -2147483647}, {2, 3, -2147483647}, {3, 2, 2147483647}}},
+      // "09" is 0 then the label "9"; "3e" is 3 then the label "e".
+      {"NumberEndsAtFirstNonDigit", header3(3) + "e 1 2 09 2 3 4e 1 3 0x1Fz 3 1 6\n", 3, 3, 1,
+       3, {{1, 2, 0}, {2, 3, 4}, {1, 3, 31}}},
+      {"LabelJoinedToNumber", "t\n\nV E 3 1\ns 2;\nt 3;\ne 1 3 5;", 3, 1, 2, 3, {{1, 3, 5}}},
+      {"SplitAndSharedRecordLines", header3(3) + "e 1\n2\n\n3 e 2 3 2 e\t1\v3\f4", 3, 3, 1, 3,
+       {{1, 2, 3}, {2, 3, 2}, {1, 3, 4}}},
+      {"LaterRecordReplacesPair", header3(2) + "e 1 2 3\ne 2 1 5\n", 3, 2, 1, 3,
+       {{2, 1, 5}, {1, 2, -5}}},
+      {"ZeroCapacityRemovesEdge", header3(2) + "e 1 2 3\ne 2 1 0\n", 3, 2, 1, 3,
+       {{1, 2, 0}, {2, 1, 0}}},
+      {"NegativeCapacityIsReverseEdge", header3(1) + "e 1 2 -4\n", 3, 1, 1, 3,
+       {{1, 2, -4}, {2, 1, 4}}},
+      {"SelfLoopStoresNegative", header3(1) + "e 2 2 5\n", 3, 1, 1, 3, {{2, 2, -5}}},
+      {"NoRecordsWhenEdgeCountNotPositive", "t\n\nV E 3 -2\ns 1 .\nt 3 .\ne 1 2 x y z", 3, -2,
+       1, 3, {{1, 2, 0}}},
+      {"TextAfterLastRecordIgnored", header3(1) + "e 1 2 3\nnot a record ! 0x\n", 3, 1, 1, 3,
+       {{1, 2, 3}}},
+      {"SourceEqualsSink", "t\n\nV E 3 0\ns 2 .\nt 2 .\n", 3, 0, 2, 2, {}},
+      {"LongAndOddLabels",
+       "t\n\nvertices-in-this-network edges\xC3\xA9 3 1\nla\0bel 1 .\nt 3 \x01\n"
+       "a-label-of-more-than-eleven-characters 1 3 9\n"s,
+       3, 1, 1, 3, {{1, 3, 9}}},
+      {"LargestNetwork", "t\n\nV E 902 1\ns 1 .\nt 902 .\ne 902 1 7\n", 902, 1, 1, 902,
+       {{902, 1, 7}, {1, 902, -7}}},
+      // 150 characters: the first skip stops after 100, the second ends the
+      // line, so the real second line holds the header.
+      {"LongFirstLineShiftsTokens",
+       std::string(150, 'x') + "\nlab lab 3 1\ns 1 .\nt 3 .\ne 1 3 7\n", 3, 1, 1, 3, {{1, 3, 7}}},
+      // 99 characters then CR LF: without its carriage return the line is
+      // exactly 100 characters, so the first skip takes it whole.
+      {"CarriageReturnNotCountedInSkip",
+       std::string(99, 'x') + "\r\nfree\r\nV E 3 1\r\ns 1 .\r\nt 3 .\r\ne 1 3 7\r\n", 3, 1, 1, 3,
+       {{1, 3, 7}}},
+  };
+}
+
+class ReaderTest : public testing::TestWithParam<ReaderCase> {};
+
+TEST_P(ReaderTest, LoadsNetwork) {
+  const ReaderCase& c = GetParam();
+  loadValid(c.text);
+  EXPECT_EQ(vertexCount, c.vertices);
+  EXPECT_EQ(edgeCount, c.edges);
+  EXPECT_EQ(source, c.from);
+  EXPECT_EQ(sink, c.to);
+  for (const Entry& e : c.capacities) {
+    EXPECT_EQ(capacity[e.from][e.to], e.value) << "capacity[" << e.from << "][" << e.to << "]";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReaderTest, testing::ValuesIn(readerCases()),
+                         [](const testing::TestParamInfo<ReaderCase>& tested) {
+                           return std::string(tested.param.name);
+                         });
+
+TEST(ReaderReload, ClearsWhatEarlierLoadsWrote) {
+  loadValid(Sample);
+  flow[1][2] = 3;
+  flow[2][1] = -3;
+  loadValid("t\n\nV E 4 0\ns 1 .\nt 4 .\n");
+  for (std::int32_t i = 1; i <= 4; ++i) {
+    for (std::int32_t j = 1; j <= 4; ++j) {
+      EXPECT_EQ(capacity[i][j], 0) << i << "," << j;
+      EXPECT_EQ(flow[i][j], 0) << i << "," << j;
+    }
+  }
+}
+
+// Puts `token` so that it starts `before` bytes ahead of the first chunk's end.
+std::string straddling(const std::string& token, std::size_t before) {
+  std::string text = header3(2) + "e 1 2";
+  text.append(ReadChunkSize - before - text.size(), ' ');
+  return text + token + " e 2 3 5\n";
+}
+
+TEST(ReaderChunks, TokensStraddlingChunkBoundary) {
+  for (std::size_t before = 1; before <= 8; ++before) {
+    SCOPED_TRACE("token starts " + std::to_string(before) + " bytes before the boundary");
+    loadValid(straddling(" 0x7fffFFFF", before));
+    EXPECT_EQ(capacity[1][2], 2147483647);
+    EXPECT_EQ(capacity[2][3], 5);
+  }
+}
+
+TEST(ReaderChunks, CarriageReturnsAcrossChunksAreDropped) {
+  std::string text = header3(1) + "e 1 2";
+  text.append(ReadChunkSize - text.size() - 1, '\r');
+  text += " 1\r\r\r2\r\n";  // "1" then CRs then "2" read as 12
+  loadValid(text);
+  EXPECT_EQ(capacity[1][2], 12);
+}
+
+TEST(ReaderChunks, ManyRecordsOverManyChunks) {
+  std::string text = "t\n\nV E 902 200000\ns 1 .\nt 902 .\n";
+  for (int r = 0; r < 200000; ++r) {
+    const int a = 1 + r % 902;
+    const int b = 1 + (r * 7 + 3) % 902;
+    text += "edge " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(r) + "\n";
+  }
+  ASSERT_GT(text.size(), 3 * ReadChunkSize);
+  loadValid(text);
+  const int last = 199999;
+  EXPECT_EQ(capacity[1 + (last * 7 + 3) % 902][1 + last % 902], -last);
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+#include "flow/search.hpp"
+#include "network/network.hpp"
+#include "tests/support/network_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Search = int (*)(std::int32_t, std::int32_t);
+
+struct NamedSearch {
+  const char* name;
+  Search search;
+};
+
+const std::string Sample =
+    "Sample network\n  four vertices, five edges\nvertices edges 4 5\nsource 1 ;\nsink 4 ;\n"
+    "e 1 2 3\ne 1 3 2\ne 2 4 2\ne 3 4 3\ne 2 3 1\n";
+
+const std::string Twelve =
+    "Twelve-vertex network\nno trace\nvertices edges 12 21\nsource 1 ;\nsink 12 ;\n"
+    "edge 1 2 10\nedge 1 3 8\nedge 1 4 6\nedge 2 5 4\nedge 2 6 7\nedge 3 6 3\nedge 3 7 5\n"
+    "edge 4 7 6\nedge 4 8 2\nedge 5 9 5\nedge 6 9 4\nedge 6 10 6\nedge 7 10 3\nedge 7 11 7\n"
+    "edge 8 11 4\nedge 9 12 8\nedge 10 12 6\nedge 11 12 9\nedge 5 6 2\nedge 10 9 3\nedge 12 4 5\n";
+
+class SearchTest : public testing::TestWithParam<NamedSearch> {
+ protected:
+  int search(std::int32_t start, std::int32_t target) { return GetParam().search(start, target); }
+};
+
+TEST_P(SearchTest, FirstSearchOnSampleFollowsTiesToLowerVertex) {
+  loadValid(Sample);
+  ASSERT_EQ(search(1, 4), 1);
+  EXPECT_EQ(val[4], 2);
+  // Vertex 2 offered 2 to vertex 4 first; vertex 3's equal offer changed nothing.
+  EXPECT_EQ(dad[4], 2);
+  EXPECT_EQ(dad[2], 1);
+  EXPECT_EQ(dad[1], 0);
+  EXPECT_EQ(val[2], 3);
+  EXPECT_EQ(val[3], 2);
+  EXPECT_EQ(dad[3], 1);
+  // Vertex 3 (value 2) was taken before vertex 4 (value 2); the target never joins.
+  EXPECT_EQ((std::vector<int>{intree[1], intree[2], intree[3], intree[4]}),
+            (std::vector<int>{1, 1, 1, 0}));
+}
+
+TEST_P(SearchTest, TwelveVertexNetworkAugmentsExactly) {
+  loadValid(Twelve);
+  const std::vector<Augmentation> expected = {
+      {6, {12, 10, 6, 2, 1}},    {6, {12, 11, 7, 4, 1}},     {4, {12, 9, 5, 2, 1}},
+      {3, {12, 9, 6, 3, 1}},     {2, {12, 11, 8, 4, 7, 3, 1}}, {1, {12, 9, 10, 7, 3, 1}},
+      {1, {12, 11, 7, 3, 1}},
+  };
+  EXPECT_EQ(recordAugmentations(GetParam().search), expected);
+}
+
+TEST_P(SearchTest, StartWithoutUsableEdgeTakesOnePass) {
+  loadValid("t\n\nV E 3 2\ns 1 .\nt 3 .\ne 2 1 5\ne 2 3 5\n");
+  EXPECT_EQ(search(1, 3), 0);
+  EXPECT_EQ((std::vector<int>{intree[1], intree[2], intree[3]}), (std::vector<int>{1, 0, 0}));
+  EXPECT_EQ(val[2], 0);
+}
+
+TEST_P(SearchTest, StartEqualToTargetFailsAfterReachableVerticesJoin) {
+  loadValid("t\n\nV E 4 2\ns 1 .\nt 1 .\ne 1 2 5\ne 2 3 5\n");
+  EXPECT_EQ(search(1, 1), 0);
+  EXPECT_EQ((std::vector<int>{intree[1], intree[2], intree[3], intree[4]}),
+            (std::vector<int>{1, 1, 1, 0}));
+}
+
+TEST_P(SearchTest, UnreachableTarget) {
+  loadValid("t\n\nV E 4 2\ns 1 .\nt 4 .\ne 1 2 5\ne 4 3 5\n");
+  EXPECT_EQ(search(1, 4), 0);
+  EXPECT_EQ((std::vector<int>{intree[1], intree[2], intree[3], intree[4]}),
+            (std::vector<int>{1, 1, 0, 0}));
+}
+
+TEST_P(SearchTest, ReverseDirectionOffersItsFlowCapped) {
+  // Flow 4 runs 3 -> 2; the search from 1 may cancel it going 2 -> 3.
+  loadValid("t\n\nV E 4 3\ns 1 .\nt 4 .\ne 1 2 3\ne 3 2 9\ne 3 4 9\n");
+  flow[3][2] = 4;
+  flow[2][3] = -4;
+  ASSERT_EQ(search(1, 4), 1);
+  EXPECT_EQ(val[3], 3);  // min(val[2] = 3, flow 4)
+  EXPECT_EQ(dad[3], 2);
+  EXPECT_EQ(val[4], 3);
+}
+
+TEST_P(SearchTest, StartOrTargetOutsideNetworkFindsNothing) {
+  loadValid(Sample);
+  EXPECT_EQ(search(0, 4), 0);
+  EXPECT_EQ(search(1, 5), 0);
+  EXPECT_EQ(search(-1, 4), 0);
+  EXPECT_EQ(search(1, MatrixSize), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, SearchTest,
+                         testing::Values(NamedSearch{"Interleaved", findWidestPathInterleaved},
+                                         NamedSearch{"Vectorized", findWidestPathVectorized}),
+                         [](const testing::TestParamInfo<NamedSearch>& tested) {
+                           return std::string(tested.param.name);
+                         });
+
+struct SearchState {
+  int found;
+  std::vector<std::int32_t> val;
+  std::vector<std::int32_t> dad;
+  std::vector<std::int32_t> intree;
+  bool operator==(const SearchState&) const = default;
+};
+
+SearchState stateAfter(Search search) {
+  const int found = search(source, sink);
+  const auto n = static_cast<std::size_t>(vertexCount) + 1;
+  return {found, {val, val + n}, {dad, dad + n}, {intree, intree + n}};
+}
+
+// Both searches, run on the same tables before every augmentation, leave
+// the same arrays and choose the same path.
+void expectSameSearches() {
+  for (int step = 0;; ++step) {
+    const SearchState plain = stateAfter(findWidestPathInterleaved);
+    const SearchState fast = stateAfter(findWidestPathVectorized);
+    ASSERT_EQ(plain, fast) << "search " << step;
+    if (plain.found == 0) {
+      return;
+    }
+    augmentAlongPath();
+  }
+}
+
+TEST(SearchDifferential, VectorizedMatchesInterleavedOnSmallNetworks) {
+  for (std::uint64_t seed = 1; seed <= 3000; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    loadValid(randomSmallNetwork(seed, seed % 3 == 0 ? 40 : 10));
+    expectSameSearches();
+    if (HasFatalFailure()) {
+      return;
+    }
+  }
+}
+
+TEST(SearchDifferential, VectorizedMatchesInterleavedOnGeneratedNetworks) {
+  const std::vector<NetworkRecipe> recipes = {
+      {NetworkShape::Dense, 120, 0, 0, 1, 3, 11},
+      {NetworkShape::Dense, 97, 0, 0, -2, 4, 12},
+      {NetworkShape::Sparse, 902, 6000, 0, 1, 5, 13},
+      {NetworkShape::Sparse, 300, 3000, 0, -50, 2000000000, 14},
+      {NetworkShape::Layered, 902, 0, 30, 1, 4, 15},
+      {NetworkShape::Layered, 200, 0, 7, 1, 1000, 16},
+  };
+  for (const NetworkRecipe& recipe : recipes) {
+    SCOPED_TRACE("seed " + std::to_string(recipe.seed));
+    loadValid(generateNetwork(recipe));
+    expectSameSearches();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <cstdint>
+
+// The maximum flow of the loaded network by Edmonds-Karp on its own copy of
+// the positive capacities: an algorithm independent of the program's.
+std::int64_t referenceMaxFlow();

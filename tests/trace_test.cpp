@@ -1,0 +1,163 @@
+#include "trace/trace.hpp"
+
+#include "flow/augment.hpp"
+#include "flow/search.hpp"
+#include "network/network.hpp"
+#include "tests/support/network_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Collects what is written to std::cout and where it was flushed.
+class FlushRecorder : public std::stringbuf {
+ public:
+  std::vector<std::size_t> flushedAt;
+
+ protected:
+  int sync() override {
+    flushedAt.push_back(str().size());
+    return 0;
+  }
+};
+
+class CaptureCout {
+ public:
+  CaptureCout() : saved_(std::cout.rdbuf(&recorder_)) {}
+  ~CaptureCout() { std::cout.rdbuf(saved_); }
+  CaptureCout(const CaptureCout&) = delete;
+  CaptureCout& operator=(const CaptureCout&) = delete;
+  std::string text() const { return recorder_.str(); }
+  const std::vector<std::size_t>& flushedAt() const { return recorder_.flushedAt; }
+
+ private:
+  FlushRecorder recorder_;
+  std::streambuf* saved_;
+};
+
+template <typename Write>
+std::string captured(Write write) {
+  CaptureCout capture;
+  write();
+  return capture.text();
+}
+
+void clearVertices(std::int32_t n) {
+  vertexCount = n;
+  for (std::int32_t i = 0; i < MatrixSize; ++i) {
+    val[i] = dad[i] = intree[i] = 0;
+  }
+  for (std::int32_t i = 1; i <= n; ++i) {
+    for (std::int32_t j = 1; j <= n; ++j) {
+      capacity[i][j] = flow[i][j] = 0;
+    }
+  }
+}
+
+TEST(PrintMatrices, WideNumbersAreWrittenWhole) {
+  clearVertices(2);
+  capacity[1][2] = 1000;
+  capacity[2][1] = -1000;
+  flow[1][2] = 2147483647;
+  flow[2][1] = -100;
+  capacity[2][2] = -5;
+  EXPECT_EQ(captured(printMatrices),
+            "     1         2    \n"
+            "--------------------\n"
+            "(  0,  0) (1000,2147483647) \n"
+            "(-1000,-100) ( -5,  0) \n");
+}
+
+TEST(PrintMatrices, OneVertex) {
+  clearVertices(1);
+  EXPECT_EQ(captured(printMatrices), "     1    \n----------\n(  0,  0) \n");
+}
+
+TEST(PrintMatrices, TenVerticesUseTwoDigitHeader) {
+  clearVertices(10);
+  const std::string out = captured(printMatrices);
+  const std::string header = out.substr(0, out.find('\n'));
+  EXPECT_EQ(header.size(), 100U);
+  EXPECT_EQ(header.substr(80), "     9        10    ");
+  EXPECT_EQ(out.substr(header.size() + 1, 101), std::string(100, '-') + "\n");
+}
+
+TEST(TraceLines, SearchStateAndTaking) {
+  clearVertices(3);
+  val[1] = 2147483647;
+  val[2] = 12345;
+  val[3] = -7;
+  intree[1] = 1;
+  EXPECT_EQ(captured([] {
+              traceSearchState(2);
+              traceTaking(2);
+            }),
+            "val    = 2147483647 12345    -7 \n"
+            "intree =     1     0     0 \n"
+            "k (next vertex added) = 2\n"
+            "Updating neighbors of 2\n");
+}
+
+TEST(TraceLines, NoVerticesEndRowsAfterLabels) {
+  for (const std::int32_t count : {0, -3}) {
+    clearVertices(0);
+    vertexCount = count;
+    EXPECT_EQ(captured([] { traceSearchState(1); }),
+              "val    = \nintree = \nk (next vertex added) = 1\n");
+  }
+}
+
+TEST(TraceLines, ImprovementAndNewChoice) {
+  clearVertices(12);
+  val[11] = 1000000;
+  EXPECT_EQ(captured([] {
+              traceImproved(11, 10);
+              traceNewMax(11);
+            }),
+            "       val[11] = 1000000 dad[11] = 10\n"
+            "       New max is now 11\n");
+}
+
+TEST(TraceLines, AugmentationOfSingleEdgePath) {
+  loadValid("t\n\nV E 3 1\ns 1 .\nt 3 .\ne 1 3 7\n");
+  traceOn = 0;
+  ASSERT_EQ(findWidestPath(source, sink), 1);
+  augmentAlongPath();
+  EXPECT_EQ(captured(traceAugmentation),
+            "Flow augmented by 7\n"
+            "Path (starting at sink) = 3, 1, \n"
+            "     1         2         3    \n"
+            "------------------------------\n"
+            "(  0,  0) (  0,  0) (  7,  7) \n"
+            "(  0,  0) (  0,  0) (  0,  0) \n"
+            "( -7, -7) (  0,  0) (  0,  0) \n"
+            "\n\n");
+}
+
+TEST(TraceFlush, EveryLineIsFlushedAtItsEnd) {
+  loadValid("tiny network\n\nV E 3 3\ns 1 .\nt 3 .\ne 1 2 4\ne 2 3 3\ne 1 3 2\n");
+  CaptureCout capture;
+  traceOn = 1;
+  writeResult(augmentUntilMaximal());
+  traceOn = 0;
+  const std::string text = capture.text();
+  std::vector<std::size_t> lineEnds;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\n') {
+      lineEnds.push_back(at + 1);
+    }
+  }
+  ASSERT_GT(lineEnds.size(), 50U);
+  for (const std::size_t end : lineEnds) {
+    EXPECT_NE(std::find(capture.flushedAt().begin(), capture.flushedAt().end(), end),
+              capture.flushedAt().end())
+        << "no flush after the line ending at " << end;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+// The step-by-step account of a traced run, written to standard output with
+// a flush at every line end. The trace only reads the tables.
+
+// Before k joins the search tree: the val and intree rows and k.
+void traceSearchState(std::int32_t k);
+// Right after k has joined the tree.
+void traceTaking(std::int32_t k);
+// Vertex i has been offered a wider path through k.
+void traceImproved(std::int32_t i, std::int32_t k);
+// Vertex i is now the next choice.
+void traceNewMax(std::int32_t i);
+// After an augmentation: the amount, the path from the sink, the table and
+// two empty lines.
+void traceAugmentation();
+
+// The table of capacities and flows over the network's vertices.
+void printMatrices();
