@@ -2,12 +2,16 @@
 
 #include "network/network.hpp"
 
+#include <sstream>
 #include <vector>
 
 namespace {
 
-std::string pairText(std::int32_t a, std::int32_t b) {
-  return "(" + std::to_string(a) + ", " + std::to_string(b) + ")";
+template <typename... Parts>
+std::string describe(const Parts&... parts) {
+  std::ostringstream text;
+  (text << ... << parts);
+  return text.str();
 }
 
 std::string checkPairs() {
@@ -15,12 +19,11 @@ std::string checkPairs() {
     for (std::int32_t b = 1; b <= vertexCount; ++b) {
       const std::int32_t f = flow[a][b];
       if (f != -flow[b][a]) {
-        return "flow is not antisymmetric at " + pairText(a, b);
+        return describe("flow is not antisymmetric at (", a, ", ", b, ")");
       }
       const std::int32_t c = a == b ? 0 : capacity[a][b];
       if (c >= 0 && (f < 0 || f > c)) {
-        return "flow " + std::to_string(f) + " is outside the capacity " + std::to_string(c) +
-               " at " + pairText(a, b);
+        return describe("flow ", f, " is outside the capacity ", c, " at (", a, ", ", b, ")");
       }
     }
   }
@@ -38,13 +41,13 @@ std::int64_t netFlowOut(std::int32_t v) {
 std::string checkConservation(std::int64_t totalFlow) {
   for (std::int32_t v = 1; v <= vertexCount; ++v) {
     if (v != source && v != sink && netFlowOut(v) != 0) {
-      return "flow is not conserved at vertex " + std::to_string(v);
+      return describe("flow is not conserved at vertex ", v);
     }
   }
   const std::int64_t out = source == sink ? 0 : netFlowOut(source);
   if (out != totalFlow) {
-    return "the total " + std::to_string(totalFlow) + " differs from the net flow " +
-           std::to_string(out) + " out of the source";
+    return describe("the total ", totalFlow, " differs from the net flow ", out,
+                    " out of the source");
   }
   return "";
 }

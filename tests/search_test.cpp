@@ -1,4 +1,5 @@
 #include "flow/search.hpp"
+#include "flow/vector_pass.hpp"
 #include "network/network.hpp"
 #include "tests/support/network_fixture.hpp"
 
@@ -132,7 +133,23 @@ void expectSameSearches() {
   }
 }
 
-TEST(SearchDifferential, VectorizedMatchesInterleavedOnSmallNetworks) {
+// Every instruction set this processor has, widest last so that the test
+// leaves the start-up choice in place.
+class SearchDifferential : public testing::TestWithParam<VectorPath> {
+ protected:
+  void SetUp() override {
+    if (!useVectorPath(GetParam())) {
+      GTEST_SKIP() << "this processor or build lacks the path";
+    }
+  }
+  void TearDown() override {
+    for (const VectorPath path : {VectorPath::Portable, VectorPath::Avx2, VectorPath::Avx512}) {
+      useVectorPath(path);
+    }
+  }
+};
+
+TEST_P(SearchDifferential, VectorizedMatchesInterleavedOnSmallNetworks) {
   for (std::uint64_t seed = 1; seed <= 3000; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     loadValid(randomSmallNetwork(seed, seed % 3 == 0 ? 40 : 10));
@@ -143,7 +160,7 @@ TEST(SearchDifferential, VectorizedMatchesInterleavedOnSmallNetworks) {
   }
 }
 
-TEST(SearchDifferential, VectorizedMatchesInterleavedOnGeneratedNetworks) {
+TEST_P(SearchDifferential, VectorizedMatchesInterleavedOnGeneratedNetworks) {
   const std::vector<NetworkRecipe> recipes = {
       {NetworkShape::Dense, 120, 0, 0, 1, 3, 11},
       {NetworkShape::Dense, 97, 0, 0, -2, 4, 12},
@@ -158,5 +175,22 @@ TEST(SearchDifferential, VectorizedMatchesInterleavedOnGeneratedNetworks) {
     expectSameSearches();
   }
 }
+
+std::string pathName(const testing::TestParamInfo<VectorPath>& path) {
+  switch (path.param) {
+    case VectorPath::Portable:
+      return "Portable";
+    case VectorPath::Avx2:
+      return "Avx2";
+    case VectorPath::Avx512:
+      return "Avx512";
+  }
+  return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SearchDifferential,
+                         testing::Values(VectorPath::Portable, VectorPath::Avx2,
+                                         VectorPath::Avx512),
+                         pathName);
 
 }  // namespace

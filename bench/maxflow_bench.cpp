@@ -1,0 +1,155 @@
+#include "bench/stream_reader.hpp"
+#include "flow/augment.hpp"
+#include "flow/search.hpp"
+#include "network/generator.hpp"
+#include "network/network.hpp"
+#include "network/reader.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct BenchNetwork {
+  const char* name;
+  NetworkRecipe recipe;
+};
+
+const BenchNetwork Networks[] = {
+    {"dense902", {NetworkShape::Dense, 902, 0, 30, 1, 1000000, 1}},
+    {"dense902small", {NetworkShape::Dense, 902, 0, 30, 1, 10, 2}},
+    {"sparse902", {NetworkShape::Sparse, 902, 5000, 30, 1, 1000000, 3}},
+    {"layered902", {NetworkShape::Layered, 902, 0, 30, 1, 1000, 4}},
+};
+
+// Each network is generated once per run, into a temporary file.
+std::map<int, std::string> files;
+
+const std::string& networkFile(int index) {
+  auto found = files.find(index);
+  if (found != files.end()) {
+    return found->second;
+  }
+  std::string path = "/tmp/maxflow-bench-" + std::to_string(::getpid()) + "-" +
+                     Networks[index].name + ".txt";
+  std::ofstream(path, std::ios::binary) << generateNetwork(Networks[index].recipe);
+  return files.emplace(index, path).first->second;
+}
+
+void loadFile(benchmark::State& state, const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  const auto refusal = loadNetwork(fileno(file), path);
+  std::fclose(file);
+  if (refusal) {
+    state.SkipWithError(refusal->c_str());
+  }
+}
+
+void setFileCounters(benchmark::State& state, const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(in.tellg()));
+}
+
+void BM_ReadChunked(benchmark::State& state) {
+  const std::string& path = networkFile(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    loadFile(state, path);
+  }
+  setFileCounters(state, path);
+}
+
+void BM_ReadStream(benchmark::State& state) {
+  const std::string& path = networkFile(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::ifstream in(path);
+    readNetworkByStream(in);
+  }
+  setFileCounters(state, path);
+}
+
+void clearFlow() {
+  for (std::int32_t i = 1; i <= vertexCount; ++i) {
+    std::fill(flow[i] + 1, flow[i] + vertexCount + 1, 0);
+  }
+}
+
+// Every search of a whole run, with the flow reset between runs.
+template <int (*Search)(std::int32_t, std::int32_t)>
+void BM_AllSearches(benchmark::State& state) {
+  loadFile(state, networkFile(static_cast<int>(state.range(0))));
+  traceOn = 0;
+  std::int64_t searches = 0;
+  for (auto _ : state) {
+    clearFlow();
+    while (Search(source, sink) != 0) {
+      augmentAlongPath();
+      ++searches;
+    }
+    ++searches;
+  }
+  state.counters["searches"] = benchmark::Counter(static_cast<double>(searches) /
+                                                  static_cast<double>(state.iterations()));
+}
+
+// Read and solve, as the program does.
+void BM_Solve(benchmark::State& state) {
+  const std::string& path = networkFile(static_cast<int>(state.range(0)));
+  traceOn = 0;
+  for (auto _ : state) {
+    loadFile(state, path);
+    benchmark::DoNotOptimize(augmentUntilMaximal());
+  }
+}
+
+// Stream extraction and the interleaved search.
+void BM_SolveStraightforward(benchmark::State& state) {
+  const std::string& path = networkFile(static_cast<int>(state.range(0)));
+  traceOn = 0;
+  for (auto _ : state) {
+    std::ifstream in(path);
+    readNetworkByStream(in);
+    std::int64_t total = 0;
+    while (findWidestPathInterleaved(source, sink) != 0) {
+      total += val[sink];
+      augmentAlongPath();
+    }
+    benchmark::DoNotOptimize(total);
+  }
+}
+
+void networkArguments(benchmark::internal::Benchmark* bench) {
+  bench->ArgName("network");
+  for (int i = 0; i < static_cast<int>(std::size(Networks)); ++i) {
+    bench->Arg(i);
+  }
+  bench->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_ReadChunked)->Apply(networkArguments);
+BENCHMARK(BM_ReadStream)->Apply(networkArguments);
+BENCHMARK(BM_AllSearches<findWidestPathVectorized>)->Apply(networkArguments);
+BENCHMARK(BM_AllSearches<findWidestPathInterleaved>)->Apply(networkArguments);
+BENCHMARK(BM_Solve)->Apply(networkArguments);
+BENCHMARK(BM_SolveStraightforward)->Apply(networkArguments);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  std::printf("networks: 0 dense902 (capacities 1-1000000), 1 dense902small (1-10), "
+              "2 sparse902 (5000 edges), 3 layered902\n");
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (const auto& [index, path] : files) {
+    std::remove(path.c_str());
+  }
+  return 0;
+}
