@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -99,6 +100,24 @@ int peek() {
 }
 
 bool isSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Digit value of every byte in base 16, 255 for a byte that is no digit.
+constexpr std::array<std::uint8_t, 256> DigitValues = [] {
+  std::array<std::uint8_t, 256> values{};
+  for (int c = 0; c < 256; ++c) {
+    values[static_cast<std::size_t>(c)] = 255;
+  }
+  for (int d = 0; d < 10; ++d) {
+    values[static_cast<std::size_t>('0' + d)] = static_cast<std::uint8_t>(d);
+  }
+  for (int d = 0; d < 6; ++d) {
+    values[static_cast<std::size_t>('a' + d)] = static_cast<std::uint8_t>(10 + d);
+    values[static_cast<std::size_t>('A' + d)] = static_cast<std::uint8_t>(10 + d);
+  }
+  return values;
+}();
+
+unsigned digitAt(const char* p) { return DigitValues[static_cast<unsigned char>(*p)]; }
 
 void skipSpace() {
   for (;;) {
@@ -196,14 +215,7 @@ void readLabel(Expected expected) {
 }
 
 int digitValue(int c, int base) {
-  int digit = 99;
-  if (c >= '0' && c <= '9') {
-    digit = c - '0';
-  } else if (c >= 'a' && c <= 'f') {
-    digit = c - 'a' + 10;
-  } else if (c >= 'A' && c <= 'F') {
-    digit = c - 'A' + 10;
-  }
+  const int digit = c < 0 ? 255 : DigitValues[static_cast<std::size_t>(c)];
   return digit < base ? digit : -1;
 }
 
@@ -218,11 +230,109 @@ int digitValue(int c, int base) {
                      std::to_string(high) + "), found " + quote.shown());
 }
 
-// Reads an integer with an optional sign whose base its prefix chooses
-// (0x hexadecimal, 0 octal, else decimal). It ends at the first character
-// that is not a digit of its base, which then starts the next token.
-std::int32_t readNumber(Expected expected, std::int32_t low, std::int32_t high) {
-  startToken(expected);
+// Counts the decimal digits among the 8 bytes at p and returns how many
+// lead, with their value, eight bytes at a time instead of a branch a digit.
+[[gnu::always_inline]] inline int leadingDecimalDigits(const char* p, std::uint64_t& value) {
+  std::uint64_t bytes = 0;
+  std::memcpy(&bytes, p, sizeof bytes);
+  if constexpr (std::endian::native != std::endian::little) {
+    bytes = __builtin_bswap64(bytes);
+  }
+  // A byte below '0' borrows and one above '9' carries into its top bit;
+  // either only disturbs bytes after it, so the lowest flag is exact.
+  constexpr std::uint64_t Ones = 0x0101010101010101;
+  const std::uint64_t flags = ((bytes - '0' * Ones) | (bytes + 0x46 * Ones)) & (0x80 * Ones);
+  const int count = flags == 0 ? 8 : std::countr_zero(flags) / 8;
+  if (count == 0) {
+    return 0;
+  }
+  // Keep the digits, moved up so that the missing ones read as leading
+  // zeros, then combine pairs, quads and octets.
+  std::uint64_t digits = (bytes << (64 - 8 * count)) & (0x0F * Ones);
+  digits = (digits * 2561) >> 8;
+  digits = ((digits & 0x00FF00FF00FF00FF) * 6553601) >> 16;
+  digits = ((digits & 0x0000FFFF0000FFFF) * 42949672960001) >> 32;
+  value = digits;
+  return count;
+}
+
+// The quick paths below read from a local cursor without bounds checks;
+// they run only with this many bytes left in the chunk and give up, leaving
+// everything as it was, on a part longer than PartLimit or anything unusual.
+constexpr std::ptrdiff_t PartLimit = 32;
+constexpr std::ptrdiff_t NumberWindow = PartLimit;
+constexpr std::ptrdiff_t RecordWindow = 8 * PartLimit;
+constexpr int QuickDigits = 12;
+
+[[gnu::always_inline]] inline bool skipSpaceQuickly(const char*& p, std::int64_t& lines) {
+  const char* const limit = p + PartLimit;
+  while (isSpace(*p)) {
+    lines += *p == '\n';
+    if (++p == limit) {
+      return false;
+    }
+  }
+  return true;
+}
+
+[[gnu::always_inline]] inline bool skipLabelQuickly(const char*& p) {
+  const char* const limit = p + PartLimit;
+  while (!isSpace(*p)) {
+    if (++p == limit) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A number of at most 12 digits in range from low to high.
+[[gnu::always_inline]] inline bool parseNumberQuickly(const char*& cursor, std::int32_t low, std::int32_t high,
+                        std::int32_t& number) {
+  const char* p = cursor;
+  const bool negative = *p == '-';
+  p += *p == '-' || *p == '+';
+  unsigned base = 10;
+  if (*p == '0') {
+    ++p;
+    base = 8;
+    if (*p == 'x' || *p == 'X') {
+      ++p;
+      base = 16;
+      if (digitAt(p) >= base) {
+        return false;
+      }
+    }
+  } else if (digitAt(p) >= base) {
+    return false;
+  }
+  std::uint64_t magnitude = 0;
+  int digits = 0;
+  if (base == 10) {
+    digits = leadingDecimalDigits(p, magnitude);
+    p += digits;
+  }
+  for (unsigned digit = digitAt(p); digit < base; digit = digitAt(++p)) {
+    if (++digits > QuickDigits) {
+      return false;
+    }
+    magnitude = magnitude * base + digit;
+  }
+  const std::int64_t value =
+      negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+  if (value < low || value > high) {
+    return false;
+  }
+  cursor = p;
+  number = static_cast<std::int32_t>(value);
+  return true;
+}
+
+bool readNumberQuickly(std::int32_t low, std::int32_t high, std::int32_t& number) {
+  return end - pos >= NumberWindow && parseNumberQuickly(pos, low, high, number);
+}
+
+// readNumber for every case, with the refusals.
+std::int32_t readNumberCarefully(Expected expected, std::int32_t low, std::int32_t high) {
   const std::int64_t tokenLine = line;
   Quote quote;
   auto take = [&quote](int c) {
@@ -267,6 +377,18 @@ std::int32_t readNumber(Expected expected, std::int32_t low, std::int32_t high) 
   return static_cast<std::int32_t>(value);
 }
 
+// Reads an integer with an optional sign whose base its prefix chooses
+// (0x hexadecimal, 0 octal, else decimal). It ends at the first character
+// that is not a digit of its base, which then starts the next token.
+std::int32_t readNumber(Expected expected, std::int32_t low, std::int32_t high) {
+  startToken(expected);
+  std::int32_t number = 0;
+  if (readNumberQuickly(low, high, number)) {
+    return number;
+  }
+  return readNumberCarefully(expected, low, high);
+}
+
 // The tables start zero; only what an earlier load wrote needs clearing.
 void clearTables(std::int32_t count) {
   const std::int32_t extent = std::min(count, dirtyExtent);
@@ -284,6 +406,44 @@ void startInput(int fd, std::string_view fileName) {
   end = chunk;
   endOfFile = false;
   line = 1;
+}
+
+struct EdgeRecord {
+  std::int32_t tail;
+  std::int32_t head;
+  std::int32_t amount;
+};
+
+// -2147483648 has no mirror in 32 bits.
+constexpr std::int32_t LowestCapacity = -Int32Max;
+
+// The common case of readRecord: a well-formed record wholly in the chunk,
+// read with a local cursor. Returns false, having consumed nothing, for
+// anything else.
+bool readRecordQuickly(std::int32_t count, EdgeRecord& edge) {
+  if (end - pos < RecordWindow) {
+    return false;
+  }
+  const char* p = pos;
+  std::int64_t lines = 0;
+  auto gap = [&p, &lines] { return skipSpaceQuickly(p, lines); };
+  if (gap() && skipLabelQuickly(p) && gap() && parseNumberQuickly(p, 1, count, edge.tail) &&
+      gap() && parseNumberQuickly(p, 1, count, edge.head) && gap() &&
+      parseNumberQuickly(p, LowestCapacity, Int32Max, edge.amount)) {
+    pos = p;
+    line += lines;
+    return true;
+  }
+  return false;
+}
+
+EdgeRecord readRecord(std::int32_t count, std::int32_t record) {
+  readLabel({"the label", record});
+  EdgeRecord edge{};
+  edge.tail = readNumber({"the tail", record}, 1, count);
+  edge.head = readNumber({"the head", record}, 1, count);
+  edge.amount = readNumber({"the capacity", record}, LowestCapacity, Int32Max);
+  return edge;
 }
 
 void readNetworkTokens() {
@@ -306,13 +466,12 @@ void readNetworkTokens() {
   sink = to;
   clearTables(count);
   for (std::int32_t record = 1; record <= records; ++record) {
-    readLabel({"the label", record});
-    const std::int32_t tail = readNumber({"the tail", record}, 1, count);
-    const std::int32_t head = readNumber({"the head", record}, 1, count);
-    // -2147483648 has no mirror in 32 bits.
-    const std::int32_t amount = readNumber({"the capacity", record}, -Int32Max, Int32Max);
-    capacity[tail][head] = amount;
-    capacity[head][tail] = -amount;
+    EdgeRecord edge{};
+    if (!readRecordQuickly(count, edge)) {
+      edge = readRecord(count, record);
+    }
+    capacity[edge.tail][edge.head] = edge.amount;
+    capacity[edge.head][edge.tail] = -edge.amount;
   }
 }
 
