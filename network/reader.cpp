@@ -1,6 +1,7 @@
 #include "network/reader.hpp"
 
 #include "network/network.hpp"
+#include "network/number_scan.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -23,14 +23,30 @@ constexpr std::size_t QuoteLimit = 40;
 constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
 
-// The current chunk, with its carriage returns already removed.
-char chunk[ReadChunkSize];
+// The current chunk, with its carriage returns already removed. The
+// padding lets quick scans read a little past its end.
+constexpr std::size_t ChunkPadding = 64;
+alignas(64) char chunk[ReadChunkSize + ChunkPadding];
 const char* pos = chunk;
 const char* end = chunk;
 bool endOfFile = false;
 int inputFd = -1;
 std::string_view inputName;
-std::int64_t line = 1;  // line of the next character
+
+// Offsets in the chunk of every byte that starts a token (is not white
+// space and follows white space), so that the quick path finds the parts
+// of a record without walking through them.
+std::uint16_t tokenStarts[ReadChunkSize / 2 + 1];
+std::int32_t tokenCount = 0;
+std::int32_t nextToken = 0;  // no earlier entry lies at or after pos
+bool spaceBeforeChunk = true;
+
+// Lines are counted only when a message needs them: linesBefore counts the
+// line feeds before countedTo, which only moves forward.
+std::int64_t linesBefore = 0;
+const char* countedTo = chunk;
+bool endedWithLineFeed = false;  // the last byte read so far is a line feed
+std::int64_t chunkLineFeeds = 0;  // in the whole chunk, counted with the index
 
 // Largest vertex count loaded so far: table entries beyond it were never
 // written and are still zero.
@@ -64,10 +80,52 @@ std::string describe(Expected expected) {
   throw Refusal{std::string(inputName) + ": cannot read the file: " + std::strerror(error)};
 }
 
+// The line of the byte at p, at or after every earlier call's p.
+std::int64_t lineAt(const char* p) {
+  linesBefore += std::count(countedTo, p, '\n');
+  countedTo = p;
+  return linesBefore + 1;
+}
+
+void indexTokens() {
+  const auto length = static_cast<std::size_t>(end - chunk);
+  std::int32_t count = 0;
+  chunkLineFeeds = 0;
+  std::uint64_t spaceBefore = spaceBeforeChunk ? 1 : 0;
+  for (std::size_t base = 0; base < length; base += 64) {
+    const ByteClasses classes = classify64(chunk + base);
+    std::uint64_t spaces = classes.spaces;
+    std::uint64_t lineFeeds = classes.lineFeeds;
+    if (length - base < 64) {
+      const std::uint64_t past = ~std::uint64_t{0} << (length - base);
+      spaces |= past;  // past the end starts nothing
+      lineFeeds &= ~past;
+    }
+    chunkLineFeeds += std::popcount(lineFeeds);
+    std::uint64_t starts = ~spaces & ((spaces << 1) | spaceBefore);
+    spaceBefore = spaces >> 63;
+    for (; starts != 0; starts &= starts - 1) {
+      tokenStarts[count++] = static_cast<std::uint16_t>(base + static_cast<std::size_t>(std::countr_zero(starts)));
+    }
+  }
+  tokenCount = count;
+  nextToken = 0;
+}
+
 // Reads the next chunk; false at the end of the file.
 bool refill() {
+  linesBefore += countedTo == chunk ? chunkLineFeeds : std::count(countedTo, end, '\n');
+  if (end != chunk) {
+    spaceBeforeChunk = isSpace(static_cast<unsigned char>(end[-1]));
+    endedWithLineFeed = end[-1] == '\n';
+  }
+  pos = chunk;
+  end = chunk;
+  countedTo = chunk;
+  tokenCount = 0;
+  chunkLineFeeds = 0;
   while (!endOfFile) {
-    const ssize_t got = ::read(inputFd, chunk, sizeof chunk);
+    const ssize_t got = ::read(inputFd, chunk, ReadChunkSize);
     if (got < 0) {
       if (errno == EINTR) {
         continue;
@@ -82,9 +140,9 @@ bool refill() {
     if (std::memchr(chunk, '\r', static_cast<std::size_t>(got)) != nullptr) {
       last = std::remove(chunk, last, '\r');
     }
-    pos = chunk;
     end = last;
     if (pos != end) {
+      indexTokens();
       return true;
     }
   }
@@ -99,36 +157,15 @@ int peek() {
   return static_cast<unsigned char>(*pos);
 }
 
-bool isSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// Digit value of every byte in base 16, 255 for a byte that is no digit.
-constexpr std::array<std::uint8_t, 256> DigitValues = [] {
-  std::array<std::uint8_t, 256> values{};
-  for (int c = 0; c < 256; ++c) {
-    values[static_cast<std::size_t>(c)] = 255;
-  }
-  for (int d = 0; d < 10; ++d) {
-    values[static_cast<std::size_t>('0' + d)] = static_cast<std::uint8_t>(d);
-  }
-  for (int d = 0; d < 6; ++d) {
-    values[static_cast<std::size_t>('a' + d)] = static_cast<std::uint8_t>(10 + d);
-    values[static_cast<std::size_t>('A' + d)] = static_cast<std::uint8_t>(10 + d);
-  }
-  return values;
-}();
-
-unsigned digitAt(const char* p) { return DigitValues[static_cast<unsigned char>(*p)]; }
 
 void skipSpace() {
   for (;;) {
     if (pos == end && !refill()) {
       return;
     }
-    const char c = *pos;
-    if (!isSpace(c)) {
+    if (!isSpace(*pos)) {
       return;
     }
-    line += c == '\n';
     ++pos;
   }
 }
@@ -142,7 +179,6 @@ void skipLine() {
     }
     ++pos;
     if (c == '\n') {
-      ++line;
       return;
     }
   }
@@ -191,7 +227,10 @@ class Quote {
 };
 
 // The last line of a file that has ended: a final line feed starts no line.
-std::int64_t lastLine() { return end > chunk && end[-1] == '\n' ? line - 1 : line; }
+std::int64_t lastLine() {
+  const std::int64_t atEnd = lineAt(pos);
+  return endedWithLineFeed ? atEnd - 1 : atEnd;
+}
 
 // Skips white space; refuses the file when it ends there.
 void startToken(Expected expected) {
@@ -219,121 +258,21 @@ int digitValue(int c, int base) {
   return digit < base ? digit : -1;
 }
 
-[[noreturn]] void refuseNotNumber(Expected expected, std::int64_t atLine, Quote& quote) {
+// A token holds no line feed, so the line where reading it stopped is the
+// line it starts on.
+[[noreturn]] void refuseNotNumber(Expected expected, Quote& quote) {
   quote.addRestOfToken();
-  refuse(atLine, "expected " + describe(expected) + ", found " + quote.shown());
+  refuse(lineAt(pos), "expected " + describe(expected) + ", found " + quote.shown());
 }
 
-[[noreturn]] void refuseOutOfRange(Expected expected, std::int64_t atLine, std::int64_t low,
-                                   std::int64_t high, const Quote& quote) {
-  refuse(atLine, "expected " + describe(expected) + " (from " + std::to_string(low) + " to " +
+[[noreturn]] void refuseOutOfRange(Expected expected, std::int64_t low, std::int64_t high,
+                                   const Quote& quote) {
+  refuse(lineAt(pos), "expected " + describe(expected) + " (from " + std::to_string(low) + " to " +
                      std::to_string(high) + "), found " + quote.shown());
-}
-
-// Counts the decimal digits among the 8 bytes at p and returns how many
-// lead, with their value, eight bytes at a time instead of a branch a digit.
-[[gnu::always_inline]] inline int leadingDecimalDigits(const char* p, std::uint64_t& value) {
-  std::uint64_t bytes = 0;
-  std::memcpy(&bytes, p, sizeof bytes);
-  if constexpr (std::endian::native != std::endian::little) {
-    bytes = __builtin_bswap64(bytes);
-  }
-  // A byte below '0' borrows and one above '9' carries into its top bit;
-  // either only disturbs bytes after it, so the lowest flag is exact.
-  constexpr std::uint64_t Ones = 0x0101010101010101;
-  const std::uint64_t flags = ((bytes - '0' * Ones) | (bytes + 0x46 * Ones)) & (0x80 * Ones);
-  const int count = flags == 0 ? 8 : std::countr_zero(flags) / 8;
-  if (count == 0) {
-    return 0;
-  }
-  // Keep the digits, moved up so that the missing ones read as leading
-  // zeros, then combine pairs, quads and octets.
-  std::uint64_t digits = (bytes << (64 - 8 * count)) & (0x0F * Ones);
-  digits = (digits * 2561) >> 8;
-  digits = ((digits & 0x00FF00FF00FF00FF) * 6553601) >> 16;
-  digits = ((digits & 0x0000FFFF0000FFFF) * 42949672960001) >> 32;
-  value = digits;
-  return count;
-}
-
-// The quick paths below read from a local cursor without bounds checks;
-// they run only with this many bytes left in the chunk and give up, leaving
-// everything as it was, on a part longer than PartLimit or anything unusual.
-constexpr std::ptrdiff_t PartLimit = 32;
-constexpr std::ptrdiff_t NumberWindow = PartLimit;
-constexpr std::ptrdiff_t RecordWindow = 8 * PartLimit;
-constexpr int QuickDigits = 12;
-
-[[gnu::always_inline]] inline bool skipSpaceQuickly(const char*& p, std::int64_t& lines) {
-  const char* const limit = p + PartLimit;
-  while (isSpace(*p)) {
-    lines += *p == '\n';
-    if (++p == limit) {
-      return false;
-    }
-  }
-  return true;
-}
-
-[[gnu::always_inline]] inline bool skipLabelQuickly(const char*& p) {
-  const char* const limit = p + PartLimit;
-  while (!isSpace(*p)) {
-    if (++p == limit) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// A number of at most 12 digits in range from low to high.
-[[gnu::always_inline]] inline bool parseNumberQuickly(const char*& cursor, std::int32_t low, std::int32_t high,
-                        std::int32_t& number) {
-  const char* p = cursor;
-  const bool negative = *p == '-';
-  p += *p == '-' || *p == '+';
-  unsigned base = 10;
-  if (*p == '0') {
-    ++p;
-    base = 8;
-    if (*p == 'x' || *p == 'X') {
-      ++p;
-      base = 16;
-      if (digitAt(p) >= base) {
-        return false;
-      }
-    }
-  } else if (digitAt(p) >= base) {
-    return false;
-  }
-  std::uint64_t magnitude = 0;
-  int digits = 0;
-  if (base == 10) {
-    digits = leadingDecimalDigits(p, magnitude);
-    p += digits;
-  }
-  for (unsigned digit = digitAt(p); digit < base; digit = digitAt(++p)) {
-    if (++digits > QuickDigits) {
-      return false;
-    }
-    magnitude = magnitude * base + digit;
-  }
-  const std::int64_t value =
-      negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
-  if (value < low || value > high) {
-    return false;
-  }
-  cursor = p;
-  number = static_cast<std::int32_t>(value);
-  return true;
-}
-
-bool readNumberQuickly(std::int32_t low, std::int32_t high, std::int32_t& number) {
-  return end - pos >= NumberWindow && parseNumberQuickly(pos, low, high, number);
 }
 
 // readNumber for every case, with the refusals.
 std::int32_t readNumberCarefully(Expected expected, std::int32_t low, std::int32_t high) {
-  const std::int64_t tokenLine = line;
   Quote quote;
   auto take = [&quote](int c) {
     quote.add(c);
@@ -355,11 +294,11 @@ std::int32_t readNumberCarefully(Expected expected, std::int32_t low, std::int32
       c = peek();
       base = 16;
       if (digitValue(c, base) < 0) {
-        refuseNotNumber(expected, tokenLine, quote);
+        refuseNotNumber(expected, quote);
       }
     }
   } else if (digitValue(c, base) < 0) {
-    refuseNotNumber(expected, tokenLine, quote);
+    refuseNotNumber(expected, quote);
   }
   // Past this bound the value is out of range whatever follows.
   constexpr std::uint64_t Beyond = std::uint64_t{1} << 32;
@@ -372,7 +311,7 @@ std::int32_t readNumberCarefully(Expected expected, std::int32_t low, std::int32
   const std::int64_t value =
       negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
   if (value < low || value > high) {
-    refuseOutOfRange(expected, tokenLine, low, high, quote);
+    refuseOutOfRange(expected, low, high, quote);
   }
   return static_cast<std::int32_t>(value);
 }
@@ -382,10 +321,6 @@ std::int32_t readNumberCarefully(Expected expected, std::int32_t low, std::int32
 // that is not a digit of its base, which then starts the next token.
 std::int32_t readNumber(Expected expected, std::int32_t low, std::int32_t high) {
   startToken(expected);
-  std::int32_t number = 0;
-  if (readNumberQuickly(low, high, number)) {
-    return number;
-  }
   return readNumberCarefully(expected, low, high);
 }
 
@@ -405,7 +340,13 @@ void startInput(int fd, std::string_view fileName) {
   pos = chunk;
   end = chunk;
   endOfFile = false;
-  line = 1;
+  tokenCount = 0;
+  nextToken = 0;
+  spaceBeforeChunk = true;
+  linesBefore = 0;
+  countedTo = chunk;
+  endedWithLineFeed = false;
+  chunkLineFeeds = 0;
 }
 
 struct EdgeRecord {
@@ -417,24 +358,68 @@ struct EdgeRecord {
 // -2147483648 has no mirror in 32 bits.
 constexpr std::int32_t LowestCapacity = -Int32Max;
 
-// The common case of readRecord: a well-formed record wholly in the chunk,
-// read with a local cursor. Returns false, having consumed nothing, for
-// anything else.
-bool readRecordQuickly(std::int32_t count, EdgeRecord& edge) {
-  if (end - pos < RecordWindow) {
+// A vertex number from 1 to count making up a whole token, written plainly.
+[[gnu::always_inline]] inline bool parseVertexQuickly(const char* p, std::int32_t count,
+                                                      std::int32_t& vertex) {
+  std::uint32_t value = 0;
+  if (!parseShortDecimal(p, value) || value - 1 >= static_cast<std::uint32_t>(count)) {
     return false;
   }
-  const char* p = pos;
-  std::int64_t lines = 0;
-  auto gap = [&p, &lines] { return skipSpaceQuickly(p, lines); };
-  if (gap() && skipLabelQuickly(p) && gap() && parseNumberQuickly(p, 1, count, edge.tail) &&
-      gap() && parseNumberQuickly(p, 1, count, edge.head) && gap() &&
-      parseNumberQuickly(p, LowestCapacity, Int32Max, edge.amount)) {
-    pos = p;
-    line += lines;
-    return true;
+  vertex = static_cast<std::int32_t>(value);
+  return true;
+}
+
+// A capacity making up a whole token, written plainly with an optional
+// minus sign; `after` is where it ends.
+[[gnu::always_inline]] inline bool parseCapacityQuickly(const char* p, std::int32_t& amount,
+                                                        const char*& after) {
+  const bool negative = *p == '-';
+  p += negative;
+  std::uint64_t magnitude = 0;
+  if (!parsePlainDecimal(p, magnitude) || magnitude > static_cast<std::uint64_t>(Int32Max)) {
+    return false;
   }
-  return false;
+  const auto value = static_cast<std::int32_t>(magnitude);
+  amount = negative ? -value : value;
+  after = p;
+  return true;
+}
+
+void storeEdge(const EdgeRecord& edge) {
+  capacity[edge.tail][edge.head] = edge.amount;
+  capacity[edge.head][edge.tail] = -edge.amount;
+}
+
+// The common case of the records: four plain tokens each, ending inside the
+// chunk, found through the token index. Reads and stores up to `wanted` of
+// them and returns how many; stops, consuming nothing more, at anything
+// else, which is left to readRecord.
+std::int32_t readRecordsQuickly(std::int32_t count, std::int32_t wanted) {
+  const auto offset = pos - chunk;
+  std::int32_t t = nextToken;
+  while (t < tokenCount && tokenStarts[t] < offset) {
+    ++t;
+  }
+  nextToken = t;
+  // A position inside a token ("3;" read as far as 3) is left to readRecord.
+  if (t < tokenCount && tokenStarts[t] != offset && !isSpace(static_cast<unsigned char>(*pos))) {
+    return 0;
+  }
+  std::int32_t done = 0;
+  // A token after the record shows that the record ends in this chunk.
+  for (; done < wanted && t + 4 < tokenCount; ++done, t += 4) {
+    EdgeRecord edge{};
+    const char* after = nullptr;
+    if (!parseVertexQuickly(chunk + tokenStarts[t + 1], count, edge.tail) ||
+        !parseVertexQuickly(chunk + tokenStarts[t + 2], count, edge.head) ||
+        !parseCapacityQuickly(chunk + tokenStarts[t + 3], edge.amount, after)) {
+      break;
+    }
+    storeEdge(edge);
+    pos = after;
+  }
+  nextToken = t;
+  return done;
 }
 
 EdgeRecord readRecord(std::int32_t count, std::int32_t record) {
@@ -465,13 +450,12 @@ void readNetworkTokens() {
   source = from;
   sink = to;
   clearTables(count);
-  for (std::int32_t record = 1; record <= records; ++record) {
-    EdgeRecord edge{};
-    if (!readRecordQuickly(count, edge)) {
-      edge = readRecord(count, record);
+  for (std::int32_t record = 1; record <= records;) {
+    record += readRecordsQuickly(count, records - record + 1);
+    if (record <= records) {
+      storeEdge(readRecord(count, record));
+      ++record;
     }
-    capacity[edge.tail][edge.head] = edge.amount;
-    capacity[edge.head][edge.tail] = -edge.amount;
   }
 }
 

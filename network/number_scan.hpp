@@ -1,0 +1,137 @@
+#pragma once
+
+// Scanning helpers of the network reader that work on bytes already in
+// memory, without bounds checks: the caller guarantees enough bytes.
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// Space, tab, line feed, vertical tab, form feed, carriage return.
+inline bool isSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Digit value of every byte in base 16, 255 for a byte that is no digit.
+inline constexpr std::array<std::uint8_t, 256> DigitValues = [] {
+  std::array<std::uint8_t, 256> values{};
+  for (int c = 0; c < 256; ++c) {
+    values[static_cast<std::size_t>(c)] = 255;
+  }
+  for (int d = 0; d < 10; ++d) {
+    values[static_cast<std::size_t>('0' + d)] = static_cast<std::uint8_t>(d);
+  }
+  for (int d = 0; d < 6; ++d) {
+    values[static_cast<std::size_t>('a' + d)] = static_cast<std::uint8_t>(10 + d);
+    values[static_cast<std::size_t>('A' + d)] = static_cast<std::uint8_t>(10 + d);
+  }
+  return values;
+}();
+
+inline unsigned digitAt(const char* p) { return DigitValues[static_cast<unsigned char>(*p)]; }
+
+// Counts the decimal digits that lead the 8 bytes at p and stores their
+// value: eight bytes at a time instead of a branch a digit.
+[[gnu::always_inline]] inline int leadingDecimalDigits(const char* p, std::uint64_t& value) {
+  std::uint64_t bytes = 0;
+  std::memcpy(&bytes, p, sizeof bytes);
+  if constexpr (std::endian::native != std::endian::little) {
+    bytes = __builtin_bswap64(bytes);
+  }
+  // A byte below '0' borrows and one above '9' carries into its top bit;
+  // either only disturbs the bytes after it, so the lowest flag is exact.
+  constexpr std::uint64_t Ones = 0x0101010101010101;
+  const std::uint64_t flags = ((bytes - '0' * Ones) | (bytes + 0x46 * Ones)) & (0x80 * Ones);
+  const int count = flags == 0 ? 8 : std::countr_zero(flags) / 8;
+  if (count == 0) {
+    value = 0;
+    return 0;
+  }
+  // Keep the digits, moved up so that the missing ones read as leading
+  // zeros, then combine pairs, quads and octets.
+  std::uint64_t digits = (bytes << (64 - 8 * count)) & (0x0F * Ones);
+  digits = (digits * 2561) >> 8;
+  digits = ((digits & 0x00FF00FF00FF00FF) * 6553601) >> 16;
+  digits = ((digits & 0x0000FFFF0000FFFF) * 42949672960001) >> 32;
+  value = digits;
+  return count;
+}
+
+// A magnitude written as plain decimal digits that end at white space, the
+// common case of a number, parsed without a branch a digit. Returns false
+// for anything else: no digit, a leading 0 that makes it octal, more than
+// ten digits, or a token that goes on after its digits. Reads up to 16
+// bytes from p.
+[[gnu::always_inline]] inline bool parsePlainDecimal(const char*& p, std::uint64_t& magnitude) {
+  int digits = leadingDecimalDigits(p, magnitude);
+  if (digits == 0 || (*p == '0' && digits > 1)) {
+    return false;
+  }
+  if (digits == 8) {
+    for (unsigned digit = digitAt(p + digits); digit < 10 && digits < 10;
+         digit = digitAt(p + ++digits)) {
+      magnitude = magnitude * 10 + digit;
+    }
+  }
+  if (!isSpace(static_cast<unsigned char>(p[digits]))) {
+    return false;
+  }
+  p += digits;
+  return true;
+}
+
+// A vertex number of at most three plain decimal digits that end at white
+// space, read four bytes at a time; false for anything else. Reads 4 bytes.
+[[gnu::always_inline]] inline bool parseShortDecimal(const char* p, std::uint32_t& value) {
+  std::uint32_t bytes = 0;
+  std::memcpy(&bytes, p, sizeof bytes);
+  if constexpr (std::endian::native != std::endian::little) {
+    bytes = __builtin_bswap32(bytes);
+  }
+  constexpr std::uint32_t Ones = 0x01010101;
+  const std::uint32_t flags = ((bytes - '0' * Ones) | (bytes + 0x46 * Ones)) & (0x80 * Ones);
+  const int count = std::countr_zero(flags) / 8;  // 4 when all four are digits
+  if (count == 0 || count == 4 || (*p == '0' && count > 1) ||
+      !isSpace(static_cast<unsigned char>(p[count]))) {
+    return false;
+  }
+  std::uint32_t digits = (bytes << (32 - 8 * count)) & (0x0F * Ones);
+  digits = (digits * 2561) >> 8;
+  value = ((digits & 0x00FF00FF) * 6553601) >> 16;
+  return true;
+}
+
+// Classes of the 64 bytes at p: bit i is set when byte i is white space,
+// or a line feed.
+struct ByteClasses {
+  std::uint64_t spaces;
+  std::uint64_t lineFeeds;
+};
+
+inline ByteClasses classify64(const char* p) {
+  ByteClasses classes{0, 0};
+#if defined(__SSE2__)
+  for (int part = 0; part < 4; ++part) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+    // Tab to carriage return are 9 to 13: (byte - 9) is at most 4, unsigned.
+    const __m128i fromTab = _mm_sub_epi8(bytes, _mm_set1_epi8(9));
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(fromTab, _mm_set1_epi8(4)), fromTab);
+    const __m128i blank = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
+    const __m128i lineFeed = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
+    const auto spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(control, blank)));
+    const auto lineFeeds = static_cast<unsigned>(_mm_movemask_epi8(lineFeed));
+    classes.spaces |= std::uint64_t{spaces} << (16 * part);
+    classes.lineFeeds |= std::uint64_t{lineFeeds} << (16 * part);
+  }
+#else
+  for (int i = 0; i < 64; ++i) {
+    const auto byte = static_cast<unsigned char>(p[i]);
+    classes.spaces |= std::uint64_t{isSpace(byte)} << i;
+    classes.lineFeeds |= std::uint64_t{byte == '\n'} << i;
+  }
+#endif
+  return classes;
+}
