@@ -2,7 +2,10 @@
 
 #include "network/reader.hpp"
 
+#include <sys/mman.h>
 #include <unistd.h>
+
+#include <cstddef>
 
 #include <iostream>
 
@@ -10,8 +13,32 @@ std::int32_t vertexCount = 0;
 std::int32_t edgeCount = 0;
 std::int32_t source = 0;
 std::int32_t sink = 0;
-std::int32_t capacity[MatrixSize][MatrixSize];
-std::int32_t flow[MatrixSize][MatrixSize];
+// Aligned to the large page size so that the tables can be mapped with
+// few large pages instead of some 1600 small ones.
+constexpr std::size_t LargePage = 2 * 1024 * 1024;
+alignas(LargePage) std::int32_t capacity[MatrixSize][MatrixSize];
+alignas(LargePage) std::int32_t flow[MatrixSize][MatrixSize];
+
+namespace {
+
+// Asks the system for large pages for a table; where it has none the
+// request fails harmlessly and small pages serve.
+void adviseLargePages(void* table, std::size_t size) {
+#if defined(MADV_HUGEPAGE)
+  ::madvise(table, (size + LargePage - 1) / LargePage * LargePage, MADV_HUGEPAGE);
+#else
+  (void)table;
+  (void)size;
+#endif
+}
+
+const bool tablesAdvised = [] {
+  adviseLargePages(capacity, sizeof capacity);
+  adviseLargePages(flow, sizeof flow);
+  return true;
+}();
+
+}  // namespace
 
 namespace {
 
