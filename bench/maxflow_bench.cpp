@@ -75,20 +75,16 @@ void BM_ReadStream(benchmark::State& state) {
   setFileCounters(state, path);
 }
 
-void clearFlow() {
-  for (std::int32_t i = 1; i <= vertexCount; ++i) {
-    std::fill(flow[i] + 1, flow[i] + vertexCount + 1, 0);
-  }
-}
-
-// Every search of a whole run, with the flow reset between runs.
+// Every search of a whole run, the network loaded afresh (untimed) for each.
 template <int (*Search)(std::int32_t, std::int32_t)>
 void BM_AllSearches(benchmark::State& state) {
-  loadFile(state, networkFile(static_cast<int>(state.range(0))));
+  const std::string& path = networkFile(static_cast<int>(state.range(0)));
   traceOn = 0;
   std::int64_t searches = 0;
   for (auto _ : state) {
-    clearFlow();
+    state.PauseTiming();
+    loadFile(state, path);
+    state.ResumeTiming();
     while (Search(source, sink) != 0) {
       augmentAlongPath();
       ++searches;

@@ -14,6 +14,7 @@ void augmentAlongPath() {
   for (std::int32_t b = sink, c = dad[b]; c != 0; b = c, c = dad[c]) {
     flow[c][b] += amount;
     flow[b][c] = -flow[c][b];
+    updateResidual(c, b);
   }
 }
 

@@ -22,13 +22,6 @@ void resetSearch(std::int32_t start) {
   val[start] = Unlimited;
 }
 
-// What is left of a forward edge, or the flow from b to a that a push from
-// a to b would cancel.
-std::int32_t residual(std::int32_t a, std::int32_t b) {
-  const std::int32_t c = capacity[a][b];
-  return c > 0 ? c - flow[a][b] : -flow[a][b];
-}
-
 }  // namespace
 
 int findWidestPathInterleaved(std::int32_t start, std::int32_t target) {
@@ -50,7 +43,7 @@ int findWidestPathInterleaved(std::int32_t start, std::int32_t target) {
       if (intree[i] != 0) {
         continue;
       }
-      std::int32_t p = residual(k, i);
+      std::int32_t p = residualCapacity(k, i);
       if (p > val[k]) {
         p = val[k];
       }

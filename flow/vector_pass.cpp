@@ -20,13 +20,10 @@ namespace {
 [[gnu::always_inline]] inline std::int32_t relaxFrom(std::int32_t k) {
   const std::int32_t count = vertexCount;
   const std::int32_t limit = val[k];
-  const std::int32_t* capacityRow = capacity[k];
-  const std::int32_t* flowRow = flow[k];
+  const std::int32_t* residualRow = residual[k];
   std::int32_t largest = 0;
   for (std::int32_t i = 1; i <= count; ++i) {
-    const std::int32_t c = capacityRow[i];
-    const std::int32_t f = flowRow[i];
-    const std::int32_t left = c > 0 ? c - f : -f;
+    const std::int32_t left = residualRow[i];
     const std::int32_t offer = left < limit ? left : limit;
     const bool outside = intree[i] == 0;
     const bool improves = outside & (offer > val[i]);

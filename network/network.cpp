@@ -18,6 +18,7 @@ std::int32_t sink = 0;
 constexpr std::size_t LargePage = 2 * 1024 * 1024;
 alignas(LargePage) std::int32_t capacity[MatrixSize][MatrixSize];
 alignas(LargePage) std::int32_t flow[MatrixSize][MatrixSize];
+alignas(LargePage) std::int32_t residual[MatrixSize][MatrixSize];
 
 namespace {
 
@@ -35,6 +36,7 @@ void adviseLargePages(void* table, std::size_t size) {
 const bool tablesAdvised = [] {
   adviseLargePages(capacity, sizeof capacity);
   adviseLargePages(flow, sizeof flow);
+  adviseLargePages(residual, sizeof residual);
   return true;
 }();
 
@@ -54,6 +56,16 @@ bool loadOpenedFile(int fd, const char* fileName) {
 }
 
 }  // namespace
+
+std::int32_t residualCapacity(std::int32_t a, std::int32_t b) {
+  const std::int32_t c = capacity[a][b];
+  return c > 0 ? c - flow[a][b] : -flow[a][b];
+}
+
+void updateResidual(std::int32_t a, std::int32_t b) {
+  residual[a][b] = residualCapacity(a, b);
+  residual[b][a] = residualCapacity(b, a);
+}
 
 bool readNetwork() {
   for (;;) {

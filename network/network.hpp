@@ -16,6 +16,19 @@ extern std::int32_t sink;
 extern std::int32_t capacity[MatrixSize][MatrixSize];
 extern std::int32_t flow[MatrixSize][MatrixSize];
 
+// What a push from a to b can carry: capacity[a][b] - flow[a][b] on a
+// forward edge (positive capacity), else -flow[a][b], the flow from b to a
+// that it would cancel.
+std::int32_t residualCapacity(std::int32_t a, std::int32_t b);
+
+// residualCapacity of every pair, kept in step with capacity and flow
+// wherever they change, so that a pass of the untraced search reads one
+// row instead of two.
+extern std::int32_t residual[MatrixSize][MatrixSize];
+
+// Sets residual[a][b] and residual[b][a] from capacity and flow.
+void updateResidual(std::int32_t a, std::int32_t b);
+
 // Prompts on the console until a network file can be opened and loads it.
 // Returns false, after saying why on standard error, when standard input
 // ends first or the file is refused.

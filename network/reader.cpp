@@ -329,6 +329,7 @@ void clearTables(std::int32_t count) {
   const std::int32_t extent = std::min(count, dirtyExtent);
   for (std::int32_t i = 1; i <= extent; ++i) {
     std::fill(capacity[i] + 1, capacity[i] + extent + 1, 0);
+    std::fill(residual[i] + 1, residual[i] + extent + 1, 0);
     std::fill(flow[i] + 1, flow[i] + extent + 1, 0);
   }
   dirtyExtent = std::max(dirtyExtent, count);
@@ -388,6 +389,9 @@ constexpr std::int32_t LowestCapacity = -Int32Max;
 void storeEdge(const EdgeRecord& edge) {
   capacity[edge.tail][edge.head] = edge.amount;
   capacity[edge.head][edge.tail] = -edge.amount;
+  // With no flow yet, what is left is the positive capacity.
+  residual[edge.tail][edge.head] = std::max(edge.amount, 0);
+  residual[edge.head][edge.tail] = std::max(-edge.amount, 0);
 }
 
 // The common case of the records: four plain tokens each, ending inside the
