@@ -38,8 +38,8 @@ const std::string& networkFile(int index) {
   if (found != files.end()) {
     return found->second;
   }
-  std::string path = "/tmp/maxflow-bench-" + std::to_string(::getpid()) + "-" +
-                     Networks[index].name + ".txt";
+  std::string path =
+      "/tmp/maxflow-bench-" + std::to_string(::getpid()) + "-" + Networks[index].name + ".txt";
   std::ofstream(path, std::ios::binary) << generateNetwork(Networks[index].recipe);
   return files.emplace(index, path).first->second;
 }
@@ -91,8 +91,8 @@ void BM_AllSearches(benchmark::State& state) {
     }
     ++searches;
   }
-  state.counters["searches"] = benchmark::Counter(static_cast<double>(searches) /
-                                                  static_cast<double>(state.iterations()));
+  state.counters["searches"] =
+      benchmark::Counter(static_cast<double>(searches) / static_cast<double>(state.iterations()));
 }
 
 // Read and solve, as the program does.
@@ -140,8 +140,9 @@ BENCHMARK(BM_SolveStraightforward)->Apply(networkArguments);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  std::printf("networks: 0 dense902 (capacities 1-1000000), 1 dense902small (1-10), "
-              "2 sparse902 (5000 edges), 3 layered902\n");
+  std::printf(
+      "networks: 0 dense902 (capacities 1-1000000), 1 dense902small (1-10), "
+      "2 sparse902 (5000 edges), 3 layered902\n");
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   for (const auto& [index, path] : files) {

@@ -24,7 +24,7 @@ FlowResult augmentUntilMaximal() {
     result.totalFlow += val[sink];
     ++result.augmentCount;
     augmentAlongPath();
-    if (traceOn) {
+    if (traceOn != 0) {
       traceAugmentation();
     }
   }

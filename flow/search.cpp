@@ -32,11 +32,11 @@ int findWidestPathInterleaved(std::int32_t start, std::int32_t target) {
   std::int32_t max = 0;
   std::int32_t k = start;
   while (k != 0) {
-    if (traceOn) {
+    if (traceOn != 0) {
       traceSearchState(k);
     }
     intree[k] = 1;
-    if (traceOn) {
+    if (traceOn != 0) {
       traceTaking(k);
     }
     for (std::int32_t i = 1; i <= vertexCount; ++i) {
@@ -50,13 +50,13 @@ int findWidestPathInterleaved(std::int32_t start, std::int32_t target) {
       if (p > val[i]) {
         val[i] = p;
         dad[i] = k;
-        if (traceOn) {
+        if (traceOn != 0) {
           traceImproved(i, k);
         }
       }
       if (val[i] > val[max]) {
         max = i;
-        if (traceOn) {
+        if (traceOn != 0) {
           traceNewMax(i);
         }
       }
@@ -87,6 +87,6 @@ int findWidestPathVectorized(std::int32_t start, std::int32_t target) {
 }
 
 int findWidestPath(std::int32_t start, std::int32_t target) {
-  return traceOn ? findWidestPathInterleaved(start, target)
-                 : findWidestPathVectorized(start, target);
+  return traceOn != 0 ? findWidestPathInterleaved(start, target)
+                      : findWidestPathVectorized(start, target);
 }

@@ -26,7 +26,7 @@ namespace {
     const std::int32_t left = residualRow[i];
     const std::int32_t offer = left < limit ? left : limit;
     const bool outside = intree[i] == 0;
-    const bool improves = outside & (offer > val[i]);
+    const bool improves = outside && offer > val[i];
     const std::int32_t value = improves ? offer : val[i];
     val[i] = value;
     dad[i] = improves ? k : dad[i];
@@ -53,6 +53,13 @@ std::int32_t passPortable(std::int32_t k) {
 
 #if MAXFLOW_X86_PATHS
 
+// SSE2 alone has no 32-bit minimum or maximum, so the relaxation only
+// vectorizes well from SSE4.1 on.
+__attribute__((target("sse4.1"))) std::int32_t passSse41(std::int32_t k) {
+  const std::int32_t largest = relaxFrom(k);
+  return largest > 0 ? firstFrom(1, largest) : 0;
+}
+
 // The choice compares whole vectors and takes the first hit from the mask,
 // which compilers do not do for a loop that stops early.
 __attribute__((target("avx2"))) std::int32_t passAvx2(std::int32_t k) {
@@ -66,8 +73,8 @@ __attribute__((target("avx2"))) std::int32_t passAvx2(std::int32_t k) {
   for (; i + 7 <= vertexCount; i += 8) {
     const __m256i values = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(val + i));
     const __m256i inTree = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(intree + i));
-    const __m256i hits = _mm256_and_si256(_mm256_cmpeq_epi32(values, wantedLanes),
-                                          _mm256_cmpeq_epi32(inTree, zero));
+    const __m256i hits =
+        _mm256_and_si256(_mm256_cmpeq_epi32(values, wantedLanes), _mm256_cmpeq_epi32(inTree, zero));
     const int mask = _mm256_movemask_ps(_mm256_castsi256_ps(hits));
     if (mask != 0) {
       return i + __builtin_ctz(static_cast<unsigned>(mask));
@@ -109,12 +116,15 @@ Pass passFor(VectorPath path) {
   if (path == VectorPath::Avx2 && __builtin_cpu_supports("avx2")) {
     return passAvx2;
   }
+  if (path == VectorPath::Sse41 && __builtin_cpu_supports("sse4.1")) {
+    return passSse41;
+  }
 #endif
   return path == VectorPath::Portable ? passPortable : nullptr;
 }
 
 Pass widestPass() {
-  for (const VectorPath path : {VectorPath::Avx512, VectorPath::Avx2}) {
+  for (const VectorPath path : {VectorPath::Avx512, VectorPath::Avx2, VectorPath::Sse41}) {
     if (const Pass pass = passFor(path)) {
       return pass;
     }

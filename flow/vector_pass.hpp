@@ -4,7 +4,7 @@
 
 // Instruction sets the vectorized search pass is built for. The widest one
 // the processor has is chosen at start-up; other processors run Portable.
-enum class VectorPath { Portable, Avx2, Avx512 };
+enum class VectorPath { Portable, Sse41, Avx2, Avx512 };
 
 // Makes the pass use `path`. Returns false, changing nothing, when this
 // processor or build lacks it.

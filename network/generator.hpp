@@ -13,7 +13,7 @@ enum class NetworkShape {
 struct NetworkRecipe {
   NetworkShape shape = NetworkShape::Sparse;
   std::int32_t vertices = 902;
-  std::int64_t edges = 5000;  // Sparse only
+  std::int64_t edges = 5000;     // Sparse only
   std::int32_t layerWidth = 30;  // Layered only
   std::int32_t minCapacity = 1;
   std::int32_t maxCapacity = 1000;

@@ -15,7 +15,7 @@ std::int32_t source = 0;
 std::int32_t sink = 0;
 // Aligned to the large page size so that the tables can be mapped with
 // few large pages instead of some 1600 small ones.
-constexpr std::size_t LargePage = 2 * 1024 * 1024;
+constexpr std::size_t LargePage = std::size_t{2} * 1024 * 1024;
 alignas(LargePage) std::int32_t capacity[MatrixSize][MatrixSize];
 alignas(LargePage) std::int32_t flow[MatrixSize][MatrixSize];
 alignas(LargePage) std::int32_t residual[MatrixSize][MatrixSize];

@@ -45,7 +45,7 @@ bool spaceBeforeChunk = true;
 // line feeds before countedTo, which only moves forward.
 std::int64_t linesBefore = 0;
 const char* countedTo = chunk;
-bool endedWithLineFeed = false;  // the last byte read so far is a line feed
+bool endedWithLineFeed = false;   // the last byte read so far is a line feed
 std::int64_t chunkLineFeeds = 0;  // in the whole chunk, counted with the index
 
 // Largest vertex count loaded so far: table entries beyond it were never
@@ -105,7 +105,8 @@ void indexTokens() {
     std::uint64_t starts = ~spaces & ((spaces << 1) | spaceBefore);
     spaceBefore = spaces >> 63;
     for (; starts != 0; starts &= starts - 1) {
-      tokenStarts[count++] = static_cast<std::uint16_t>(base + static_cast<std::size_t>(std::countr_zero(starts)));
+      tokenStarts[count++] =
+          static_cast<std::uint16_t>(base + static_cast<std::size_t>(std::countr_zero(starts)));
     }
   }
   tokenCount = count;
@@ -156,7 +157,6 @@ int peek() {
   }
   return static_cast<unsigned char>(*pos);
 }
-
 
 void skipSpace() {
   for (;;) {
@@ -268,7 +268,7 @@ int digitValue(int c, int base) {
 [[noreturn]] void refuseOutOfRange(Expected expected, std::int64_t low, std::int64_t high,
                                    const Quote& quote) {
   refuse(lineAt(pos), "expected " + describe(expected) + " (from " + std::to_string(low) + " to " +
-                     std::to_string(high) + "), found " + quote.shown());
+                          std::to_string(high) + "), found " + quote.shown());
 }
 
 // readNumber for every case, with the refusals.
@@ -305,7 +305,8 @@ std::int32_t readNumberCarefully(Expected expected, std::int32_t low, std::int32
   std::uint64_t magnitude = 0;
   for (int digit = digitValue(c, base); digit >= 0; digit = digitValue(c, base)) {
     take(c);
-    magnitude = std::min(magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit), Beyond);
+    magnitude = std::min(
+        magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit), Beyond);
     c = peek();
   }
   const std::int64_t value =
@@ -375,7 +376,7 @@ constexpr std::int32_t LowestCapacity = -Int32Max;
 [[gnu::always_inline]] inline bool parseCapacityQuickly(const char* p, std::int32_t& amount,
                                                         const char*& after) {
   const bool negative = *p == '-';
-  p += negative;
+  p += negative ? 1 : 0;
   std::uint64_t magnitude = 0;
   if (!parsePlainDecimal(p, magnitude) || magnitude > static_cast<std::uint64_t>(Int32Max)) {
     return false;

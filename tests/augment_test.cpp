@@ -24,8 +24,10 @@ std::string parallelPaths(int paths, const std::string& amount) {
   std::string text = "parallel paths\n\nV E " + std::to_string(n) + " " +
                      std::to_string(2 * paths) + "\ns 1 .\nt " + std::to_string(n) + " .\n";
   for (int v = 2; v < n; ++v) {
-    text += "e 1 " + std::to_string(v) + " " + amount + "\ne " + std::to_string(v) + " " +
-            std::to_string(n) + " " + amount + "\n";
+    const std::string middle = std::to_string(v);
+    text.append("e 1 ").append(middle).append(" ").append(amount).append("\n");
+    text.append("e ").append(middle).append(" ").append(std::to_string(n)).append(" ");
+    text.append(amount).append("\n");
   }
   return text;
 }

@@ -1,5 +1,5 @@
-#include "flow/augment.hpp"
 #include "flow/check.hpp"
+#include "flow/augment.hpp"
 #include "flow/search.hpp"
 #include "network/network.hpp"
 #include "tests/support/network_fixture.hpp"
@@ -32,15 +32,28 @@ std::vector<Corruption> corruptions() {
   return {
       {"None", [] {}, 5, ""},
       {"NotAntisymmetric", [] { flow[2][3] = 1; }, 5, "flow is not antisymmetric at (2, 3)"},
-      {"AboveCapacity", [] { setFlow(1, 2, 4); setFlow(2, 4, 4); }, 6,
-       "flow 4 is outside the capacity 3 at (1, 2)"},
-      {"AgainstEdge", [] { setFlow(3, 2, 1); setFlow(1, 3, 1); setFlow(2, 4, 2); }, 5,
-       "flow -1 is outside the capacity 1 at (2, 3)"},
+      {"AboveCapacity",
+       [] {
+         setFlow(1, 2, 4);
+         setFlow(2, 4, 4);
+       },
+       6, "flow 4 is outside the capacity 3 at (1, 2)"},
+      {"AgainstEdge",
+       [] {
+         setFlow(3, 2, 1);
+         setFlow(1, 3, 1);
+         setFlow(2, 4, 2);
+       },
+       5, "flow -1 is outside the capacity 1 at (2, 3)"},
       {"FlowOnNonEdge", [] { setFlow(1, 4, 1); }, 6, "flow 1 is outside the capacity 0 at (1, 4)"},
       {"NotConserved", [] { setFlow(2, 4, 2); }, 5, "flow is not conserved at vertex 2"},
       {"WrongTotal", [] {}, 4, "the total 4 differs from the net flow 5 out of the source"},
-      {"AugmentingPathLeft", [] { setFlow(1, 3, 1); setFlow(3, 4, 1); }, 4,
-       "an augmenting path is left"},
+      {"AugmentingPathLeft",
+       [] {
+         setFlow(1, 3, 1);
+         setFlow(3, 4, 1);
+       },
+       4, "an augmenting path is left"},
   };
 }
 

@@ -57,8 +57,8 @@ class ProgramTest : public testing::Test {
   // Runs the program in the test's directory with `input` as standard input.
   Outcome run(const std::string& input) {
     write("stdin.txt", input);
-    const std::string command = "cd '" + dir_.string() + "' && '" MAXFLOW_BINARY
-                                "' < stdin.txt > stdout.txt 2> stderr.txt";
+    const std::string command =
+        "cd '" + dir_.string() + "' && '" MAXFLOW_BINARY "' < stdin.txt > stdout.txt 2> stderr.txt";
     const int status = std::system(command.c_str());
     return {readFile(dir_ / "stdout.txt"), readFile(dir_ / "stderr.txt"),
             WIFEXITED(status) ? WEXITSTATUS(status) : -1};
@@ -79,8 +79,8 @@ TEST_F(ProgramTest, MissingThenFoundFile) {
 TEST_F(ProgramTest, LongNameIsCutAfter19CharactersAndRestIsNextName) {
   fs::copy_file(dir_ / "twelve.txt", dir_ / "tuvwxy");
   const Outcome r = run("abcdefghijklmnopqrstuvwxy\n");
-  EXPECT_EQ(r.out, "File name? > File abcdefghijklmnopqrs does not exist!\nFile name? > " +
-                       TwelveResult);
+  EXPECT_EQ(r.out,
+            "File name? > File abcdefghijklmnopqrs does not exist!\nFile name? > " + TwelveResult);
   EXPECT_EQ(r.status, 0);
 }
 
@@ -88,7 +88,8 @@ TEST_F(ProgramTest, SeveralNamesOnOneLine) {
   const Outcome r = run("  one two\ttwelve.txt ignored\n");
   EXPECT_EQ(r.out,
             "File name? > File one does not exist!\nFile name? > File two does not exist!\n"
-            "File name? > " + TwelveResult);
+            "File name? > " +
+                TwelveResult);
 }
 
 TEST_F(ProgramTest, DirectoryCountsAsMissing) {
@@ -102,9 +103,10 @@ TEST_F(ProgramTest, EndOfInputStopsPrompting) {
   for (const std::string input : {"", "   \n\n", "nosuch.txt\n"}) {
     SCOPED_TRACE("input \"" + input + "\"");
     const Outcome r = run(input);
-    const std::string expected = input.find('n') == std::string::npos
-                                     ? "File name? > "
-                                     : "File name? > File nosuch.txt does not exist!\nFile name? > ";
+    const std::string expected =
+        input.find('n') == std::string::npos
+            ? "File name? > "
+            : "File name? > File nosuch.txt does not exist!\nFile name? > ";
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.err, "maxflow: standard input ended before a network file could be opened\n");
     EXPECT_EQ(r.status, 1);
@@ -123,8 +125,8 @@ TEST_F(ProgramTest, TraceOfTinyNetworkMatchesGolden) {
   fs::copy_file(fs::path(MAXFLOW_SOURCE_DIR) / "examples" / "tiny-three-vertices.txt",
                 dir_ / "tiny.txt");
   const Outcome r = run("tiny.txt\n");
-  EXPECT_EQ(r.out,
-            readFile(fs::path(MAXFLOW_SOURCE_DIR) / "tests" / "golden" / "tiny-three-vertices.out"));
+  EXPECT_EQ(r.out, readFile(fs::path(MAXFLOW_SOURCE_DIR) / "tests" / "golden" /
+                            "tiny-three-vertices.out"));
   EXPECT_EQ(r.status, 0);
 }
 

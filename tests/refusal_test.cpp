@@ -27,7 +27,8 @@ std::vector<RefusalCase> refusalCases() {
   const std::string range32 = " (from -2147483648 to 2147483647)";
   const std::string capacityRange = " (from -2147483647 to 2147483647)";
   return {
-      {"EmptyFile", "", "net.txt:1: expected the first label of the header, found the end of the file"},
+      {"EmptyFile", "",
+       "net.txt:1: expected the first label of the header, found the end of the file"},
       {"EndsInHeader", "a\nb\nV E 3",
        "net.txt:3: expected the edge count, found the end of the file"},
       {"EndsBeforeSinkLabel", "a\nb\nV E 3 0\ns 1 .\nt 3\n",
@@ -53,12 +54,14 @@ std::vector<RefusalCase> refusalCases() {
       {"NonAsciiWhereNumberExpected", header3("1") + "e 1 2 \xE2\x88\x9E\n",
        "net.txt:6: expected the capacity of edge record 1, found \"\\xE2\\x88\\x9E\""},
       {"CapacityAboveInt32", header3("1") + "e 1 2 2147483648\n",
-       "net.txt:6: expected the capacity of edge record 1" + capacityRange + ", found \"2147483648\""},
+       "net.txt:6: expected the capacity of edge record 1" + capacityRange +
+           ", found \"2147483648\""},
       {"CapacityWithoutMirror", header3("1") + "e 1 2 -2147483648\n",
        "net.txt:6: expected the capacity of edge record 1" + capacityRange +
            ", found \"-2147483648\""},
       {"HexCapacityAboveInt32", header3("1") + "e 1 2 0xFFFFFFFF\n",
-       "net.txt:6: expected the capacity of edge record 1" + capacityRange + ", found \"0xFFFFFFFF\""},
+       "net.txt:6: expected the capacity of edge record 1" + capacityRange +
+           ", found \"0xFFFFFFFF\""},
       {"EdgeCountAboveInt32", header3("4294967296"),
        "net.txt:3: expected the edge count" + range32 + ", found \"4294967296\""},
       {"HugeNumberQuotedInPart", header3("1") + "e 1 2 " + std::string(60, '9') + "\n",

@@ -29,7 +29,9 @@ const std::string Twelve =
 
 class SearchTest : public testing::TestWithParam<NamedSearch> {
  protected:
-  int search(std::int32_t start, std::int32_t target) { return GetParam().search(start, target); }
+  static int search(std::int32_t start, std::int32_t target) {
+    return GetParam().search(start, target);
+  }
 };
 
 TEST_P(SearchTest, FirstSearchOnSampleFollowsTiesToLowerVertex) {
@@ -51,8 +53,8 @@ TEST_P(SearchTest, FirstSearchOnSampleFollowsTiesToLowerVertex) {
 TEST_P(SearchTest, TwelveVertexNetworkAugmentsExactly) {
   loadValid(Twelve);
   const std::vector<Augmentation> expected = {
-      {6, {12, 10, 6, 2, 1}},    {6, {12, 11, 7, 4, 1}},     {4, {12, 9, 5, 2, 1}},
-      {3, {12, 9, 6, 3, 1}},     {2, {12, 11, 8, 4, 7, 3, 1}}, {1, {12, 9, 10, 7, 3, 1}},
+      {6, {12, 10, 6, 2, 1}}, {6, {12, 11, 7, 4, 1}},       {4, {12, 9, 5, 2, 1}},
+      {3, {12, 9, 6, 3, 1}},  {2, {12, 11, 8, 4, 7, 3, 1}}, {1, {12, 9, 10, 7, 3, 1}},
       {1, {12, 11, 7, 3, 1}},
   };
   EXPECT_EQ(recordAugmentations(GetParam().search), expected);
@@ -144,7 +146,8 @@ class SearchDifferential : public testing::TestWithParam<VectorPath> {
     }
   }
   void TearDown() override {
-    for (const VectorPath path : {VectorPath::Portable, VectorPath::Avx2, VectorPath::Avx512}) {
+    for (const VectorPath path :
+         {VectorPath::Portable, VectorPath::Sse41, VectorPath::Avx2, VectorPath::Avx512}) {
       useVectorPath(path);
     }
   }
@@ -181,6 +184,8 @@ std::string pathName(const testing::TestParamInfo<VectorPath>& path) {
   switch (path.param) {
     case VectorPath::Portable:
       return "Portable";
+    case VectorPath::Sse41:
+      return "Sse41";
     case VectorPath::Avx2:
       return "Avx2";
     case VectorPath::Avx512:
@@ -190,7 +195,7 @@ std::string pathName(const testing::TestParamInfo<VectorPath>& path) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SearchDifferential,
-                         testing::Values(VectorPath::Portable, VectorPath::Avx2,
+                         testing::Values(VectorPath::Portable, VectorPath::Sse41, VectorPath::Avx2,
                                          VectorPath::Avx512),
                          pathName);
 

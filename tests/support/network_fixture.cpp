@@ -56,9 +56,9 @@ std::string randomSmallNetwork(std::uint64_t seed, std::int32_t maxVertices) {
   const std::int32_t records = pick(0, n * n);
   // Few distinct capacities make ties common; some are zero or negative.
   const std::int32_t widest = pick(1, 4) == 1 ? 2000000000 : pick(1, 6);
-  std::string text = "random network\n\nV E " + std::to_string(n) + " " +
-                     std::to_string(records) + "\ns " + std::to_string(pick(1, n)) + " .\nt " +
-                     std::to_string(pick(1, n)) + " .\n";
+  std::string text = "random network\n\nV E " + std::to_string(n) + " " + std::to_string(records) +
+                     "\ns " + std::to_string(pick(1, n)) + " .\nt " + std::to_string(pick(1, n)) +
+                     " .\n";
   for (std::int32_t r = 0; r < records; ++r) {
     const std::int32_t c = pick(1, 5) == 1 ? pick(-widest, 0) : pick(1, widest);
     text += "e " + std::to_string(pick(1, n)) + " " + std::to_string(pick(1, n)) + " " +
