@@ -33,29 +33,34 @@ inline constexpr std::array<std::uint8_t, 256> DigitValues = [] {
 
 inline unsigned digitAt(const char* p) { return DigitValues[static_cast<unsigned char>(*p)]; }
 
-// Counts the decimal digits that lead the 8 bytes at p and stores their
-// value: eight bytes at a time instead of a branch a digit.
-[[gnu::always_inline]] inline int leadingDecimalDigits(const char* p, std::uint64_t& value) {
-  std::uint64_t bytes = 0;
+// Counts the decimal digits that lead the bytes of a Word at p (4 or 8)
+// and stores their value: a word at a time instead of a branch a digit.
+template <typename Word>
+[[gnu::always_inline]] inline int leadingDecimalDigits(const char* p, Word& value) {
+  static_assert(sizeof(Word) == 4 || sizeof(Word) == 8);
+  constexpr int Width = 8 * sizeof(Word);
+  Word bytes = 0;
   std::memcpy(&bytes, p, sizeof bytes);
   if constexpr (std::endian::native != std::endian::little) {
-    bytes = __builtin_bswap64(bytes);
+    bytes = sizeof(Word) == 8 ? __builtin_bswap64(bytes) : __builtin_bswap32(bytes);
   }
   // A byte below '0' borrows and one above '9' carries into its top bit;
   // either only disturbs the bytes after it, so the lowest flag is exact.
-  constexpr std::uint64_t Ones = 0x0101010101010101;
-  const std::uint64_t flags = ((bytes - '0' * Ones) | (bytes + 0x46 * Ones)) & (0x80 * Ones);
-  const int count = flags == 0 ? 8 : std::countr_zero(flags) / 8;
+  constexpr auto Ones = static_cast<Word>(0x0101010101010101);
+  const Word flags = ((bytes - '0' * Ones) | (bytes + 0x46 * Ones)) & (0x80 * Ones);
+  const int count = std::countr_zero(flags) / 8;  // all bytes when there is no flag
   if (count == 0) {
     value = 0;
     return 0;
   }
   // Keep the digits, moved up so that the missing ones read as leading
-  // zeros, then combine pairs, quads and octets.
-  std::uint64_t digits = (bytes << (64 - 8 * count)) & (0x0F * Ones);
+  // zeros, then combine pairs, quads and (in 8 bytes) octets.
+  Word digits = static_cast<Word>(bytes << (Width - 8 * count)) & (0x0F * Ones);
   digits = (digits * 2561) >> 8;
-  digits = ((digits & 0x00FF00FF00FF00FF) * 6553601) >> 16;
-  digits = ((digits & 0x0000FFFF0000FFFF) * 42949672960001) >> 32;
+  digits = ((digits & static_cast<Word>(0x00FF00FF00FF00FF)) * 6553601) >> 16;
+  if constexpr (sizeof(Word) == 8) {
+    digits = ((digits & 0x0000FFFF0000FFFF) * 42949672960001) >> 32;
+  }
   value = digits;
   return count;
 }
@@ -66,7 +71,7 @@ inline unsigned digitAt(const char* p) { return DigitValues[static_cast<unsigned
 // ten digits, or a token that goes on after its digits. Reads up to 16
 // bytes from p.
 [[gnu::always_inline]] inline bool parsePlainDecimal(const char*& p, std::uint64_t& magnitude) {
-  int digits = leadingDecimalDigits(p, magnitude);
+  int digits = leadingDecimalDigits<std::uint64_t>(p, magnitude);
   if (digits == 0 || (*p == '0' && digits > 1)) {
     return false;
   }
@@ -86,22 +91,9 @@ inline unsigned digitAt(const char* p) { return DigitValues[static_cast<unsigned
 // A vertex number of at most three plain decimal digits that end at white
 // space, read four bytes at a time; false for anything else. Reads 4 bytes.
 [[gnu::always_inline]] inline bool parseShortDecimal(const char* p, std::uint32_t& value) {
-  std::uint32_t bytes = 0;
-  std::memcpy(&bytes, p, sizeof bytes);
-  if constexpr (std::endian::native != std::endian::little) {
-    bytes = __builtin_bswap32(bytes);
-  }
-  constexpr std::uint32_t Ones = 0x01010101;
-  const std::uint32_t flags = ((bytes - '0' * Ones) | (bytes + 0x46 * Ones)) & (0x80 * Ones);
-  const int count = std::countr_zero(flags) / 8;  // 4 when all four are digits
-  if (count == 0 || count == 4 || (*p == '0' && count > 1) ||
-      !isSpace(static_cast<unsigned char>(p[count]))) {
-    return false;
-  }
-  std::uint32_t digits = (bytes << (32 - 8 * count)) & (0x0F * Ones);
-  digits = (digits * 2561) >> 8;
-  value = ((digits & 0x00FF00FF) * 6553601) >> 16;
-  return true;
+  const int digits = leadingDecimalDigits(p, value);
+  return digits > 0 && digits < 4 && (*p != '0' || digits == 1) &&
+         isSpace(static_cast<unsigned char>(p[digits]));
 }
 
 // Classes of the 64 bytes at p: bit i is set when byte i is white space,

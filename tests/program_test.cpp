@@ -1,17 +1,21 @@
 // The real program, driven through its standard input as a user would.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -144,6 +148,59 @@ TEST_F(ProgramTest, TenVerticesAreTracedElevenAreNot) {
             std::string::npos);
   const Outcome eleven = run("eleven.txt\n");
   EXPECT_EQ(eleven.out, "File name? > \nAfter 1 augmentations, the Max Flow result is: 1\n");
+}
+
+// A refusal is one line on standard error that names the file; a result is
+// the result line at the end of standard output.
+void expectResultOrRefusal(const Outcome& r, const std::string& name) {
+  if (r.status == 0) {
+    EXPECT_NE(r.out.find("\nAfter "), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "");
+  } else {
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "File name? > ");
+    EXPECT_EQ(r.err.rfind(name + ":", 0), 0U) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  }
+}
+
+TEST_F(ProgramTest, TruncatedFilesEndInResultOrRefusal) {
+  const std::string sample =
+      readFile(fs::path(MAXFLOW_SOURCE_DIR) / "examples" / "sample-four-vertices.txt");
+  for (std::size_t length = 0; length <= sample.size(); ++length) {
+    SCOPED_TRACE("first " + std::to_string(length) + " bytes");
+    write("cut.txt", sample.substr(0, length));
+    expectResultOrRefusal(run("cut.txt\n"), "cut.txt");
+  }
+}
+
+TEST_F(ProgramTest, MutatedFilesEndInResultOrRefusal) {
+  const std::string twelve = readFile(dir_ / "twelve.txt");
+  std::mt19937 random(20261216);
+  const std::string replacements = "0123456789 \n\r-+xX;e\t\0\xff"s;
+  for (int round = 0; round < 150; ++round) {
+    std::string mutated = twelve;
+    for (int change = 0; change < 3; ++change) {
+      mutated[random() % mutated.size()] = replacements[random() % replacements.size()];
+    }
+    SCOPED_TRACE("round " + std::to_string(round));
+    write("mutated.txt", mutated);
+    expectResultOrRefusal(run("mutated.txt\n"), "mutated.txt");
+  }
+}
+
+// A gigabyte of zero bytes is one long label: read in fixed chunks, it is
+// refused when the file ends, without holding more than a chunk of it.
+TEST_F(ProgramTest, GigabyteFileIsRefusedInBoundedMemory) {
+  { std::ofstream(dir_ / "huge.txt"); }
+  fs::resize_file(dir_ / "huge.txt", std::uintmax_t{1} << 30);
+  const Outcome r = run("huge.txt\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "huge.txt:1: expected the second label of the header, found the end of the file\n");
+  rusage usage{};
+  ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
+  EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "peak resident KiB of a child";
 }
 
 }  // namespace

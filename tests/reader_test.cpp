@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -232,6 +234,92 @@ TEST(ReaderChunks, ManyRecordsOverManyChunks) {
   loadValid(text);
   const int last = 199999;
   EXPECT_EQ(capacity[1 + (last * 7 + 3) % 902][1 + last % 902], -last);
+}
+
+// A number written in a random one of the forms the format allows.
+std::string writtenInSomeBase(std::int64_t value, std::mt19937_64& random) {
+  const std::string sign = value < 0 ? "-" : (random() % 4 == 0 ? "+" : "");
+  const auto magnitude = static_cast<unsigned long long>(value < 0 ? -value : value);
+  std::ostringstream text;
+  switch (random() % 4) {
+    case 0:
+      text << sign << "0" << std::oct << magnitude;
+      break;
+    case 1:
+      text << sign << (random() % 2 == 0 ? "0x" : "0X")
+           << (random() % 2 == 0 ? std::nouppercase : std::uppercase) << std::hex << magnitude;
+      break;
+    default:
+      text << sign << magnitude;
+  }
+  return text.str();
+}
+
+std::string someSeparator(std::mt19937_64& random) {
+  const char* separators[] = {" ", " ", " ", "\n", "\r\n", "\t", "  \n ", "\v", "\f"};
+  return separators[random() % std::size(separators)];
+}
+
+// A large network whose numbers take every form, with every kind of white
+// space between them, so that many records cross chunk boundaries.
+std::string variedNetwork(std::uint64_t seed, std::int32_t n, std::int32_t records) {
+  std::mt19937_64 random(seed);
+  std::string text = "varied\nnumbers\nV E " + std::to_string(n) + " " + std::to_string(records) +
+                     "\ns 1 .\nt " + std::to_string(n) + " .\n";
+  const char* labels[] = {"e", "edge", "a-long-label-of-many-characters", "x\x80\xff"};
+  for (std::int32_t r = 0; r < records; ++r) {
+    const auto vertex = [&] { return static_cast<std::int64_t>(1 + random() % n); };
+    const std::int64_t widest = random() % 3 == 0 ? 2147483647 : 1000;
+    const auto amount = static_cast<std::int64_t>(random() % (2 * widest + 1)) - widest;
+    text += labels[random() % std::size(labels)] + someSeparator(random) +
+            writtenInSomeBase(vertex(), random) + someSeparator(random) +
+            writtenInSomeBase(vertex(), random) + someSeparator(random) +
+            writtenInSomeBase(amount, random) + someSeparator(random);
+  }
+  return text;
+}
+
+// The capacity table the records of `text` give, read by stream extraction.
+std::vector<std::int32_t> capacitiesByStream(const std::string& text, std::int32_t n) {
+  std::istringstream in(text);
+  in.unsetf(std::ios::basefield);
+  std::string label;
+  std::int32_t count = 0;
+  std::int32_t records = 0;
+  in.ignore(100, '\n');
+  in.ignore(100, '\n');
+  in >> label >> label >> count >> records >> label >> label >> label >> label >> label >> label;
+  const auto width = static_cast<std::size_t>(n) + 1;
+  std::vector<std::int32_t> table(width * width, 0);
+  for (std::int32_t r = 0; r < records; ++r) {
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    std::int32_t c = 0;
+    in >> label >> a >> b >> c;
+    table[static_cast<std::size_t>(a) * width + static_cast<std::size_t>(b)] = c;
+    table[static_cast<std::size_t>(b) * width + static_cast<std::size_t>(a)] = -c;
+  }
+  EXPECT_TRUE(in) << "the stream could not read the records";
+  return table;
+}
+
+TEST(ReaderDifferential, MatchesStreamExtractionOnEveryNumberForm) {
+  for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::int32_t n = seed % 2 == 0 ? 902 : 37;
+    const std::string text = variedNetwork(seed, n, 30000);
+    ASSERT_GT(text.size(), 4 * ReadChunkSize);
+    loadValid(text);
+    const std::vector<std::int32_t> expected = capacitiesByStream(text, n);
+    const auto width = static_cast<std::size_t>(n) + 1;
+    for (std::int32_t a = 1; a <= n; ++a) {
+      for (std::int32_t b = 1; b <= n; ++b) {
+        ASSERT_EQ(capacity[a][b],
+                  expected[static_cast<std::size_t>(a) * width + static_cast<std::size_t>(b)])
+            << "capacity[" << a << "][" << b << "]";
+      }
+    }
+  }
 }
 
 }  // namespace

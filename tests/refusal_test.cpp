@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -115,6 +117,19 @@ TEST(RefusalUnreadable, ReadErrorIsRefused) {
   ::close(fd);
   ASSERT_TRUE(refusal.has_value());
   EXPECT_EQ(refusal->rfind("somewhere: cannot read the file: ", 0), 0U) << *refusal;
+}
+
+TEST(RefusalUnreadable, FileRemovedAfterOpeningIsStillRead) {
+  char name[] = "/tmp/maxflow-removed-XXXXXX";
+  const int fd = ::mkstemp(name);
+  ASSERT_GE(fd, 0);
+  const std::string text = "t\n\nV E 2 1\ns 1 .\nt 2 .\ne 1 2 9\n";
+  ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  ASSERT_EQ(::lseek(fd, 0, SEEK_SET), 0);
+  ::unlink(name);
+  const auto refusal = loadNetwork(fd, "removed");
+  ::close(fd);
+  EXPECT_FALSE(refusal.has_value()) << *refusal;
 }
 
 TEST(OpenNetworkFile, DirectoryCannotBeOpened) {
