@@ -268,9 +268,12 @@ std::string variedNetwork(std::uint64_t seed, std::int32_t n, std::int32_t recor
                      "\ns 1 .\nt " + std::to_string(n) + " .\n";
   const char* labels[] = {"e", "edge", "a-long-label-of-many-characters", "x\x80\xff"};
   for (std::int32_t r = 0; r < records; ++r) {
-    const auto vertex = [&] { return static_cast<std::int64_t>(1 + random() % n); };
+    const auto vertex = [&] {
+      return static_cast<std::int64_t>(1 + random() % static_cast<std::uint64_t>(n));
+    };
     const std::int64_t widest = random() % 3 == 0 ? 2147483647 : 1000;
-    const auto amount = static_cast<std::int64_t>(random() % (2 * widest + 1)) - widest;
+    const auto amount =
+        static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(2 * widest + 1)) - widest;
     text += labels[random() % std::size(labels)] + someSeparator(random) +
             writtenInSomeBase(vertex(), random) + someSeparator(random) +
             writtenInSomeBase(vertex(), random) + someSeparator(random) +
