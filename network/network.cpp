@@ -6,15 +6,15 @@
 #include <unistd.h>
 
 #include <cstddef>
-
 #include <iostream>
 
 std::int32_t vertexCount = 0;
 std::int32_t edgeCount = 0;
 std::int32_t source = 0;
 std::int32_t sink = 0;
-// Aligned to the large page size so that the tables can be mapped with
-// few large pages instead of some 1600 small ones.
+// Aligned to the large page size so that the tables can be mapped with a
+// few large pages: the first touch of each of some 2400 small pages would
+// cost more than the whole solve of a sparse network.
 constexpr std::size_t LargePage = std::size_t{2} * 1024 * 1024;
 alignas(LargePage) std::int32_t capacity[MatrixSize][MatrixSize];
 alignas(LargePage) std::int32_t flow[MatrixSize][MatrixSize];
@@ -39,10 +39,6 @@ const bool tablesAdvised = [] {
   adviseLargePages(residual, sizeof residual);
   return true;
 }();
-
-}  // namespace
-
-namespace {
 
 // Loads the opened file and closes it; false after reporting a refusal.
 bool loadOpenedFile(int fd, const char* fileName) {

@@ -271,8 +271,11 @@ int digitValue(int c, int base) {
                           std::to_string(high) + "), found " + quote.shown());
 }
 
-// readNumber for every case, with the refusals.
-std::int32_t readNumberCarefully(Expected expected, std::int32_t low, std::int32_t high) {
+// Reads an integer with an optional sign whose base its prefix chooses
+// (0x hexadecimal, 0 octal, else decimal). It ends at the first character
+// that is not a digit of its base, which then starts the next token.
+std::int32_t readNumber(Expected expected, std::int32_t low, std::int32_t high) {
+  startToken(expected);
   Quote quote;
   auto take = [&quote](int c) {
     quote.add(c);
@@ -315,14 +318,6 @@ std::int32_t readNumberCarefully(Expected expected, std::int32_t low, std::int32
     refuseOutOfRange(expected, low, high, quote);
   }
   return static_cast<std::int32_t>(value);
-}
-
-// Reads an integer with an optional sign whose base its prefix chooses
-// (0x hexadecimal, 0 octal, else decimal). It ends at the first character
-// that is not a digit of its base, which then starts the next token.
-std::int32_t readNumber(Expected expected, std::int32_t low, std::int32_t high) {
-  startToken(expected);
-  return readNumberCarefully(expected, low, high);
 }
 
 // The tables start zero; only what an earlier load wrote needs clearing.

@@ -8,8 +8,8 @@
 // The file is read in chunks of this size, whatever its length.
 inline constexpr std::size_t ReadChunkSize = 64 * 1024;
 
-// Loads the network from the open file descriptor `fd`, filling the counts
-// and `capacity` and zeroing `flow` over the network's vertices.
+// Loads the network from the open file descriptor `fd`, filling the counts,
+// `capacity` and `residual` and zeroing `flow` over the network's vertices.
 // Returns the message that refuses a malformed or unreadable file, naming
 // `fileName` and the line; returns nothing when the network was loaded.
 std::optional<std::string> loadNetwork(int fd, std::string_view fileName);
