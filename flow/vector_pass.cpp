@@ -25,8 +25,11 @@ namespace {
   for (std::int32_t i = 1; i <= count; ++i) {
     const std::int32_t left = residualRow[i];
     const std::int32_t offer = left < limit ? left : limit;
+    // Both tests are made for every vertex: a test made only for vertices
+    // outside the tree would turn the loads of val into masked ones.
     const bool outside = intree[i] == 0;
-    const bool improves = outside && offer > val[i];
+    const bool wider = offer > val[i];
+    const bool improves = outside && wider;
     const std::int32_t value = improves ? offer : val[i];
     val[i] = value;
     dad[i] = improves ? k : dad[i];
