@@ -21,6 +21,7 @@ int findWidestPath(std::int32_t start, std::int32_t target);
 // The search as a plain interleaved loop, with the trace points.
 int findWidestPathInterleaved(std::int32_t start, std::int32_t target);
 
-// The same search with each pass as branch-free loops that vectorize; it
-// leaves val, dad and intree exactly as the interleaved search does.
+// The same search with each pass as loops that vectorize, reading the
+// residual table instead of capacity and flow; it leaves val, dad and
+// intree exactly as the interleaved search does.
 int findWidestPathVectorized(std::int32_t start, std::int32_t target);
