@@ -126,11 +126,11 @@ TEST_F(ProgramTest, MalformedFileIsRefused) {
 }
 
 TEST_F(ProgramTest, TraceOfTinyNetworkMatchesGolden) {
-  fs::copy_file(fs::path(MAXFLOW_SOURCE_DIR) / "examples" / "tiny-three-vertices.txt",
+  fs::copy_file(fs::path(MAXFLOW_SOURCE_DIR) / "examples" / "tiny-network.txt",
                 dir_ / "tiny.txt");
   const Outcome r = run("tiny.txt\n");
   EXPECT_EQ(r.out, readFile(fs::path(MAXFLOW_SOURCE_DIR) / "tests" / "golden" /
-                            "tiny-three-vertices.out"));
+                            "tiny-network.out"));
   EXPECT_EQ(r.status, 0);
 }
 
@@ -166,7 +166,7 @@ void expectResultOrRefusal(const Outcome& r, const std::string& name) {
 
 TEST_F(ProgramTest, TruncatedFilesEndInResultOrRefusal) {
   const std::string sample =
-      readFile(fs::path(MAXFLOW_SOURCE_DIR) / "examples" / "sample-four-vertices.txt");
+      readFile(fs::path(MAXFLOW_SOURCE_DIR) / "examples" / "sample-network.txt");
   for (std::size_t length = 0; length <= sample.size(); ++length) {
     SCOPED_TRACE("first " + std::to_string(length) + " bytes");
     write("cut.txt", sample.substr(0, length));
