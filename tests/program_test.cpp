@@ -126,11 +126,10 @@ TEST_F(ProgramTest, MalformedFileIsRefused) {
 }
 
 TEST_F(ProgramTest, TraceOfTinyNetworkMatchesGolden) {
-  fs::copy_file(fs::path(MAXFLOW_SOURCE_DIR) / "examples" / "tiny-network.txt",
-                dir_ / "tiny.txt");
+  fs::copy_file(fs::path(MAXFLOW_SOURCE_DIR) / "examples" / "tiny-network.txt", dir_ / "tiny.txt");
   const Outcome r = run("tiny.txt\n");
-  EXPECT_EQ(r.out, readFile(fs::path(MAXFLOW_SOURCE_DIR) / "tests" / "golden" /
-                            "tiny-network.out"));
+  EXPECT_EQ(r.out,
+            readFile(fs::path(MAXFLOW_SOURCE_DIR) / "tests" / "golden" / "tiny-network.out"));
   EXPECT_EQ(r.status, 0);
 }
 
