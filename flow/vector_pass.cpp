@@ -49,18 +49,20 @@ std::int32_t firstFrom(std::int32_t i, std::int32_t wanted) {
   return 0;
 }
 
-std::int32_t passPortable(std::int32_t k) {
+// A pass whose choice is a plain loop, for builds without compare masks.
+[[gnu::always_inline]] inline std::int32_t passWithPlainChoice(std::int32_t k) {
   const std::int32_t largest = relaxFrom(k);
   return largest > 0 ? firstFrom(1, largest) : 0;
 }
+
+std::int32_t passPortable(std::int32_t k) { return passWithPlainChoice(k); }
 
 #if MAXFLOW_X86_PATHS
 
 // SSE2 alone has no 32-bit minimum or maximum, so the relaxation only
 // vectorizes well from SSE4.1 on.
 __attribute__((target("sse4.1"))) std::int32_t passSse41(std::int32_t k) {
-  const std::int32_t largest = relaxFrom(k);
-  return largest > 0 ? firstFrom(1, largest) : 0;
+  return passWithPlainChoice(k);
 }
 
 // The choice compares whole vectors and takes the first hit from the mask,
