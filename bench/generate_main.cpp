@@ -1,6 +1,6 @@
 // maxflow_generate SHAPE VERTICES EDGES MAXCAPACITY SEED > file
 // SHAPE is dense, sparse or layered; EDGES is used by sparse only.
-#include "network/generator.hpp"
+#include "testing/generator.hpp"
 
 #include <cstdlib>
 #include <iostream>

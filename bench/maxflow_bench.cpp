@@ -1,9 +1,10 @@
-#include "bench/stream_reader.hpp"
 #include "flow/augment.hpp"
 #include "flow/search.hpp"
-#include "network/generator.hpp"
+#include "flow/vector_pass.hpp"
 #include "network/network.hpp"
 #include "network/reader.hpp"
+#include "testing/generator.hpp"
+#include "testing/stream_reader.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -70,14 +71,15 @@ void BM_ReadStream(benchmark::State& state) {
   const std::string& path = networkFile(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     std::ifstream in(path);
-    readNetworkByStream(in);
+    if (const auto refusal = readNetworkByStream(in)) {
+      state.SkipWithError(refusal->c_str());
+    }
   }
   setFileCounters(state, path);
 }
 
 // Every search of a whole run, the network loaded afresh (untimed) for each.
-template <int (*Search)(std::int32_t, std::int32_t)>
-void BM_AllSearches(benchmark::State& state) {
+void allSearches(benchmark::State& state, WidestPathSearch search) {
   const std::string& path = networkFile(static_cast<int>(state.range(0)));
   traceOn = 0;
   std::int64_t searches = 0;
@@ -85,7 +87,7 @@ void BM_AllSearches(benchmark::State& state) {
     state.PauseTiming();
     loadFile(state, path);
     state.ResumeTiming();
-    while (Search(source, sink) != 0) {
+    while (search(source, sink) != 0) {
       augmentAlongPath();
       ++searches;
     }
@@ -111,7 +113,9 @@ void BM_SolveStraightforward(benchmark::State& state) {
   traceOn = 0;
   for (auto _ : state) {
     std::ifstream in(path);
-    readNetworkByStream(in);
+    if (const auto refusal = readNetworkByStream(in)) {
+      state.SkipWithError(refusal->c_str());
+    }
     std::int64_t total = 0;
     while (findWidestPathInterleaved(source, sink) != 0) {
       total += val[sink];
@@ -131,8 +135,24 @@ void networkArguments(benchmark::internal::Benchmark* bench) {
 
 BENCHMARK(BM_ReadChunked)->Apply(networkArguments);
 BENCHMARK(BM_ReadStream)->Apply(networkArguments);
-BENCHMARK(BM_AllSearches<findWidestPathVectorized>)->Apply(networkArguments);
-BENCHMARK(BM_AllSearches<findWidestPathInterleaved>)->Apply(networkArguments);
+// The vectorized search with each pass this processor supports, then the
+// plain loop.
+void registerSearches() {
+  for (const VectorPass& pass : vectorPasses()) {
+    if (!pass.supported()) {
+      continue;
+    }
+    const std::string name = std::string("BM_AllSearches/vectorized-") + pass.name;
+    benchmark::RegisterBenchmark(name.c_str(), [&pass](benchmark::State& state) {
+      useVectorPass(pass);
+      allSearches(state, findWidestPathVectorized);
+      useVectorPass(widestSupportedPass());
+    })->Apply(networkArguments);
+  }
+  benchmark::RegisterBenchmark("BM_AllSearches/interleaved", [](benchmark::State& state) {
+    allSearches(state, findWidestPathInterleaved);
+  })->Apply(networkArguments);
+}
 BENCHMARK(BM_Solve)->Apply(networkArguments);
 BENCHMARK(BM_SolveStraightforward)->Apply(networkArguments);
 
@@ -140,6 +160,7 @@ BENCHMARK(BM_SolveStraightforward)->Apply(networkArguments);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  registerSearches();
   std::printf(
       "networks: 0 dense902 (capacities 1-1000000), 1 dense902small (1-10), "
       "2 sparse902 (5000 edges), 3 layered902\n");

@@ -6,8 +6,6 @@
 
 #include <iostream>
 
-std::int32_t traceOn = 0;
-
 void augmentAlongPath() {
   const std::int32_t amount = val[sink];
   // The forward entry first, then its mirror from it.
@@ -18,14 +16,14 @@ void augmentAlongPath() {
   }
 }
 
-FlowResult augmentUntilMaximal() {
+FlowResult augmentUntilMaximal(WidestPathSearch search) {
   FlowResult result{0, 0};
-  while (findWidestPath(source, sink) != 0) {
+  while (search(source, sink) != 0) {
     result.totalFlow += val[sink];
     ++result.augmentCount;
     augmentAlongPath();
     if (traceOn != 0) {
-      traceAugmentation();
+      traceAugmentation(val[sink], dad);
     }
   }
   return result;

@@ -1,12 +1,8 @@
 #pragma once
 
+#include "flow/search.hpp"
+
 #include <cstdint>
-
-// Networks of at most this many vertices are traced.
-inline constexpr std::int32_t TraceLimit = 10;
-
-// Set once after loading when the network is small enough to trace.
-extern std::int32_t traceOn;
 
 struct FlowResult {
   std::int32_t augmentCount;
@@ -17,8 +13,9 @@ struct FlowResult {
 // to source, keeping flow antisymmetric.
 void augmentAlongPath();
 
-// Augments along widest paths from source to sink until none is left.
-FlowResult augmentUntilMaximal();
+// Augments along the widest paths that `search` finds from source to sink
+// until none is left.
+FlowResult augmentUntilMaximal(WidestPathSearch search = findWidestPath);
 
 // Writes the empty line and the result line.
 void writeResult(const FlowResult& result);

@@ -1,9 +1,9 @@
 #include "flow/search.hpp"
 
-#include "flow/augment.hpp"
 #include "flow/vector_pass.hpp"
 #include "trace/trace.hpp"
 
+std::int32_t traceOn = 0;
 std::int32_t val[MatrixSize];
 std::int32_t dad[MatrixSize];
 std::int32_t intree[MatrixSize];
@@ -33,7 +33,7 @@ int findWidestPathInterleaved(std::int32_t start, std::int32_t target) {
   std::int32_t k = start;
   while (k != 0) {
     if (traceOn != 0) {
-      traceSearchState(k);
+      traceSearchState(val, intree, k);
     }
     intree[k] = 1;
     if (traceOn != 0) {
@@ -51,7 +51,7 @@ int findWidestPathInterleaved(std::int32_t start, std::int32_t target) {
         val[i] = p;
         dad[i] = k;
         if (traceOn != 0) {
-          traceImproved(i, k);
+          traceImproved(i, val[i], k);
         }
       }
       if (val[i] > val[max]) {

@@ -4,6 +4,13 @@
 
 #include <cstdint>
 
+// Networks of at most this many vertices are traced.
+inline constexpr std::int32_t TraceLimit = 10;
+
+// Set once after loading when the network is small enough to trace; the
+// search and the augmentation loop write their trace while it is 1.
+extern std::int32_t traceOn;
+
 // The value standing for an unlimited amount at the start of a search.
 inline constexpr std::int32_t Unlimited = 2147483647;
 
@@ -25,3 +32,6 @@ int findWidestPathInterleaved(std::int32_t start, std::int32_t target);
 // residual table instead of capacity and flow; it leaves val, dad and
 // intree exactly as the interleaved search does.
 int findWidestPathVectorized(std::int32_t start, std::int32_t target);
+
+// One of the searches above.
+using WidestPathSearch = int (*)(std::int32_t start, std::int32_t target);

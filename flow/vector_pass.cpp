@@ -3,7 +3,7 @@
 #include "flow/search.hpp"
 #include "network/network.hpp"
 
-#include <initializer_list>
+#include <iterator>
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(MAXFLOW_PORTABLE_ONLY)
 #define MAXFLOW_X86_PATHS 1
@@ -110,43 +110,50 @@ __attribute__((target("avx512f"))) std::int32_t passAvx512(std::int32_t k) {
 
 #endif
 
-using Pass = std::int32_t (*)(std::int32_t);
+bool anyProcessor() { return true; }
 
-Pass passFor(VectorPath path) {
 #if MAXFLOW_X86_PATHS
+// __builtin_cpu_supports takes only a literal name.
+bool hasSse41() {
   __builtin_cpu_init();
-  if (path == VectorPath::Avx512 && __builtin_cpu_supports("avx512f")) {
-    return passAvx512;
-  }
-  if (path == VectorPath::Avx2 && __builtin_cpu_supports("avx2")) {
-    return passAvx2;
-  }
-  if (path == VectorPath::Sse41 && __builtin_cpu_supports("sse4.1")) {
-    return passSse41;
-  }
-#endif
-  return path == VectorPath::Portable ? passPortable : nullptr;
+  return __builtin_cpu_supports("sse4.1");
 }
+bool hasAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+bool hasAvx512() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f");
+}
+#endif
 
-Pass widestPass() {
-  for (const VectorPath path : {VectorPath::Avx512, VectorPath::Avx2, VectorPath::Sse41}) {
-    if (const Pass pass = passFor(path)) {
+constexpr VectorPass Passes[] = {
+#if MAXFLOW_X86_PATHS
+    {"avx512", hasAvx512, passAvx512},
+    {"avx2", hasAvx2, passAvx2},
+    {"sse4.1", hasSse41, passSse41},
+#endif
+    {"portable", anyProcessor, passPortable},
+};
+
+const VectorPass& findWidestSupported() {
+  for (const VectorPass& pass : Passes) {
+    if (pass.supported()) {
       return pass;
     }
   }
-  return passPortable;
+  return Passes[std::size(Passes) - 1];
 }
 
-Pass chosenPass = widestPass();
+std::int32_t (*chosenPass)(std::int32_t) = findWidestSupported().pass;
 
 }  // namespace
 
-bool useVectorPath(VectorPath path) {
-  const Pass pass = passFor(path);
-  if (pass != nullptr) {
-    chosenPass = pass;
-  }
-  return pass != nullptr;
-}
+std::span<const VectorPass> vectorPasses() { return Passes; }
+
+const VectorPass& widestSupportedPass() { return findWidestSupported(); }
+
+void useVectorPass(const VectorPass& pass) { chosenPass = pass.pass; }
 
 std::int32_t vectorPass(std::int32_t k) { return chosenPass(k); }

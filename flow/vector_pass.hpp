@@ -1,17 +1,29 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
-// Instruction sets the vectorized search pass is built for. The widest one
-// the processor has is chosen at start-up; other processors run Portable.
-enum class VectorPath { Portable, Sse41, Avx2, Avx512 };
+// One build of the untraced search's pass for an instruction set. A pass
+// from k, which has just joined the tree, offers every vertex outside the
+// tree the path through k, capped by val[k], and returns the lowest-numbered
+// vertex outside the tree with the largest positive val, or 0 when there is
+// none.
+struct VectorPass {
+  const char* name;
+  bool (*supported)();  // whether this processor has the instruction set
+  std::int32_t (*pass)(std::int32_t k);
+};
 
-// Makes the pass use `path`. Returns false, changing nothing, when this
-// processor or build lacks it.
-bool useVectorPath(VectorPath path);
+// Every build of the pass in this program, widest instruction set first;
+// the last one runs on any processor.
+std::span<const VectorPass> vectorPasses();
 
-// One pass of the search from k, which has just joined the tree: offers
-// every vertex outside the tree the path through k, capped by val[k], and
-// returns the lowest-numbered vertex outside the tree with the largest
-// positive val, or 0 when there is none.
+// The widest pass this processor supports, which the search uses from
+// start-up.
+const VectorPass& widestSupportedPass();
+
+// Makes the search use `pass`, which this processor must support.
+void useVectorPass(const VectorPass& pass);
+
+// One pass of the search from k with the pass in use.
 std::int32_t vectorPass(std::int32_t k);

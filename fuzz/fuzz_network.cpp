@@ -2,27 +2,20 @@
 // accepts. Every input must end in a refusal or in a maximum flow that
 // passes the self-check and equals an independent algorithm's.
 #include "flow/augment.hpp"
-#include "flow/check.hpp"
 #include "flow/search.hpp"
 #include "network/network.hpp"
-#include "network/reader.hpp"
-#include "tests/support/reference_flow.hpp"
-
-#include <sys/mman.h>
-#include <unistd.h>
+#include "testing/flow_check.hpp"
+#include "testing/network_text.hpp"
+#include "testing/reference_flow.hpp"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 
 namespace {
-
-int inputFile() {
-  static const int fd = ::memfd_create("network", 0);
-  return fd;
-}
 
 [[noreturn]] void fail(const char* what, const std::string& detail) {
   std::fprintf(stderr, "%s: %s\n", what, detail.c_str());
@@ -31,8 +24,10 @@ int inputFile() {
 
 // The interleaved search, traced into a discarded stream, must find the
 // same maximum on small networks.
-std::int64_t tracedMaximum() {
-  loadNetwork(inputFile(), "fuzz");
+std::int64_t tracedMaximum(std::string_view text) {
+  if (loadText(text, "fuzz")) {
+    fail("reload", "a second load of the same bytes was refused");
+  }
   std::ostringstream discarded;
   std::streambuf* saved = std::cout.rdbuf(discarded.rdbuf());
   traceOn = 1;
@@ -45,12 +40,8 @@ std::int64_t tracedMaximum() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const int fd = inputFile();
-  if (fd < 0 || ::ftruncate(fd, 0) != 0 ||
-      ::pwrite(fd, data, size, 0) != static_cast<ssize_t>(size) || ::lseek(fd, 0, SEEK_SET) != 0) {
-    fail("setup", "cannot write the input file");
-  }
-  if (loadNetwork(fd, "fuzz")) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (loadText(text, "fuzz")) {
     return 0;  // refused: nothing is computed
   }
   const std::int64_t expected = referenceMaxFlow();
@@ -64,11 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fail("maximum",
          std::to_string(result.totalFlow) + " but Edmonds-Karp finds " + std::to_string(expected));
   }
-  if (vertexCount <= TraceLimit) {
-    ::lseek(fd, 0, SEEK_SET);
-    if (tracedMaximum() != expected) {
-      fail("traced maximum", "differs from Edmonds-Karp");
-    }
+  if (vertexCount <= TraceLimit && tracedMaximum(text) != expected) {
+    fail("traced maximum", "differs from Edmonds-Karp");
   }
   return 0;
 }

@@ -5,7 +5,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <iostream>
 
 std::int32_t vertexCount = 0;
@@ -22,11 +25,20 @@ alignas(LargePage) std::int32_t residual[MatrixSize][MatrixSize];
 
 namespace {
 
+// Largest vertex count cleared for so far: table entries beyond it were
+// never written and are still zero.
+std::int32_t dirtyExtent = 0;
+
 // Asks the system for large pages for a table; where it has none the
-// request fails harmlessly and small pages serve.
+// request fails harmlessly and small pages serve. The range is rounded up
+// to whole large pages, which for the table that ends the program's data
+// runs past the end of its mapping: that one is advised only for the large
+// pages that it fills.
 void adviseLargePages(void* table, std::size_t size) {
 #if defined(MADV_HUGEPAGE)
-  ::madvise(table, (size + LargePage - 1) / LargePage * LargePage, MADV_HUGEPAGE);
+  if (::madvise(table, (size + LargePage - 1) / LargePage * LargePage, MADV_HUGEPAGE) != 0) {
+    ::madvise(table, size / LargePage * LargePage, MADV_HUGEPAGE);
+  }
 #else
   (void)table;
   (void)size;
@@ -40,17 +52,6 @@ const bool tablesAdvised = [] {
   return true;
 }();
 
-// Loads the opened file and closes it; false after reporting a refusal.
-bool loadOpenedFile(int fd, const char* fileName) {
-  const auto refusal = loadNetwork(fd, fileName);
-  ::close(fd);
-  if (refusal) {
-    std::cerr << *refusal << std::endl;
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::int32_t residualCapacity(std::int32_t a, std::int32_t b) {
@@ -63,7 +64,31 @@ void updateResidual(std::int32_t a, std::int32_t b) {
   residual[b][a] = residualCapacity(b, a);
 }
 
-bool readNetwork() {
+void clearTables(std::int32_t count) {
+  const std::int32_t extent = std::min(count, dirtyExtent);
+  for (std::int32_t i = 1; i <= extent; ++i) {
+    std::fill(capacity[i] + 1, capacity[i] + extent + 1, 0);
+    std::fill(residual[i] + 1, residual[i] + extent + 1, 0);
+    std::fill(flow[i] + 1, flow[i] + extent + 1, 0);
+  }
+  dirtyExtent = std::max(dirtyExtent, count);
+}
+
+bool loadNetworkFile(int fd, const char* fileName, NetworkLoader load) {
+  const auto refusal = load(fd, fileName);
+  if (::close(fd) != 0 && !refusal) {
+    std::cerr << "maxflow: " << fileName << ": cannot close the file: " << std::strerror(errno)
+              << std::endl;
+    return false;
+  }
+  if (refusal) {
+    std::cerr << *refusal << std::endl;
+    return false;
+  }
+  return true;
+}
+
+bool readNetworkWith(NetworkLoader load) {
   for (;;) {
     std::cout << "File name? > " << std::flush;
     // Holds 19 characters and the terminator; the rest of a longer name
@@ -76,8 +101,10 @@ bool readNetwork() {
     }
     const int fd = openNetworkFile(fileName);
     if (fd >= 0) {
-      return loadOpenedFile(fd, fileName);
+      return loadNetworkFile(fd, fileName, load);
     }
     std::cout << "File " << fileName << " does not exist!" << std::endl;
   }
 }
+
+bool readNetwork() { return readNetworkWith(loadNetwork); }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 // Vertices are numbered from 1; index 0 of every table means "no vertex".
 inline constexpr int MatrixSize = 903;
@@ -29,7 +32,34 @@ extern std::int32_t residual[MatrixSize][MatrixSize];
 // Sets residual[a][b] and residual[b][a] from capacity and flow.
 void updateResidual(std::int32_t a, std::int32_t b);
 
-// Prompts on the console until a network file can be opened and loads it.
-// Returns false, after saying why on standard error, when standard input
-// ends first or the file is refused.
+// Zeroes capacity, flow and residual over vertices 1 to count before a
+// network is stored. Only what an earlier network could have written is
+// cleared, so every writer of the tables must stay within the vertex count
+// it cleared for.
+void clearTables(std::int32_t count);
+
+// Stores the edge record tail -> head of capacity `amount` while no flow
+// runs: the capacity both ways and the residual capacity it leaves.
+inline void storeEdge(std::int32_t tail, std::int32_t head, std::int32_t amount) {
+  capacity[tail][head] = amount;
+  capacity[head][tail] = -amount;
+  residual[tail][head] = amount > 0 ? amount : 0;
+  residual[head][tail] = amount < 0 ? -amount : 0;
+}
+
+// Reads a network from an open file descriptor into the tables; returns the
+// message that refuses the file, or nothing when it was loaded.
+using NetworkLoader = std::optional<std::string> (*)(int fd, std::string_view fileName);
+
+// Loads the file `fd` of that name with `load` and closes it. Returns
+// false, after saying why on standard error, when the file is refused or
+// cannot be closed.
+bool loadNetworkFile(int fd, const char* fileName, NetworkLoader load);
+
+// Prompts on the console until a network file can be opened and loads it
+// with `load`. Returns false, after saying why on standard error, when
+// standard input ends first or the file is refused.
+bool readNetworkWith(NetworkLoader load);
+
+// readNetworkWith the program's reader.
 bool readNetwork();

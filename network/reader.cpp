@@ -18,39 +18,24 @@
 namespace {
 
 constexpr int LineSkipLimit = 100;
+// A label or number longer than this is refused, so that an endless file
+// (a device, a pipe) ends in a refusal instead of an endless token.
+constexpr std::int64_t TokenLimit = 4096;
 // How much of an offending token a refusal quotes.
 constexpr std::size_t QuoteLimit = 40;
 constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
 
 // The current chunk, with its carriage returns already removed. The
-// padding lets quick scans read a little past its end.
+// padding lets quick scans read a little past its end. One load uses it at
+// a time.
 constexpr std::size_t ChunkPadding = 64;
 alignas(64) char chunk[ReadChunkSize + ChunkPadding];
-const char* pos = chunk;
-const char* end = chunk;
-bool endOfFile = false;
-int inputFd = -1;
-std::string_view inputName;
 
 // Offsets in the chunk of every byte that starts a token (is not white
 // space and follows white space), so that the quick path finds the parts
 // of a record without walking through them.
 std::uint16_t tokenStarts[ReadChunkSize / 2 + 1];
-std::int32_t tokenCount = 0;
-std::int32_t nextToken = 0;  // no earlier entry lies at or after pos
-bool spaceBeforeChunk = true;
-
-// Lines are counted only when a message needs them: linesBefore counts the
-// line feeds before countedTo, which only moves forward.
-std::int64_t linesBefore = 0;
-const char* countedTo = chunk;
-bool endedWithLineFeed = false;   // the last byte read so far is a line feed
-std::int64_t chunkLineFeeds = 0;  // in the whole chunk, counted with the index
-
-// Largest vertex count loaded so far: table entries beyond it were never
-// written and are still zero.
-std::int32_t dirtyExtent = 0;
 
 // Thrown to abandon a malformed file; loadNetwork turns it into its result.
 struct Refusal {
@@ -72,116 +57,9 @@ std::string describe(Expected expected) {
   return text;
 }
 
-[[noreturn]] void refuse(std::int64_t atLine, const std::string& problem) {
-  throw Refusal{std::string(inputName) + ":" + std::to_string(atLine) + ": " + problem};
-}
-
-[[noreturn]] void refuseUnreadable(int error) {
-  throw Refusal{std::string(inputName) + ": cannot read the file: " + std::strerror(error)};
-}
-
-// The line of the byte at p, at or after every earlier call's p.
-std::int64_t lineAt(const char* p) {
-  linesBefore += std::count(countedTo, p, '\n');
-  countedTo = p;
-  return linesBefore + 1;
-}
-
-void indexTokens() {
-  const auto length = static_cast<std::size_t>(end - chunk);
-  std::int32_t count = 0;
-  chunkLineFeeds = 0;
-  std::uint64_t spaceBefore = spaceBeforeChunk ? 1 : 0;
-  for (std::size_t base = 0; base < length; base += 64) {
-    const ByteClasses classes = classify64(chunk + base);
-    std::uint64_t spaces = classes.spaces;
-    std::uint64_t lineFeeds = classes.lineFeeds;
-    if (length - base < 64) {
-      const std::uint64_t past = ~std::uint64_t{0} << (length - base);
-      spaces |= past;  // past the end starts nothing
-      lineFeeds &= ~past;
-    }
-    chunkLineFeeds += std::popcount(lineFeeds);
-    std::uint64_t starts = ~spaces & ((spaces << 1) | spaceBefore);
-    spaceBefore = spaces >> 63;
-    for (; starts != 0; starts &= starts - 1) {
-      tokenStarts[count++] =
-          static_cast<std::uint16_t>(base + static_cast<std::size_t>(std::countr_zero(starts)));
-    }
-  }
-  tokenCount = count;
-  nextToken = 0;
-}
-
-// Reads the next chunk; false at the end of the file.
-bool refill() {
-  linesBefore += countedTo == chunk ? chunkLineFeeds : std::count(countedTo, end, '\n');
-  if (end != chunk) {
-    spaceBeforeChunk = isSpace(static_cast<unsigned char>(end[-1]));
-    endedWithLineFeed = end[-1] == '\n';
-  }
-  pos = chunk;
-  end = chunk;
-  countedTo = chunk;
-  tokenCount = 0;
-  chunkLineFeeds = 0;
-  while (!endOfFile) {
-    const ssize_t got = ::read(inputFd, chunk, ReadChunkSize);
-    if (got < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      refuseUnreadable(errno);
-    }
-    if (got == 0) {
-      endOfFile = true;
-      break;
-    }
-    char* last = chunk + got;
-    if (std::memchr(chunk, '\r', static_cast<std::size_t>(got)) != nullptr) {
-      last = std::remove(chunk, last, '\r');
-    }
-    end = last;
-    if (pos != end) {
-      indexTokens();
-      return true;
-    }
-  }
-  return false;
-}
-
-// The next character as an unsigned byte, or -1 at the end of the file.
-int peek() {
-  if (pos == end && !refill()) {
-    return -1;
-  }
-  return static_cast<unsigned char>(*pos);
-}
-
-void skipSpace() {
-  for (;;) {
-    if (pos == end && !refill()) {
-      return;
-    }
-    if (!isSpace(*pos)) {
-      return;
-    }
-    ++pos;
-  }
-}
-
-// Consumes up to and including the next line feed, but at most 100 characters.
-void skipLine() {
-  for (int taken = 0; taken < LineSkipLimit; ++taken) {
-    const int c = peek();
-    if (c < 0) {
-      return;
-    }
-    ++pos;
-    if (c == '\n') {
-      return;
-    }
-  }
+int digitValue(int c, int base) {
+  const int digit = c < 0 ? 255 : DigitValues[static_cast<std::size_t>(c)];
+  return digit < base ? digit : -1;
 }
 
 // The start of an offending token, quoted for a message.
@@ -194,13 +72,7 @@ class Quote {
       cut_ = true;
     }
   }
-  // Adds the rest of the token at the input position.
-  void addRestOfToken() {
-    for (int c = peek(); c >= 0 && !isSpace(c) && !cut_; c = peek()) {
-      add(c);
-      ++pos;
-    }
-  }
+  bool cut() const { return cut_; }
   std::string shown() const {
     std::string shown = "\"";
     for (const char ch : std::string_view(text_.data(), length_)) {
@@ -225,126 +97,6 @@ class Quote {
   std::size_t length_ = 0;
   bool cut_ = false;
 };
-
-// The last line of a file that has ended: a final line feed starts no line.
-std::int64_t lastLine() {
-  const std::int64_t atEnd = lineAt(pos);
-  return endedWithLineFeed ? atEnd - 1 : atEnd;
-}
-
-// Skips white space; refuses the file when it ends there.
-void startToken(Expected expected) {
-  skipSpace();
-  if (peek() < 0) {
-    refuse(lastLine(), "expected " + describe(expected) + ", found the end of the file");
-  }
-}
-
-void readLabel(Expected expected) {
-  startToken(expected);
-  for (;;) {
-    if (pos == end && !refill()) {
-      return;
-    }
-    if (isSpace(*pos)) {
-      return;
-    }
-    ++pos;
-  }
-}
-
-int digitValue(int c, int base) {
-  const int digit = c < 0 ? 255 : DigitValues[static_cast<std::size_t>(c)];
-  return digit < base ? digit : -1;
-}
-
-// A token holds no line feed, so the line where reading it stopped is the
-// line it starts on.
-[[noreturn]] void refuseNotNumber(Expected expected, Quote& quote) {
-  quote.addRestOfToken();
-  refuse(lineAt(pos), "expected " + describe(expected) + ", found " + quote.shown());
-}
-
-[[noreturn]] void refuseOutOfRange(Expected expected, std::int64_t low, std::int64_t high,
-                                   const Quote& quote) {
-  refuse(lineAt(pos), "expected " + describe(expected) + " (from " + std::to_string(low) + " to " +
-                          std::to_string(high) + "), found " + quote.shown());
-}
-
-// Reads an integer with an optional sign whose base its prefix chooses
-// (0x hexadecimal, 0 octal, else decimal). It ends at the first character
-// that is not a digit of its base, which then starts the next token.
-std::int32_t readNumber(Expected expected, std::int32_t low, std::int32_t high) {
-  startToken(expected);
-  Quote quote;
-  auto take = [&quote](int c) {
-    quote.add(c);
-    ++pos;
-  };
-  int c = peek();
-  const bool negative = c == '-';
-  if (c == '-' || c == '+') {
-    take(c);
-    c = peek();
-  }
-  int base = 10;
-  if (c == '0') {
-    take(c);
-    c = peek();
-    base = 8;
-    if (c == 'x' || c == 'X') {
-      take(c);
-      c = peek();
-      base = 16;
-      if (digitValue(c, base) < 0) {
-        refuseNotNumber(expected, quote);
-      }
-    }
-  } else if (digitValue(c, base) < 0) {
-    refuseNotNumber(expected, quote);
-  }
-  // Past this bound the value is out of range whatever follows.
-  constexpr std::uint64_t Beyond = std::uint64_t{1} << 32;
-  std::uint64_t magnitude = 0;
-  for (int digit = digitValue(c, base); digit >= 0; digit = digitValue(c, base)) {
-    take(c);
-    magnitude = std::min(
-        magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit), Beyond);
-    c = peek();
-  }
-  const std::int64_t value =
-      negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
-  if (value < low || value > high) {
-    refuseOutOfRange(expected, low, high, quote);
-  }
-  return static_cast<std::int32_t>(value);
-}
-
-// The tables start zero; only what an earlier load wrote needs clearing.
-void clearTables(std::int32_t count) {
-  const std::int32_t extent = std::min(count, dirtyExtent);
-  for (std::int32_t i = 1; i <= extent; ++i) {
-    std::fill(capacity[i] + 1, capacity[i] + extent + 1, 0);
-    std::fill(residual[i] + 1, residual[i] + extent + 1, 0);
-    std::fill(flow[i] + 1, flow[i] + extent + 1, 0);
-  }
-  dirtyExtent = std::max(dirtyExtent, count);
-}
-
-void startInput(int fd, std::string_view fileName) {
-  inputFd = fd;
-  inputName = fileName;
-  pos = chunk;
-  end = chunk;
-  endOfFile = false;
-  tokenCount = 0;
-  nextToken = 0;
-  spaceBeforeChunk = true;
-  linesBefore = 0;
-  countedTo = chunk;
-  endedWithLineFeed = false;
-  chunkLineFeeds = 0;
-}
 
 struct EdgeRecord {
   std::int32_t tail;
@@ -382,47 +134,338 @@ constexpr std::int32_t LowestCapacity = -Int32Max;
   return true;
 }
 
-void storeEdge(const EdgeRecord& edge) {
-  capacity[edge.tail][edge.head] = edge.amount;
-  capacity[edge.head][edge.tail] = -edge.amount;
-  // With no flow yet, what is left is the positive capacity.
-  residual[edge.tail][edge.head] = std::max(edge.amount, 0);
-  residual[edge.head][edge.tail] = std::max(-edge.amount, 0);
+// The reading of one network file: the position in the current chunk, the
+// token index of the chunk and the line count, from the first byte to the
+// last record. Lives for one load.
+class Scanner {
+ public:
+  Scanner(int fd, std::string_view fileName) : fd_(fd), name_(fileName) {}
+
+  // Reads the whole network into the tables; throws a Refusal.
+  void readNetworkTokens();
+
+  // What explains a refusal: a note on the line a skip did not take whole.
+  std::string notes() const;
+
+ private:
+  [[noreturn]] void refuse(std::int64_t atLine, const std::string& problem) const {
+    throw Refusal{std::string(name_) + ":" + std::to_string(atLine) + ": " + problem};
+  }
+  [[noreturn]] void refuseUnreadable(int error) const {
+    throw Refusal{std::string(name_) + ": cannot read the file: " + std::strerror(error)};
+  }
+
+  std::int64_t lineAt(const char* p);
+  std::int64_t lastLine();
+  void indexTokens();
+  bool refill();
+  int peek();
+  void skipSpace();
+  void skipLine();
+  void startToken(Expected expected);
+  void readLabel(Expected expected);
+  void quoteRestOfToken(Quote& quote);
+  [[noreturn]] void refuseNotNumber(Expected expected, Quote& quote);
+  [[noreturn]] void refuseOutOfRange(Expected expected, std::int64_t low, std::int64_t high,
+                                     const Quote& quote);
+  [[noreturn]] void refuseTooLong(Expected expected, const char* kind);
+  std::int32_t readNumber(Expected expected, std::int32_t low, std::int32_t high);
+  std::int32_t readRecordsQuickly(std::int32_t count, std::int32_t wanted);
+  EdgeRecord readRecord(std::int32_t count, std::int32_t record);
+
+  int fd_;
+  std::string_view name_;
+  const char* pos_ = chunk;
+  const char* end_ = chunk;
+  bool endOfFile_ = false;
+
+  std::int32_t tokenCount_ = 0;
+  std::int32_t nextToken_ = 0;  // no earlier entry lies at or after pos_
+  bool spaceBeforeChunk_ = true;
+
+  // Lines are counted only when a message needs them: linesBefore_ counts
+  // the line feeds before countedTo_, which only moves forward.
+  std::int64_t linesBefore_ = 0;
+  const char* countedTo_ = chunk;
+  bool endedWithLineFeed_ = false;   // the last byte read so far is a line feed
+  std::int64_t chunkLineFeeds_ = 0;  // in the whole chunk, counted with the index
+
+  // The line that a skip left at its 100-character bound, or 0. Only one
+  // can be: a skip that stops inside a line leaves the next skip in it.
+  std::int64_t cutLine_ = 0;
+};
+
+// The line of the byte at p, at or after every earlier call's p.
+std::int64_t Scanner::lineAt(const char* p) {
+  linesBefore_ += std::count(countedTo_, p, '\n');
+  countedTo_ = p;
+  return linesBefore_ + 1;
+}
+
+// The last line of a file that has ended: a final line feed starts no line.
+std::int64_t Scanner::lastLine() {
+  const std::int64_t atEnd = lineAt(pos_);
+  return endedWithLineFeed_ ? atEnd - 1 : atEnd;
+}
+
+void Scanner::indexTokens() {
+  const auto length = static_cast<std::size_t>(end_ - chunk);
+  std::int32_t count = 0;
+  std::int64_t lineFeedCount = 0;
+  std::uint64_t spaceBefore = spaceBeforeChunk_ ? 1 : 0;
+  for (std::size_t base = 0; base < length; base += 64) {
+    const ByteClasses classes = classify64(chunk + base);
+    std::uint64_t spaces = classes.spaces;
+    std::uint64_t lineFeeds = classes.lineFeeds;
+    if (length - base < 64) {
+      const std::uint64_t past = ~std::uint64_t{0} << (length - base);
+      spaces |= past;  // past the end starts nothing
+      lineFeeds &= ~past;
+    }
+    lineFeedCount += std::popcount(lineFeeds);
+    std::uint64_t starts = ~spaces & ((spaces << 1) | spaceBefore);
+    spaceBefore = spaces >> 63;
+    for (; starts != 0; starts &= starts - 1) {
+      tokenStarts[count++] =
+          static_cast<std::uint16_t>(base + static_cast<std::size_t>(std::countr_zero(starts)));
+    }
+  }
+  tokenCount_ = count;
+  nextToken_ = 0;
+  chunkLineFeeds_ = lineFeedCount;
+}
+
+// Reads the next chunk; false at the end of the file.
+bool Scanner::refill() {
+  linesBefore_ += countedTo_ == chunk ? chunkLineFeeds_ : std::count(countedTo_, end_, '\n');
+  if (end_ != chunk) {
+    spaceBeforeChunk_ = isSpace(static_cast<unsigned char>(end_[-1]));
+    endedWithLineFeed_ = end_[-1] == '\n';
+  }
+  pos_ = chunk;
+  end_ = chunk;
+  countedTo_ = chunk;
+  tokenCount_ = 0;
+  chunkLineFeeds_ = 0;
+  while (!endOfFile_) {
+    const ssize_t got = ::read(fd_, chunk, ReadChunkSize);
+    if (got < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      refuseUnreadable(errno);
+    }
+    if (got == 0) {
+      endOfFile_ = true;
+      break;
+    }
+    char* last = chunk + got;
+    if (std::memchr(chunk, '\r', static_cast<std::size_t>(got)) != nullptr) {
+      last = std::remove(chunk, last, '\r');
+    }
+    end_ = last;
+    if (pos_ != end_) {
+      indexTokens();
+      return true;
+    }
+  }
+  return false;
+}
+
+// The next character as an unsigned byte, or -1 at the end of the file.
+int Scanner::peek() {
+  if (pos_ == end_ && !refill()) {
+    return -1;
+  }
+  return static_cast<unsigned char>(*pos_);
+}
+
+void Scanner::skipSpace() {
+  for (;;) {
+    if (pos_ == end_ && !refill()) {
+      return;
+    }
+    if (!isSpace(*pos_)) {
+      return;
+    }
+    ++pos_;
+  }
+}
+
+// Consumes up to and including the next line feed, but at most 100
+// characters; remembers the line when it stops inside it.
+void Scanner::skipLine() {
+  if (peek() < 0) {
+    return;
+  }
+  const std::int64_t line = lineAt(pos_);
+  for (int taken = 0; taken < LineSkipLimit; ++taken) {
+    const int c = peek();
+    if (c < 0) {
+      return;
+    }
+    ++pos_;
+    if (c == '\n') {
+      return;
+    }
+  }
+  if (peek() >= 0 && cutLine_ == 0) {
+    cutLine_ = line;
+  }
+}
+
+std::string Scanner::notes() const {
+  if (cutLine_ == 0) {
+    return "";
+  }
+  return "\n" + std::string(name_) + ":" + std::to_string(cutLine_) +
+         ": note: this line has 100 characters or more before its line end; only the first 100 "
+         "were skipped, and the reading went on from there";
+}
+
+// Skips white space; refuses the file when it ends there.
+void Scanner::startToken(Expected expected) {
+  skipSpace();
+  if (peek() < 0) {
+    refuse(lastLine(), "expected " + describe(expected) + ", found the end of the file");
+  }
+}
+
+[[noreturn]] void Scanner::refuseTooLong(Expected expected, const char* kind) {
+  refuse(lineAt(pos_), "expected " + describe(expected) + ", found " + kind + " of more than " +
+                           std::to_string(TokenLimit) + " characters");
+}
+
+void Scanner::readLabel(Expected expected) {
+  startToken(expected);
+  for (std::int64_t length = 0;; ++length) {
+    if (pos_ == end_ && !refill()) {
+      return;
+    }
+    if (isSpace(*pos_)) {
+      return;
+    }
+    if (length == TokenLimit) {
+      refuseTooLong(expected, "a label");
+    }
+    ++pos_;
+  }
+}
+
+// Adds the rest of the token at the input position, as far as it is shown.
+void Scanner::quoteRestOfToken(Quote& quote) {
+  for (int c = peek(); c >= 0 && !isSpace(c) && !quote.cut(); c = peek()) {
+    quote.add(c);
+    ++pos_;
+  }
+}
+
+// A token holds no line feed, so the line where reading it stopped is the
+// line it starts on.
+[[noreturn]] void Scanner::refuseNotNumber(Expected expected, Quote& quote) {
+  quoteRestOfToken(quote);
+  refuse(lineAt(pos_), "expected " + describe(expected) + ", found " + quote.shown());
+}
+
+[[noreturn]] void Scanner::refuseOutOfRange(Expected expected, std::int64_t low, std::int64_t high,
+                                            const Quote& quote) {
+  refuse(lineAt(pos_), "expected " + describe(expected) + " (from " + std::to_string(low) + " to " +
+                           std::to_string(high) + "), found " + quote.shown());
+}
+
+// Reads an integer with an optional sign whose base its prefix chooses
+// (0x hexadecimal, 0 octal, else decimal). It ends at the first character
+// that is not a digit of its base, which then starts the next token.
+std::int32_t Scanner::readNumber(Expected expected, std::int32_t low, std::int32_t high) {
+  startToken(expected);
+  Quote quote;
+  std::int64_t length = 0;
+  auto take = [this, &quote, &length](int c) {
+    quote.add(c);
+    ++pos_;
+    ++length;
+  };
+  int c = peek();
+  const bool negative = c == '-';
+  if (c == '-' || c == '+') {
+    take(c);
+    c = peek();
+  }
+  int base = 10;
+  if (c == '0') {
+    take(c);
+    c = peek();
+    base = 8;
+    if (c == 'x' || c == 'X') {
+      take(c);
+      c = peek();
+      base = 16;
+      if (digitValue(c, base) < 0) {
+        refuseNotNumber(expected, quote);
+      }
+    }
+  } else if (digitValue(c, base) < 0) {
+    refuseNotNumber(expected, quote);
+  }
+  // Past this bound the value is out of range whatever follows.
+  constexpr std::uint64_t Beyond = std::uint64_t{1} << 32;
+  std::uint64_t magnitude = 0;
+  for (int digit = digitValue(c, base); digit >= 0; digit = digitValue(c, base)) {
+    if (length == TokenLimit) {
+      refuseTooLong(expected, "a number");
+    }
+    take(c);
+    magnitude = std::min(
+        magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit), Beyond);
+    c = peek();
+  }
+  const std::int64_t value =
+      negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+  if (value < low || value > high) {
+    refuseOutOfRange(expected, low, high, quote);
+  }
+  return static_cast<std::int32_t>(value);
 }
 
 // The common case of the records: four plain tokens each, ending inside the
 // chunk, found through the token index. Reads and stores up to `wanted` of
 // them and returns how many; stops, consuming nothing more, at anything
-// else, which is left to readRecord.
-std::int32_t readRecordsQuickly(std::int32_t count, std::int32_t wanted) {
-  const auto offset = pos - chunk;
-  std::int32_t t = nextToken;
-  while (t < tokenCount && tokenStarts[t] < offset) {
+// else, which is left to readRecord. Works on copies of the members, which
+// the stores into the tables could otherwise overwrite as far as the
+// compiler knows.
+std::int32_t Scanner::readRecordsQuickly(std::int32_t count, std::int32_t wanted) {
+  const auto offset = pos_ - chunk;
+  const std::int32_t tokens = tokenCount_;
+  std::int32_t t = nextToken_;
+  while (t < tokens && tokenStarts[t] < offset) {
     ++t;
   }
-  nextToken = t;
+  nextToken_ = t;
   // A position inside a token ("3;" read as far as 3) is left to readRecord.
-  if (t < tokenCount && tokenStarts[t] != offset && !isSpace(static_cast<unsigned char>(*pos))) {
+  if (t < tokens && tokenStarts[t] != offset && !isSpace(static_cast<unsigned char>(*pos_))) {
     return 0;
   }
+  const char* at = pos_;
   std::int32_t done = 0;
   // A token after the record shows that the record ends in this chunk.
-  for (; done < wanted && t + 4 < tokenCount; ++done, t += 4) {
+  for (; done < wanted && t + 4 < tokens; ++done, t += 4) {
     EdgeRecord edge{};
     const char* after = nullptr;
-    if (!parseVertexQuickly(chunk + tokenStarts[t + 1], count, edge.tail) ||
+    if (tokenStarts[t + 1] - tokenStarts[t] > TokenLimit ||
+        !parseVertexQuickly(chunk + tokenStarts[t + 1], count, edge.tail) ||
         !parseVertexQuickly(chunk + tokenStarts[t + 2], count, edge.head) ||
         !parseCapacityQuickly(chunk + tokenStarts[t + 3], edge.amount, after)) {
       break;
     }
-    storeEdge(edge);
-    pos = after;
+    storeEdge(edge.tail, edge.head, edge.amount);
+    at = after;
   }
-  nextToken = t;
+  pos_ = at;
+  nextToken_ = t;
   return done;
 }
 
-EdgeRecord readRecord(std::int32_t count, std::int32_t record) {
+EdgeRecord Scanner::readRecord(std::int32_t count, std::int32_t record) {
   readLabel({"the label", record});
   EdgeRecord edge{};
   edge.tail = readNumber({"the tail", record}, 1, count);
@@ -431,7 +474,7 @@ EdgeRecord readRecord(std::int32_t count, std::int32_t record) {
   return edge;
 }
 
-void readNetworkTokens() {
+void Scanner::readNetworkTokens() {
   skipLine();
   skipLine();
   readLabel({"the first label of the header", 0});
@@ -453,7 +496,8 @@ void readNetworkTokens() {
   for (std::int32_t record = 1; record <= records;) {
     record += readRecordsQuickly(count, records - record + 1);
     if (record <= records) {
-      storeEdge(readRecord(count, record));
+      const EdgeRecord edge = readRecord(count, record);
+      storeEdge(edge.tail, edge.head, edge.amount);
       ++record;
     }
   }
@@ -462,11 +506,11 @@ void readNetworkTokens() {
 }  // namespace
 
 std::optional<std::string> loadNetwork(int fd, std::string_view fileName) {
-  startInput(fd, fileName);
+  Scanner scanner(fd, fileName);
   try {
-    readNetworkTokens();
+    scanner.readNetworkTokens();
   } catch (const Refusal& refusal) {
-    return refusal.message;
+    return refusal.message + scanner.notes();
   }
   return std::nullopt;
 }
@@ -478,7 +522,9 @@ int openNetworkFile(const char* fileName) {
   }
   struct stat status {};
   if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
     ::close(fd);
+    errno = error;
     return -1;
   }
   return fd;

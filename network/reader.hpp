@@ -11,9 +11,12 @@ inline constexpr std::size_t ReadChunkSize = 64 * 1024;
 // Loads the network from the open file descriptor `fd`, filling the counts,
 // `capacity` and `residual` and zeroing `flow` over the network's vertices.
 // Returns the message that refuses a malformed or unreadable file, naming
-// `fileName` and the line; returns nothing when the network was loaded.
+// `fileName` and the line, with a note on every line that a skip of the
+// first two lines did not take whole; returns nothing when the network was
+// loaded.
 std::optional<std::string> loadNetwork(int fd, std::string_view fileName);
 
 // Opens a network file for reading; a directory counts as a file that cannot
-// be opened. Returns the descriptor, or -1.
+// be opened. Returns the descriptor, or -1 with errno saying why (EISDIR
+// for a directory).
 int openNetworkFile(const char* fileName);

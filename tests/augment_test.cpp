@@ -1,9 +1,9 @@
 #include "flow/augment.hpp"
-#include "flow/check.hpp"
 #include "flow/search.hpp"
 #include "network/network.hpp"
+#include "testing/flow_check.hpp"
+#include "testing/reference_flow.hpp"
 #include "tests/support/network_fixture.hpp"
-#include "tests/support/reference_flow.hpp"
 
 #include <gtest/gtest.h>
 

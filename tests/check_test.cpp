@@ -1,7 +1,7 @@
-#include "flow/check.hpp"
 #include "flow/augment.hpp"
 #include "flow/search.hpp"
 #include "network/network.hpp"
+#include "testing/flow_check.hpp"
 #include "tests/support/network_fixture.hpp"
 
 #include <gtest/gtest.h>

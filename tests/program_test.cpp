@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,11 +59,14 @@ class ProgramTest : public testing::Test {
 
   void write(const std::string& name, const std::string& text) { writeFile(dir_ / name, text); }
 
-  // Runs the program in the test's directory with `input` as standard input.
-  Outcome run(const std::string& input) {
+  // Runs the program in the test's directory with `input` as standard
+  // input, the shell words `arguments` and standard output sent to `output`.
+  Outcome run(const std::string& input, const std::string& arguments = "",
+              const std::string& output = "stdout.txt") {
     write("stdin.txt", input);
-    const std::string command =
-        "cd '" + dir_.string() + "' && '" MAXFLOW_BINARY "' < stdin.txt > stdout.txt 2> stderr.txt";
+    write("stdout.txt", "");
+    const std::string command = "cd '" + dir_.string() + "' && '" MAXFLOW_BINARY "' " + arguments +
+                                " < stdin.txt > " + output + " 2> stderr.txt";
     const int status = std::system(command.c_str());
     return {readFile(dir_ / "stdout.txt"), readFile(dir_ / "stderr.txt"),
             WIFEXITED(status) ? WEXITSTATUS(status) : -1};
@@ -188,18 +192,108 @@ TEST_F(ProgramTest, MutatedFilesEndInResultOrRefusal) {
   }
 }
 
-// A gigabyte of zero bytes is one long label: read in fixed chunks, it is
-// refused when the file ends, without holding more than a chunk of it.
+const std::string LongLineNote =
+    ":1: note: this line has 100 characters or more before its line end; only the first 100 "
+    "were skipped, and the reading went on from there\n";
+
+// A gigabyte of zero bytes is one endless label: it is refused at its
+// 4097th byte, without reading the rest.
 TEST_F(ProgramTest, GigabyteFileIsRefusedInBoundedMemory) {
   { std::ofstream(dir_ / "huge.txt"); }
   fs::resize_file(dir_ / "huge.txt", std::uintmax_t{1} << 30);
   const Outcome r = run("huge.txt\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            "huge.txt:1: expected the second label of the header, found the end of the file\n");
+            "huge.txt:1: expected the first label of the header, found a label of more than 4096 "
+            "characters\nhuge.txt" +
+                LongLineNote);
   rusage usage{};
   ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
   EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "peak resident KiB of a child";
 }
+
+struct CommandCase {
+  const char* name;
+  std::string arguments;  // shell words after the program
+  std::string input;      // standard input
+  std::string out;
+  std::string err;
+  int status;
+  std::string output = "stdout.txt";  // where standard output goes
+};
+
+const std::string TryHelp = "Try 'maxflow --help' for more information.\n";
+const std::string Full = "maxflow: cannot write the output: No space left on device\n";
+const std::string SampleResult = "\nAfter 3 augmentations, the Max Flow result is: 5\n";
+const std::string LongFirstLine = std::string(150, 'x') + "\n";
+
+std::vector<CommandCase> commandCases() {
+  return {
+      {"FileArgument", "twelve.txt", "", TwelveResult, "", 0},
+      {"FileArgumentOfAnyLength", "a-network-file-with-a-long-name.txt", "", TwelveResult, "", 0},
+      {"FileArgumentDoesNotReadInput", "twelve.txt", "nosuch.txt\n", TwelveResult, "", 0},
+      {"MissingFile", "nosuch.txt", "", "", "maxflow: nosuch.txt: No such file or directory\n", 1},
+      {"Directory", "adir", "", "", "maxflow: adir: Is a directory\n", 1},
+      {"RefusedFile", "bad.txt", "", "",
+       "bad.txt:6: expected the capacity of edge record 1, found \"x\"\n", 1},
+      {"UnknownOption", "--bogus twelve.txt", "", "",
+       "maxflow: unrecognized option '--bogus'\n" + TryHelp, 2},
+      {"MissingOptionArgument", "twelve.txt --dot", "", "",
+       "maxflow: option '--dot' requires an argument\n" + TryHelp, 2},
+      {"SecondFile", "twelve.txt sample.txt", "", "",
+       "maxflow: extra operand 'sample.txt'\n" + TryHelp, 2},
+      {"NoTraceOnFourVertices", "--no-trace sample.txt", "", SampleResult, "", 0},
+      {"OptionsWithDialogue", "--no-trace", "sample.txt\n", "File name? > " + SampleResult, "", 0},
+      {"CutAndFlowsOfSample", "--no-trace --flows --cut sample.txt", "",
+       SampleResult +
+           "\nSource side of a minimum cut: 1\nCut edges (tail head capacity):\n1 2 3\n1 3 2\n"
+           "Cut capacity: 5\n\nEdge flows (tail head capacity flow):\n1 2 3 3\n1 3 2 2\n"
+           "2 3 1 1\n2 4 2 2\n3 4 3 3\n",
+       "", 0},
+      {"DialogueToFullDevice", "", "twelve.txt\n", "", Full, 1, "/dev/full"},
+      {"TraceToFullDevice", "tiny.txt", "", "", Full, 1, "/dev/full"},
+      {"CutToFullDevice", "--cut twelve.txt", "", "", Full, 1, "/dev/full"},
+      {"EndlessFile", "", "/dev/zero\n", "File name? > ",
+       "/dev/zero:1: expected the first label of the header, found a label of more than 4096 "
+       "characters\n/dev/zero" +
+           LongLineNote,
+       1},
+      {"RefusalAfterLongFirstLine", "long-refused.txt", "", "",
+       "long-refused.txt:5: expected the capacity of edge record 1, found \"x\"\nlong-refused.txt" +
+           LongLineNote,
+       1},
+      {"AcceptedAfterLongFirstLine", "--no-trace long-accepted.txt", "",
+       "\nAfter 1 augmentations, the Max Flow result is: 7\n", "", 0},
+  };
+}
+
+class CommandTest : public ProgramTest, public testing::WithParamInterface<CommandCase> {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    fs::copy_file(dir_ / "twelve.txt", dir_ / "a-network-file-with-a-long-name.txt");
+    fs::copy_file(fs::path(MAXFLOW_SOURCE_DIR) / "examples" / "sample-network.txt",
+                  dir_ / "sample.txt");
+    fs::copy_file(fs::path(MAXFLOW_SOURCE_DIR) / "examples" / "tiny-network.txt",
+                  dir_ / "tiny.txt");
+    fs::create_directory(dir_ / "adir");
+    write("bad.txt", "t\n\nV E 3 1\ns 1 .\nt 3 .\ne 1 2 x\n");
+    write("long-refused.txt", LongFirstLine + "V E 3 1\ns 1 .\nt 3 .\ne 1 3 x\n");
+    write("long-accepted.txt", LongFirstLine + "lab lab 3 1\ns 1 .\nt 3 .\ne 1 3 7\n");
+  }
+};
+
+TEST_P(CommandTest, WritesAndExits) {
+  const CommandCase& c = GetParam();
+  const Outcome r = run(c.input, c.arguments, c.output);
+  EXPECT_EQ(r.out, c.out);
+  EXPECT_EQ(r.err, c.err);
+  EXPECT_EQ(r.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommandTest, testing::ValuesIn(commandCases()),
+                         [](const testing::TestParamInfo<CommandCase>& tested) {
+                           return std::string(tested.param.name);
+                         });
 
 }  // namespace

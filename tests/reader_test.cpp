@@ -1,5 +1,6 @@
 #include "network/reader.hpp"
 #include "network/network.hpp"
+#include "testing/stream_reader.hpp"
 #include "tests/support/network_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -155,6 +156,20 @@ std::vector<ReaderCase> readerCases() {
        1,
        3,
        {{1, 3, 7}}},
+      {"LabelOf4096Characters",
+       header3(1) + std::string(4096, 'w') + " 1 3 7\n",
+       3,
+       1,
+       1,
+       3,
+       {{1, 3, 7}}},
+      {"NumberOf4096Characters",
+       header3(1) + "e 1 3 " + std::string(4095, '0') + "7\n",
+       3,
+       1,
+       1,
+       3,
+       {{1, 3, 7}}},
       // 99 characters then CR LF: without its carriage return the line is
       // exactly 100 characters, so the first skip takes it whole.
       {"CarriageReturnNotCountedInSkip",
@@ -282,27 +297,12 @@ std::string variedNetwork(std::uint64_t seed, std::int32_t n, std::int32_t recor
   return text;
 }
 
-// The capacity table the records of `text` give, read by stream extraction.
-std::vector<std::int32_t> capacitiesByStream(const std::string& text, std::int32_t n) {
-  std::istringstream in(text);
-  in.unsetf(std::ios::basefield);
-  std::string label;
-  std::int32_t count = 0;
-  std::int32_t records = 0;
-  in.ignore(100, '\n');
-  in.ignore(100, '\n');
-  in >> label >> label >> count >> records >> label >> label >> label >> label >> label >> label;
-  const auto width = static_cast<std::size_t>(n) + 1;
-  std::vector<std::int32_t> table(width * width, 0);
-  for (std::int32_t r = 0; r < records; ++r) {
-    std::int32_t a = 0;
-    std::int32_t b = 0;
-    std::int32_t c = 0;
-    in >> label >> a >> b >> c;
-    table[static_cast<std::size_t>(a) * width + static_cast<std::size_t>(b)] = c;
-    table[static_cast<std::size_t>(b) * width + static_cast<std::size_t>(a)] = -c;
+// The capacity table over vertices 1 to n, copied out of the tables.
+std::vector<std::int32_t> capacityTable(std::int32_t n) {
+  std::vector<std::int32_t> table;
+  for (std::int32_t a = 1; a <= n; ++a) {
+    table.insert(table.end(), capacity[a] + 1, capacity[a] + n + 1);
   }
-  EXPECT_TRUE(in) << "the stream could not read the records";
   return table;
 }
 
@@ -312,15 +312,16 @@ TEST(ReaderDifferential, MatchesStreamExtractionOnEveryNumberForm) {
     const std::int32_t n = seed % 2 == 0 ? 902 : 37;
     const std::string text = variedNetwork(seed, n, 30000);
     ASSERT_GT(text.size(), 4 * ReadChunkSize);
+    std::istringstream in(text);
+    ASSERT_EQ(readNetworkByStream(in), std::nullopt);
+    ASSERT_TRUE(in) << "the stream could not read the records";
+    const std::vector<std::int32_t> expected = capacityTable(n);
     loadValid(text);
-    const std::vector<std::int32_t> expected = capacitiesByStream(text, n);
-    const auto width = static_cast<std::size_t>(n) + 1;
-    for (std::int32_t a = 1; a <= n; ++a) {
-      for (std::int32_t b = 1; b <= n; ++b) {
-        ASSERT_EQ(capacity[a][b],
-                  expected[static_cast<std::size_t>(a) * width + static_cast<std::size_t>(b)])
-            << "capacity[" << a << "][" << b << "]";
-      }
+    EXPECT_EQ(vertexCount, n);
+    const std::vector<std::int32_t> loaded = capacityTable(n);
+    for (std::size_t at = 0; at < loaded.size(); ++at) {
+      ASSERT_EQ(loaded[at], expected[at]) << "capacity[" << 1 + at / static_cast<std::size_t>(n)
+                                          << "][" << 1 + at % static_cast<std::size_t>(n) << "]";
     }
   }
 }

@@ -25,6 +25,13 @@ std::string header3(const std::string& edges) {
   return "title\n\nV E 3 " + edges + "\ns 1 .\nt 3 .\n";
 }
 
+// The second line of a refusal that follows a skip cut at 100 characters.
+std::string LongLineNote(int line) {
+  return "net.txt:" + std::to_string(line) +
+         ": note: this line has 100 characters or more before its line end; only the first 100 "
+         "were skipped, and the reading went on from there";
+}
+
 std::vector<RefusalCase> refusalCases() {
   const std::string range32 = " (from -2147483648 to 2147483647)";
   const std::string capacityRange = " (from -2147483647 to 2147483647)";
@@ -90,6 +97,25 @@ std::vector<RefusalCase> refusalCases() {
        "net.txt:7: expected the head of edge record 2 (from 1 to 3), found \"0x4\""},
       {"LineCountedOverCrLf", "a\r\nb\r\nV E 3 1\r\ns 1 .\r\nt 3 .\r\n\r\ne 1 2 q\r\n",
        "net.txt:7: expected the capacity of edge record 1, found \"q\""},
+      {"LabelOfMoreThan4096Characters", header3("1") + std::string(5000, 'w') + " 1 2 3\n",
+       "net.txt:6: expected the label of edge record 1, found a label of more than 4096 "
+       "characters"},
+      {"HeaderLabelOf4097Characters", "a\nb\n" + std::string(4097, 'V') + " E 3 0\n",
+       "net.txt:3: expected the first label of the header, found a label of more than 4096 "
+       "characters"},
+      {"NumberOfMoreThan4096Digits", header3("1") + "e 1 2 " + std::string(5000, '7') + "\n",
+       "net.txt:6: expected the capacity of edge record 1, found a number of more than 4096 "
+       "characters"},
+      // The first skip stops inside the long line and the second ends it, so
+      // the real second line is read as the header and every value shifts.
+      {"NoteOnLongFirstLine", std::string(150, 'x') + "\nV E 3 1\ns 1 .\nt 3 .\ne 1 3 x\n",
+       "net.txt:5: expected the capacity of edge record 1, found \"x\"\n" + LongLineNote(1)},
+      {"OneNoteWhenBothSkipsStopInOneLine", std::string(250, 'x') + "\nV E x\n",
+       "net.txt:2: expected the vertex count, found \"E\"\n" + LongLineNote(1)},
+      {"NoteOnLongSecondLine", "title\n" + std::string(120, 'y') + "\nV E 3 x\n",
+       "net.txt:3: expected the vertex count, found \"E\"\n" + LongLineNote(2)},
+      {"LineOfExactly100CharactersIsNoted", std::string(100, 'x') + "\nfree\nV E 3 1\n",
+       "net.txt:3: expected the vertex count, found \"E\"\n" + LongLineNote(1)},
       {"LineOfSplitRecord", header3("1") + "e 1\n2\n\n\ncap\n",
        "net.txt:10: expected the capacity of edge record 1, found \"cap\""},
   };

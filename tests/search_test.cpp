@@ -10,11 +10,9 @@
 
 namespace {
 
-using Search = int (*)(std::int32_t, std::int32_t);
-
 struct NamedSearch {
   const char* name;
-  Search search;
+  WidestPathSearch search;
 };
 
 const std::string Sample =
@@ -116,7 +114,7 @@ struct SearchState {
   bool operator==(const SearchState&) const = default;
 };
 
-SearchState stateAfter(Search search) {
+SearchState stateAfter(WidestPathSearch search) {
   const int found = search(source, sink);
   const auto n = static_cast<std::size_t>(vertexCount) + 1;
   return {found, {val, val + n}, {dad, dad + n}, {intree, intree + n}};
@@ -136,21 +134,17 @@ void expectSameSearches() {
   }
 }
 
-// Every instruction set this processor has, widest last so that the test
-// leaves the start-up choice in place.
-class SearchDifferential : public testing::TestWithParam<VectorPath> {
+// Every build of the pass in the program, on each instruction set this
+// processor has; the start-up choice is put back after each test.
+class SearchDifferential : public testing::TestWithParam<VectorPass> {
  protected:
   void SetUp() override {
-    if (!useVectorPath(GetParam())) {
-      GTEST_SKIP() << "this processor or build lacks the path";
+    if (!GetParam().supported()) {
+      GTEST_SKIP() << "this processor lacks " << GetParam().name;
     }
+    useVectorPass(GetParam());
   }
-  void TearDown() override {
-    for (const VectorPath path :
-         {VectorPath::Portable, VectorPath::Sse41, VectorPath::Avx2, VectorPath::Avx512}) {
-      useVectorPath(path);
-    }
-  }
+  void TearDown() override { useVectorPass(widestSupportedPass()); }
 };
 
 TEST_P(SearchDifferential, VectorizedMatchesInterleavedOnSmallNetworks) {
@@ -180,23 +174,12 @@ TEST_P(SearchDifferential, VectorizedMatchesInterleavedOnGeneratedNetworks) {
   }
 }
 
-std::string pathName(const testing::TestParamInfo<VectorPath>& path) {
-  switch (path.param) {
-    case VectorPath::Portable:
-      return "Portable";
-    case VectorPath::Sse41:
-      return "Sse41";
-    case VectorPath::Avx2:
-      return "Avx2";
-    case VectorPath::Avx512:
-      return "Avx512";
-  }
-  return "Unknown";
+std::string passName(const testing::TestParamInfo<VectorPass>& pass) {
+  std::string name = pass.param.name;
+  std::erase(name, '.');
+  return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, SearchDifferential,
-                         testing::Values(VectorPath::Portable, VectorPath::Sse41, VectorPath::Avx2,
-                                         VectorPath::Avx512),
-                         pathName);
+INSTANTIATE_TEST_SUITE_P(Passes, SearchDifferential, testing::ValuesIn(vectorPasses()), passName);
 
 }  // namespace

@@ -48,14 +48,10 @@ std::string captured(Write write) {
 }
 
 void clearVertices(std::int32_t n) {
+  clearTables(n);
   vertexCount = n;
   for (std::int32_t i = 0; i < MatrixSize; ++i) {
     val[i] = dad[i] = intree[i] = 0;
-  }
-  for (std::int32_t i = 1; i <= n; ++i) {
-    for (std::int32_t j = 1; j <= n; ++j) {
-      capacity[i][j] = flow[i][j] = 0;
-    }
   }
 }
 
@@ -94,7 +90,7 @@ TEST(TraceLines, SearchStateAndTaking) {
   val[3] = -7;
   intree[1] = 1;
   EXPECT_EQ(captured([] {
-              traceSearchState(2);
+              traceSearchState(val, intree, 2);
               traceTaking(2);
             }),
             "val    = 2147483647 12345    -7 \n"
@@ -107,7 +103,7 @@ TEST(TraceLines, NoVerticesEndRowsAfterLabels) {
   for (const std::int32_t count : {0, -3}) {
     clearVertices(0);
     vertexCount = count;
-    EXPECT_EQ(captured([] { traceSearchState(1); }),
+    EXPECT_EQ(captured([] { traceSearchState(val, intree, 1); }),
               "val    = \nintree = \nk (next vertex added) = 1\n");
   }
 }
@@ -116,7 +112,7 @@ TEST(TraceLines, ImprovementAndNewChoice) {
   clearVertices(12);
   val[11] = 1000000;
   EXPECT_EQ(captured([] {
-              traceImproved(11, 10);
+              traceImproved(11, val[11], 10);
               traceNewMax(11);
             }),
             "       val[11] = 1000000 dad[11] = 10\n"
@@ -128,7 +124,7 @@ TEST(TraceLines, AugmentationOfSingleEdgePath) {
   traceOn = 0;
   ASSERT_EQ(findWidestPath(source, sink), 1);
   augmentAlongPath();
-  EXPECT_EQ(captured(traceAugmentation),
+  EXPECT_EQ(captured([] { traceAugmentation(val[sink], dad); }),
             "Flow augmented by 7\n"
             "Path (starting at sink) = 3, 1, \n"
             "     1         2         3    \n"

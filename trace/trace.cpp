@@ -1,6 +1,5 @@
 #include "trace/trace.hpp"
 
-#include "flow/search.hpp"
 #include "network/network.hpp"
 
 #include <iomanip>
@@ -17,7 +16,7 @@ void traceRow(const char* label, const std::int32_t* entries) {
   std::cout << std::endl;
 }
 
-void tracePath() {
+void tracePath(const std::int32_t* dad) {
   std::cout << "Path (starting at sink) = ";
   for (std::int32_t v = sink; v != 0; v = dad[v]) {
     std::cout << v << ", ";
@@ -27,7 +26,7 @@ void tracePath() {
 
 }  // namespace
 
-void traceSearchState(std::int32_t k) {
+void traceSearchState(const std::int32_t* val, const std::int32_t* intree, std::int32_t k) {
   traceRow("val    = ", val);
   traceRow("intree = ", intree);
   std::cout << "k (next vertex added) = " << k << std::endl;
@@ -35,16 +34,16 @@ void traceSearchState(std::int32_t k) {
 
 void traceTaking(std::int32_t k) { std::cout << "Updating neighbors of " << k << std::endl; }
 
-void traceImproved(std::int32_t i, std::int32_t k) {
-  std::cout << "       val[" << i << "] = " << val[i] << ' ' << "dad[" << i << "] = " << k
+void traceImproved(std::int32_t i, std::int32_t value, std::int32_t k) {
+  std::cout << "       val[" << i << "] = " << value << ' ' << "dad[" << i << "] = " << k
             << std::endl;
 }
 
 void traceNewMax(std::int32_t i) { std::cout << "       New max is now " << i << std::endl; }
 
-void traceAugmentation() {
-  std::cout << "Flow augmented by " << val[sink] << std::endl;
-  tracePath();
+void traceAugmentation(std::int32_t amount, const std::int32_t* dad) {
+  std::cout << "Flow augmented by " << amount << std::endl;
+  tracePath(dad);
   printMatrices();
   std::cout << std::endl << std::endl;
 }

@@ -1,4 +1,4 @@
-#include "network/generator.hpp"
+#include "testing/generator.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "tests/support/reference_flow.hpp"
+#include "testing/reference_flow.hpp"
 
 #include "network/network.hpp"
 

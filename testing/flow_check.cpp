@@ -1,4 +1,4 @@
-#include "flow/check.hpp"
+#include "testing/flow_check.hpp"
 
 #include "network/network.hpp"
 
