@@ -2,6 +2,7 @@
 
 #include "network/network.hpp"
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -52,8 +53,9 @@ std::string checkConservation(std::int64_t totalFlow) {
   return "";
 }
 
-// Breadth-first search over pairs with spare capacity.
-bool sinkReachable() {
+}  // namespace
+
+std::vector<std::int32_t> verticesReachableFromSource() {
   std::vector<char> seen(static_cast<std::size_t>(vertexCount) + 1, 0);
   std::vector<std::int32_t> queue{source};
   seen[static_cast<std::size_t>(source)] = 1;
@@ -62,25 +64,22 @@ bool sinkReachable() {
     for (std::int32_t b = 1; b <= vertexCount; ++b) {
       const std::int64_t spare = std::int64_t{capacity[a][b] > 0 ? capacity[a][b] : 0} - flow[a][b];
       if (a != b && spare > 0 && seen[static_cast<std::size_t>(b)] == 0) {
-        if (b == sink) {
-          return true;
-        }
         seen[static_cast<std::size_t>(b)] = 1;
         queue.push_back(b);
       }
     }
   }
-  return false;
+  std::sort(queue.begin(), queue.end());
+  return queue;
 }
-
-}  // namespace
 
 std::string checkMaximumFlow(std::int64_t totalFlow) {
   std::string fault = checkPairs();
   if (fault.empty()) {
     fault = checkConservation(totalFlow);
   }
-  if (fault.empty() && source != sink && sinkReachable()) {
+  if (fault.empty() && source != sink &&
+      std::ranges::binary_search(verticesReachableFromSource(), sink)) {
     fault = "an augmenting path is left";
   }
   return fault;

@@ -250,6 +250,10 @@ std::vector<CommandCase> commandCases() {
            "Cut capacity: 5\n\nEdge flows (tail head capacity flow):\n1 2 3 3\n1 3 2 2\n"
            "2 3 1 1\n2 4 2 2\n3 4 3 3\n",
        "", 0},
+      {"PictureInMissingFolder", "--no-trace --dot=nodir/pic.dot sample.txt", "", SampleResult,
+       "maxflow: nodir/pic.dot: No such file or directory\n", 1},
+      {"PictureOverDirectory", "--no-trace --dot=adir sample.txt", "", SampleResult,
+       "maxflow: adir: Is a directory\n", 1},
       {"DialogueToFullDevice", "", "twelve.txt\n", "", Full, 1, "/dev/full"},
       {"TraceToFullDevice", "tiny.txt", "", "", Full, 1, "/dev/full"},
       {"CutToFullDevice", "--cut twelve.txt", "", "", Full, 1, "/dev/full"},
@@ -289,6 +293,83 @@ TEST_P(CommandTest, WritesAndExits) {
   EXPECT_EQ(r.out, c.out);
   EXPECT_EQ(r.err, c.err);
   EXPECT_EQ(r.status, c.status);
+  // A picture that failed leaves no file behind, not even a temporary one.
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+  }
+}
+
+TEST_F(CommandTest, HelpNamesEveryOption) {
+  const Outcome r = run("", "--help");
+  EXPECT_EQ(r.out.rfind("Usage: maxflow [OPTION]... [FILE]\n", 0), 0U) << r.out;
+  for (const char* option :
+       {"--cut", "--flows", "--dot=PICTURE", "--trace", "--no-trace", "--help", "--version"}) {
+    EXPECT_NE(r.out.find(option), std::string::npos) << option;
+  }
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(CommandTest, VersionIsTheProjects) {
+  const Outcome r = run("", "--version");
+  EXPECT_EQ(r.out, "maxflow " MAXFLOW_VERSION "\n");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(CommandTest, TraceOptionTracesTwelveVertices) {
+  const Outcome r = run("", "--trace twelve.txt");
+  EXPECT_EQ(r.out.rfind("val    = 2147483647     0     0 ", 0), 0U) << r.out.substr(0, 200);
+  EXPECT_NE(r.out.find("Flow augmented by 6\nPath (starting at sink) = 12, 10, 6, 2, 1, \n"),
+            std::string::npos);
+  EXPECT_EQ(r.out.substr(r.out.size() - TwelveResult.size()), TwelveResult);
+  EXPECT_EQ(r.status, 0);
+}
+
+// Lines of `text` from the one after `title` to the first empty one or one
+// starting with `stop`.
+std::vector<std::string> linesAfter(const std::string& text, const std::string& title,
+                                    const std::string& stop = "\n") {
+  std::istringstream in(text.substr(text.find(title) + title.size()));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line) && !line.empty() && line.rfind(stop, 0) != 0;) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::size_t countLines(const std::string& text, const std::string& start,
+                       const std::string& end = "") {
+  std::istringstream in(text);
+  std::size_t count = 0;
+  for (std::string line; std::getline(in, line);) {
+    count += line.rfind(start, 0) == 0 && line.size() >= end.size() &&
+                     line.compare(line.size() - end.size(), end.size(), end) == 0
+                 ? 1
+                 : 0;
+  }
+  return count;
+}
+
+// Graphviz draws one node per vertex and one edge per listed pair, the cut
+// edges in red.
+TEST_F(CommandTest, PictureRendersWithDot) {
+  if (std::system("command -v dot > /dev/null") != 0) {
+    GTEST_SKIP() << "Graphviz's dot is not installed (.ci/install-deps installs it)";
+  }
+  const Outcome r = run("", "--cut --flows --dot=pic.dot twelve.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto cutEdges = linesAfter(r.out, "Cut edges (tail head capacity):\n", "Cut capacity");
+  const auto flows = linesAfter(r.out, "Edge flows (tail head capacity flow):\n");
+  const std::string command = "cd '" + dir_.string() +
+                              "' && dot -Tplain pic.dot > plain.txt && dot -Tsvg pic.dot > pic.svg";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string plain = readFile(dir_ / "plain.txt");
+  EXPECT_EQ(countLines(plain, "node "), 12U);
+  EXPECT_EQ(flows.size(), 21U);
+  EXPECT_EQ(countLines(plain, "edge "), flows.size());
+  EXPECT_FALSE(cutEdges.empty());
+  EXPECT_EQ(countLines(plain, "edge ", " red"), cutEdges.size());
+  EXPECT_NE(readFile(dir_ / "pic.svg").find("<svg"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandTest, testing::ValuesIn(commandCases()),
