@@ -1,5 +1,6 @@
 // maxflow_generate SHAPE VERTICES EDGES MAXCAPACITY SEED > file
-// SHAPE is dense, sparse or layered; EDGES is used by sparse only.
+// SHAPE is dense, sparse, layered or bipartite; EDGES is used by sparse and
+// bipartite only.
 #include "testing/generator.hpp"
 
 #include <cstdlib>
@@ -8,14 +9,16 @@
 
 int main(int argc, char** argv) {
   if (argc != 6) {
-    std::cerr << "usage: maxflow_generate dense|sparse|layered VERTICES EDGES MAXCAPACITY SEED\n";
+    std::cerr << "usage: maxflow_generate dense|sparse|layered|bipartite VERTICES EDGES "
+                 "MAXCAPACITY SEED\n";
     return 2;
   }
   const std::string shape = argv[1];
   NetworkRecipe recipe;
-  recipe.shape = shape == "dense"     ? NetworkShape::Dense
-                 : shape == "layered" ? NetworkShape::Layered
-                                      : NetworkShape::Sparse;
+  recipe.shape = shape == "dense"       ? NetworkShape::Dense
+                 : shape == "layered"   ? NetworkShape::Layered
+                 : shape == "bipartite" ? NetworkShape::Bipartite
+                                        : NetworkShape::Sparse;
   recipe.vertices = std::stoi(argv[2]);
   recipe.edges = std::stoll(argv[3]);
   recipe.maxCapacity = std::stoi(argv[4]);

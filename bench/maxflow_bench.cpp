@@ -29,6 +29,9 @@ const BenchNetwork Networks[] = {
     {"dense902small", {NetworkShape::Dense, 902, 0, 30, 1, 10, 2}},
     {"sparse902", {NetworkShape::Sparse, 902, 5000, 30, 1, 1000000, 3}},
     {"layered902", {NetworkShape::Layered, 902, 0, 30, 1, 1000, 4}},
+    {"bipartite902", {NetworkShape::Bipartite, 902, 5000, 30, 1, 1000000, 6}},
+    {"sparse902x40k", {NetworkShape::Sparse, 902, 40000, 30, 1, 1000000, 7}},
+    {"sparse902x100k", {NetworkShape::Sparse, 902, 100000, 30, 1, 1000000, 8}},
 };
 
 // Each network is generated once per run, into a temporary file.
@@ -149,6 +152,9 @@ void registerSearches() {
       useVectorPass(widestSupportedPass());
     })->Apply(networkArguments);
   }
+  benchmark::RegisterBenchmark("BM_AllSearches/sparse", [](benchmark::State& state) {
+    allSearches(state, findWidestPathSparse);
+  })->Apply(networkArguments);
   benchmark::RegisterBenchmark("BM_AllSearches/interleaved", [](benchmark::State& state) {
     allSearches(state, findWidestPathInterleaved);
   })->Apply(networkArguments);
@@ -163,7 +169,8 @@ int main(int argc, char** argv) {
   registerSearches();
   std::printf(
       "networks: 0 dense902 (capacities 1-1000000), 1 dense902small (1-10), "
-      "2 sparse902 (5000 edges), 3 layered902\n");
+      "2 sparse902 (5000 edges), 3 layered902, 4 bipartite902 (5000 middle edges), "
+      "5 sparse902x40k, 6 sparse902x100k\n");
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   for (const auto& [index, path] : files) {

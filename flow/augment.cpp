@@ -1,6 +1,7 @@
 #include "flow/augment.hpp"
 
 #include "flow/search.hpp"
+#include "flow/sparse_search.hpp"
 #include "network/network.hpp"
 #include "trace/trace.hpp"
 
@@ -12,7 +13,7 @@ void augmentAlongPath() {
   for (std::int32_t b = sink, c = dad[b]; c != 0; b = c, c = dad[c]) {
     flow[c][b] += amount;
     flow[b][c] = -flow[c][b];
-    updateResidual(c, b);
+    updateSearchResidual(c, b);
   }
 }
 

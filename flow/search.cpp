@@ -1,5 +1,6 @@
 #include "flow/search.hpp"
 
+#include "flow/sparse_search.hpp"
 #include "flow/vector_pass.hpp"
 #include "trace/trace.hpp"
 
@@ -87,6 +88,9 @@ int findWidestPathVectorized(std::int32_t start, std::int32_t target) {
 }
 
 int findWidestPath(std::int32_t start, std::int32_t target) {
-  return traceOn != 0 ? findWidestPathInterleaved(start, target)
-                      : findWidestPathVectorized(start, target);
+  if (traceOn != 0) {
+    return findWidestPathInterleaved(start, target);
+  }
+  return networkIsSparse() ? findWidestPathSparse(start, target)
+                           : findWidestPathVectorized(start, target);
 }

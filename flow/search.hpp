@@ -22,7 +22,9 @@ extern std::int32_t intree[MatrixSize];  // 1 once v has joined the search tree
 
 // Finds the path from start to target whose smallest residual capacity is
 // largest. Returns 1 when target was reached (val[target] is the amount and
-// dad leads back to start), else 0. Traces its steps when traceOn is set.
+// dad leads back to start), else 0. Traces its steps when traceOn is set;
+// otherwise searches the lists of neighbours on a sparse network and the
+// table on a dense one.
 int findWidestPath(std::int32_t start, std::int32_t target);
 
 // The search as a plain interleaved loop, with the trace points.
@@ -32,6 +34,12 @@ int findWidestPathInterleaved(std::int32_t start, std::int32_t target);
 // residual table instead of capacity and flow; it leaves val, dad and
 // intree exactly as the interleaved search does.
 int findWidestPathVectorized(std::int32_t start, std::int32_t target);
+
+// The same search over lists of the vertices that share an edge with each
+// vertex, with the vertices outside the tree in a heap ordered by val and
+// then by number: a pass costs the edges of k instead of every vertex. It
+// leaves val, dad and intree exactly as the interleaved search does.
+int findWidestPathSparse(std::int32_t start, std::int32_t target);
 
 // One of the searches above.
 using WidestPathSearch = int (*)(std::int32_t start, std::int32_t target);

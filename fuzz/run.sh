@@ -8,7 +8,7 @@ seconds=${1:-60}
 build=${2:-build-fuzz}
 
 CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAXFLOW_FUZZER=ON \
-  -DMAXFLOW_TESTS=OFF -DMAXFLOW_BENCHMARKS=OFF -DMAXFLOW_STATIC_LINK=OFF \
+  -DMAXFLOW_TESTS=OFF -DMAXFLOW_BENCHMARKS=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
   >/dev/null
 cmake --build "$build" -j2 --target maxflow_fuzz

@@ -29,6 +29,8 @@ namespace {
 // never written and are still zero.
 std::int32_t dirtyExtent = 0;
 
+std::uint64_t generation = 0;
+
 // Asks the system for large pages for a table; where it has none the
 // request fails harmlessly and small pages serve. The range is rounded up
 // to whole large pages, which for the table that ends the program's data
@@ -72,7 +74,10 @@ void clearTables(std::int32_t count) {
     std::fill(flow[i] + 1, flow[i] + extent + 1, 0);
   }
   dirtyExtent = std::max(dirtyExtent, count);
+  ++generation;
 }
+
+std::uint64_t networkGeneration() { return generation; }
 
 bool loadNetworkFile(int fd, const char* fileName, NetworkLoader load) {
   const auto refusal = load(fd, fileName);

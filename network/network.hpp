@@ -38,6 +38,10 @@ void updateResidual(std::int32_t a, std::int32_t b);
 // it cleared for.
 void clearTables(std::int32_t count);
 
+// Counts the networks loaded: it changes whenever clearTables starts a new
+// one, so that what is derived from the edges knows when to be made anew.
+std::uint64_t networkGeneration();
+
 // Stores the edge record tail -> head of capacity `amount` while no flow
 // runs: the capacity both ways and the residual capacity it leaves.
 inline void storeEdge(std::int32_t tail, std::int32_t head, std::int32_t amount) {

@@ -34,12 +34,15 @@ class RecordWriter {
  public:
   RecordWriter(const NetworkRecipe& recipe, Random& random) : recipe_(recipe), random_(random) {}
   void edge(std::int64_t tail, std::int64_t head) {
+    edge(tail, head, random_.between(recipe_.minCapacity, recipe_.maxCapacity));
+  }
+  void edge(std::int64_t tail, std::int64_t head, std::int64_t amount) {
     body_ += "e ";
     appendNumber(body_, tail);
     body_ += ' ';
     appendNumber(body_, head);
     body_ += ' ';
-    appendNumber(body_, random_.between(recipe_.minCapacity, recipe_.maxCapacity));
+    appendNumber(body_, amount);
     body_ += '\n';
     ++count_;
   }
@@ -95,6 +98,25 @@ void writeLayered(std::int32_t n, std::int32_t width, Random& random, RecordWrit
   }
 }
 
+void writeBipartite(const NetworkRecipe& recipe, Random& random, RecordWriter& out) {
+  const std::int32_t n = recipe.vertices;
+  const std::int32_t firstHalfEnd = n / 2;  // vertices 2 to firstHalfEnd, then to n - 1
+  if (firstHalfEnd < 2 || firstHalfEnd + 1 > n - 1) {
+    return;
+  }
+  const std::int64_t ample = std::int64_t{recipe.maxCapacity} * 64;
+  for (std::int32_t v = 2; v < n; ++v) {
+    if (v <= firstHalfEnd) {
+      out.edge(1, v, ample);
+    } else {
+      out.edge(v, n, ample);
+    }
+  }
+  for (std::int64_t e = 0; e < recipe.edges; ++e) {
+    out.edge(random.between(2, firstHalfEnd), random.between(firstHalfEnd + 1, n - 1));
+  }
+}
+
 }  // namespace
 
 std::string generateNetwork(const NetworkRecipe& recipe) {
@@ -110,6 +132,9 @@ std::string generateNetwork(const NetworkRecipe& recipe) {
       break;
     case NetworkShape::Layered:
       writeLayered(n, recipe.layerWidth, random, out);
+      break;
+    case NetworkShape::Bipartite:
+      writeBipartite(recipe, random, out);
       break;
   }
   std::string text = "Generated network\nseed ";

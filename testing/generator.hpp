@@ -8,12 +8,17 @@ enum class NetworkShape {
   Dense,    // every pair of vertices joined once, in a random direction
   Sparse,   // a given number of random edges
   Layered,  // layers between source and sink, edges only to the next layer
+  // The source feeds one half of the vertices and the other half feed the
+  // sink, all with ample capacity, and `edges` random edges run from the
+  // first half to the second: every widest path is held by one middle edge,
+  // so a run makes about as many augmentations as there are middle edges.
+  Bipartite,
 };
 
 struct NetworkRecipe {
   NetworkShape shape = NetworkShape::Sparse;
   std::int32_t vertices = 902;
-  std::int64_t edges = 5000;     // Sparse only
+  std::int64_t edges = 5000;     // Sparse and Bipartite only
   std::int32_t layerWidth = 30;  // Layered only
   std::int32_t minCapacity = 1;
   std::int32_t maxCapacity = 1000;

@@ -1,4 +1,5 @@
 #include "flow/search.hpp"
+#include "flow/sparse_search.hpp"
 #include "flow/vector_pass.hpp"
 #include "network/network.hpp"
 #include "tests/support/network_fixture.hpp"
@@ -84,7 +85,7 @@ TEST_P(SearchTest, ReverseDirectionOffersItsFlowCapped) {
   loadValid("t\n\nV E 4 3\ns 1 .\nt 4 .\ne 1 2 3\ne 3 2 9\ne 3 4 9\n");
   flow[3][2] = 4;
   flow[2][3] = -4;
-  updateResidual(3, 2);
+  updateSearchResidual(3, 2);
   ASSERT_EQ(search(1, 4), 1);
   EXPECT_EQ(val[3], 3);  // min(val[2] = 3, flow 4)
   EXPECT_EQ(dad[3], 2);
@@ -101,7 +102,8 @@ TEST_P(SearchTest, StartOrTargetOutsideNetworkFindsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Both, SearchTest,
                          testing::Values(NamedSearch{"Interleaved", findWidestPathInterleaved},
-                                         NamedSearch{"Vectorized", findWidestPathVectorized}),
+                                         NamedSearch{"Vectorized", findWidestPathVectorized},
+                                         NamedSearch{"Sparse", findWidestPathSparse}),
                          [](const testing::TestParamInfo<NamedSearch>& tested) {
                            return std::string(tested.param.name);
                          });
@@ -122,10 +124,10 @@ SearchState stateAfter(WidestPathSearch search) {
 
 // Both searches, run on the same tables before every augmentation, leave
 // the same arrays and choose the same path.
-void expectSameSearches() {
+void expectSameSearches(WidestPathSearch fastSearch = findWidestPathVectorized) {
   for (int step = 0;; ++step) {
     const SearchState plain = stateAfter(findWidestPathInterleaved);
-    const SearchState fast = stateAfter(findWidestPathVectorized);
+    const SearchState fast = stateAfter(fastSearch);
     ASSERT_EQ(plain, fast) << "search " << step;
     if (plain.found == 0) {
       return;
@@ -147,18 +149,19 @@ class SearchDifferential : public testing::TestWithParam<VectorPass> {
   void TearDown() override { useVectorPass(widestSupportedPass()); }
 };
 
-TEST_P(SearchDifferential, VectorizedMatchesInterleavedOnSmallNetworks) {
+// Random small networks rich in ties, then generated large ones.
+void expectSameSearchesOnSmallNetworks(WidestPathSearch fastSearch) {
   for (std::uint64_t seed = 1; seed <= 3000; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     loadValid(randomSmallNetwork(seed, seed % 3 == 0 ? 40 : 10));
-    expectSameSearches();
-    if (HasFatalFailure()) {
+    expectSameSearches(fastSearch);
+    if (testing::Test::HasFatalFailure()) {
       return;
     }
   }
 }
 
-TEST_P(SearchDifferential, VectorizedMatchesInterleavedOnGeneratedNetworks) {
+void expectSameSearchesOnGeneratedNetworks(WidestPathSearch fastSearch) {
   const std::vector<NetworkRecipe> recipes = {
       {NetworkShape::Dense, 120, 0, 0, 1, 3, 11},
       {NetworkShape::Dense, 97, 0, 0, -2, 4, 12},
@@ -166,12 +169,29 @@ TEST_P(SearchDifferential, VectorizedMatchesInterleavedOnGeneratedNetworks) {
       {NetworkShape::Sparse, 300, 3000, 0, -50, 2000000000, 14},
       {NetworkShape::Layered, 902, 0, 30, 1, 4, 15},
       {NetworkShape::Layered, 200, 0, 7, 1, 1000, 16},
+      {NetworkShape::Bipartite, 300, 1500, 0, 1, 6, 17},
   };
   for (const NetworkRecipe& recipe : recipes) {
     SCOPED_TRACE("seed " + std::to_string(recipe.seed));
     loadValid(generateNetwork(recipe));
-    expectSameSearches();
+    expectSameSearches(fastSearch);
   }
+}
+
+TEST_P(SearchDifferential, VectorizedMatchesInterleavedOnSmallNetworks) {
+  expectSameSearchesOnSmallNetworks(findWidestPathVectorized);
+}
+
+TEST_P(SearchDifferential, VectorizedMatchesInterleavedOnGeneratedNetworks) {
+  expectSameSearchesOnGeneratedNetworks(findWidestPathVectorized);
+}
+
+TEST(SparseSearchDifferential, MatchesInterleavedOnSmallNetworks) {
+  expectSameSearchesOnSmallNetworks(findWidestPathSparse);
+}
+
+TEST(SparseSearchDifferential, MatchesInterleavedOnGeneratedNetworks) {
+  expectSameSearchesOnGeneratedNetworks(findWidestPathSparse);
 }
 
 std::string passName(const testing::TestParamInfo<VectorPass>& pass) {

@@ -1,0 +1,233 @@
+// The generic maximum-flow libraries the program is timed against, each
+// reading the same network file with a simple fast reader of its own and
+// building its graph from it:
+//   maxflow_peer lemon|boost FILE
+// prints "maximum flow N". Both run push-relabel (LEMON's Preflow, Boost's
+// push_relabel_max_flow on a compressed sparse row graph).
+#include <lemon/list_graph.h>
+#include <lemon/preflow.h>
+#include <boost/graph/compressed_sparse_row_graph.hpp>
+#include <boost/graph/push_relabel_max_flow.hpp>
+#include <boost/range/iterator_range.hpp>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Arc {
+  std::int32_t tail;  // from 0
+  std::int32_t head;
+  std::int64_t capacity;
+};
+
+struct Network {
+  std::int32_t vertices = 0;
+  std::int32_t source = 0;  // from 0
+  std::int32_t sink = 0;
+  std::vector<Arc> arcs;  // every pair with a positive capacity, once
+};
+
+[[noreturn]] void fail(const char* what) {
+  std::fprintf(stderr, "maxflow_peer: %s\n", what);
+  std::exit(1);
+}
+
+// Scans the mapped file once: two skipped lines of at most 100 characters,
+// then white-space separated tokens; numbers are plain decimal, as the
+// benchmark files write them.
+class Scanner {
+ public:
+  Scanner(const char* at, const char* end) : at_(at), end_(end) {}
+  void skipLine() {
+    for (int taken = 0; taken < 100 && at_ < end_;) {
+      const char c = *at_++;
+      if (c == '\n') {
+        return;
+      }
+      taken += c == '\r' ? 0 : 1;
+    }
+  }
+  void label() {
+    skipSpace();
+    while (at_ < end_ && !isSpace(*at_)) {
+      ++at_;
+    }
+  }
+  std::int64_t number() {
+    skipSpace();
+    const bool negative = at_ < end_ && *at_ == '-';
+    at_ += negative ? 1 : 0;
+    if (at_ == end_ || *at_ < '0' || *at_ > '9') {
+      fail("a number was expected");
+    }
+    std::int64_t value = 0;
+    for (; at_ < end_ && *at_ >= '0' && *at_ <= '9'; ++at_) {
+      value = value * 10 + (*at_ - '0');
+    }
+    return negative ? -value : value;
+  }
+
+ private:
+  static bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+  void skipSpace() {
+    while (at_ < end_ && isSpace(*at_)) {
+      ++at_;
+    }
+  }
+  const char* at_;
+  const char* end_;
+};
+
+// A later record for the same pair replaces the earlier one in either
+// direction, so the records go through a table of the pairs first.
+Network readNetwork(const char* path) {
+  const int fd = ::open(path, O_RDONLY);
+  struct stat status {};
+  if (fd < 0 || ::fstat(fd, &status) != 0) {
+    fail("cannot open the file");
+  }
+  const auto size = static_cast<std::size_t>(status.st_size);
+  void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  if (mapped == MAP_FAILED) {
+    fail("cannot map the file");
+  }
+  const char* text = static_cast<const char*>(mapped);
+  Scanner in(text, text + size);
+  in.skipLine();
+  in.skipLine();
+  in.label();
+  in.label();
+  Network network;
+  const std::int64_t n = in.number();
+  const std::int64_t records = in.number();
+  in.label();
+  network.source = static_cast<std::int32_t>(in.number() - 1);
+  in.label();
+  in.label();
+  network.sink = static_cast<std::int32_t>(in.number() - 1);
+  in.label();
+  if (n < 1 || n > 100000) {
+    fail("the vertex count is out of range");
+  }
+  network.vertices = static_cast<std::int32_t>(n);
+  const auto width = static_cast<std::size_t>(n);
+  std::vector<std::int64_t> pairs(width * width, 0);
+  for (std::int64_t r = 0; r < records; ++r) {
+    in.label();
+    const std::int64_t a = in.number() - 1;
+    const std::int64_t b = in.number() - 1;
+    const std::int64_t c = in.number();
+    if (a < 0 || a >= n || b < 0 || b >= n) {
+      fail("a vertex is out of range");
+    }
+    pairs[static_cast<std::size_t>(a) * width + static_cast<std::size_t>(b)] = c;
+    pairs[static_cast<std::size_t>(b) * width + static_cast<std::size_t>(a)] = -c;
+  }
+  ::munmap(mapped, size);
+  ::close(fd);
+  for (std::size_t a = 0; a < width; ++a) {
+    for (std::size_t b = 0; b < width; ++b) {
+      if (a != b && pairs[a * width + b] > 0) {
+        network.arcs.push_back(
+            {static_cast<std::int32_t>(a), static_cast<std::int32_t>(b), pairs[a * width + b]});
+      }
+    }
+  }
+  return network;
+}
+
+std::int64_t lemonMaximum(const Network& network) {
+  lemon::ListDigraph graph;
+  graph.reserveNode(network.vertices);
+  graph.reserveArc(static_cast<int>(network.arcs.size()));
+  std::vector<lemon::ListDigraph::Node> nodes;
+  for (std::int32_t v = 0; v < network.vertices; ++v) {
+    nodes.push_back(graph.addNode());
+  }
+  lemon::ListDigraph::ArcMap<std::int64_t> capacity(graph);
+  for (const Arc& arc : network.arcs) {
+    capacity[graph.addArc(nodes[static_cast<std::size_t>(arc.tail)],
+                          nodes[static_cast<std::size_t>(arc.head)])] = arc.capacity;
+  }
+  lemon::Preflow<lemon::ListDigraph, lemon::ListDigraph::ArcMap<std::int64_t>> preflow(
+      graph, capacity, nodes[static_cast<std::size_t>(network.source)],
+      nodes[static_cast<std::size_t>(network.sink)]);
+  preflow.runMinCut();
+  return preflow.flowValue();
+}
+
+struct BoostArc {
+  std::int64_t capacity = 0;
+  std::int64_t residual = 0;
+  boost::detail::csr_edge_descriptor<std::size_t, std::size_t> reverse;
+};
+
+using BoostGraph =
+    boost::compressed_sparse_row_graph<boost::directedS, boost::no_property, BoostArc,
+                                       boost::no_property, std::size_t, std::size_t>;
+
+std::int64_t boostMaximum(const Network& network) {
+  // Every arc with its reverse of capacity 0, ordered by tail as the
+  // compressed rows want them; partner[i] is the position of i's reverse.
+  const auto n = static_cast<std::size_t>(network.vertices);
+  std::vector<std::size_t> rowStart(n + 1, 0);
+  for (const Arc& arc : network.arcs) {
+    ++rowStart[static_cast<std::size_t>(arc.tail) + 1];
+    ++rowStart[static_cast<std::size_t>(arc.head) + 1];
+  }
+  for (std::size_t v = 0; v < n; ++v) {
+    rowStart[v + 1] += rowStart[v];
+  }
+  const std::size_t count = 2 * network.arcs.size();
+  std::vector<std::pair<std::size_t, std::size_t>> ends(count);
+  std::vector<BoostArc> properties(count);
+  std::vector<std::size_t> partner(count);
+  std::vector<std::size_t> next(rowStart.begin(), rowStart.end() - 1);
+  for (const Arc& arc : network.arcs) {
+    const auto tail = static_cast<std::size_t>(arc.tail);
+    const auto head = static_cast<std::size_t>(arc.head);
+    const std::size_t forward = next[tail]++;
+    const std::size_t backward = next[head]++;
+    ends[forward] = {tail, head};
+    ends[backward] = {head, tail};
+    properties[forward].capacity = arc.capacity;
+    partner[forward] = backward;
+    partner[backward] = forward;
+  }
+  BoostGraph graph(boost::edges_are_sorted, ends.begin(), ends.end(), properties.begin(), n);
+  for (const auto edge : boost::make_iterator_range(boost::edges(graph))) {
+    const std::size_t index = boost::get(boost::edge_index, graph, edge);
+    graph[edge].reverse = {boost::target(edge, graph), partner[index]};
+  }
+  return boost::push_relabel_max_flow(
+      graph, static_cast<std::size_t>(network.source), static_cast<std::size_t>(network.sink),
+      boost::get(&BoostArc::capacity, graph), boost::get(&BoostArc::residual, graph),
+      boost::get(&BoostArc::reverse, graph), boost::get(boost::vertex_index, graph));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: maxflow_peer lemon|boost FILE\n");
+    return 2;
+  }
+  const std::string_view library = argv[1];
+  const Network network = readNetwork(argv[2]);
+  std::int64_t maximum = 0;
+  if (network.source != network.sink) {
+    maximum = library == "lemon" ? lemonMaximum(network) : boostMaximum(network);
+  }
+  std::printf("maximum flow %lld\n", static_cast<long long>(maximum));
+  return 0;
+}

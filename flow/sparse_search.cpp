@@ -1,0 +1,190 @@
+#include "flow/sparse_search.hpp"
+
+#include "flow/search.hpp"
+#include "network/network.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// The vertices that share an edge with v, in either direction: only they
+// can have residual capacity from v. The list of v is
+// neighbours[firstNeighbour[v]] to neighbours[firstNeighbour[v + 1] - 1].
+// Each entry carries a copy of the residual capacity from v, so that a pass
+// reads one list instead of scattered entries of a table that does not fit
+// in the cache.
+struct Neighbour {
+  std::int32_t vertex;
+  std::int32_t left;  // residual[v][vertex]
+};
+std::vector<Neighbour> neighbours;
+std::int32_t firstNeighbour[MatrixSize + 1];
+std::uint64_t listsGeneration = 0;  // the network the lists were made for
+bool sparse = false;
+
+// The list search pays when a pass over a vertex's list costs less than a
+// vectorized pass over the whole row, which reads several vertices a step:
+// measured on 902 vertices, the two break even at about one pair in four
+// joined by an edge.
+constexpr std::int64_t DenseFactor = 4;
+
+void makeNeighbourLists() {
+  neighbours.clear();
+  for (std::int32_t a = 1; a <= vertexCount; ++a) {
+    firstNeighbour[a] = static_cast<std::int32_t>(neighbours.size());
+    for (std::int32_t b = 1; b <= vertexCount; ++b) {
+      if (capacity[a][b] != 0 && a != b) {
+        neighbours.push_back({b, residual[a][b]});
+      }
+    }
+  }
+  firstNeighbour[vertexCount + 1] = static_cast<std::int32_t>(neighbours.size());
+  const auto count = std::int64_t{vertexCount};
+  sparse = static_cast<std::int64_t>(neighbours.size()) * DenseFactor < count * count;
+  listsGeneration = networkGeneration();
+}
+
+// The vertices outside the tree with a positive val, as a 4-ary heap whose
+// top is the next choice: the largest val, then the lowest number. Each
+// entry holds its order as one number, val above the complement of the
+// vertex, so that a comparison reads no other array. slot[v] is v's place
+// in the heap plus one, 0 when v is not in it.
+using HeapKey = std::uint64_t;
+constexpr std::int32_t Arity = 4;
+HeapKey heap[MatrixSize];
+std::int32_t slot[MatrixSize];
+std::int32_t heapSize = 0;
+
+HeapKey keyOf(std::int32_t v) {
+  return (HeapKey{static_cast<std::uint32_t>(val[v])} << 32) | (~static_cast<std::uint32_t>(v));
+}
+
+std::int32_t vertexOf(HeapKey key) {
+  return static_cast<std::int32_t>(~static_cast<std::uint32_t>(key));
+}
+
+void place(HeapKey key, std::int32_t at) {
+  heap[at] = key;
+  slot[vertexOf(key)] = at + 1;
+}
+
+void siftUp(HeapKey key, std::int32_t at) {
+  while (at > 0 && key > heap[(at - 1) / Arity]) {
+    place(heap[(at - 1) / Arity], at);
+    at = (at - 1) / Arity;
+  }
+  place(key, at);
+}
+
+void siftDown(HeapKey key, std::int32_t at) {
+  for (;;) {
+    const std::int32_t first = Arity * at + 1;
+    if (first >= heapSize) {
+      break;
+    }
+    std::int32_t best = first;
+    const std::int32_t last = first + Arity < heapSize ? first + Arity : heapSize;
+    for (std::int32_t child = first + 1; child < last; ++child) {
+      best = heap[child] > heap[best] ? child : best;
+    }
+    if (heap[best] <= key) {
+      break;
+    }
+    place(heap[best], at);
+    at = best;
+  }
+  place(key, at);
+}
+
+// v's val has grown: it moves up, or joins the heap.
+void raise(std::int32_t v) { siftUp(keyOf(v), slot[v] == 0 ? heapSize++ : slot[v] - 1); }
+
+// Takes the next choice out of the heap, or 0 when it is empty.
+std::int32_t takeFirst() {
+  if (heapSize == 0) {
+    return 0;
+  }
+  const std::int32_t first = vertexOf(heap[0]);
+  slot[first] = 0;
+  if (--heapSize > 0) {
+    siftDown(heap[heapSize], 0);
+  }
+  return first;
+}
+
+void emptyHeap() {
+  for (std::int32_t at = 0; at < heapSize; ++at) {
+    slot[vertexOf(heap[at])] = 0;
+  }
+  heapSize = 0;
+}
+
+// Offers every neighbour of k outside the tree the path through k.
+void relaxNeighbours(std::int32_t k) {
+  const std::int32_t limit = val[k];
+  const Neighbour* last = neighbours.data() + firstNeighbour[k + 1];
+  for (const Neighbour* next = neighbours.data() + firstNeighbour[k]; next != last; ++next) {
+    const std::int32_t i = next->vertex;
+    const std::int32_t offer = next->left < limit ? next->left : limit;
+    if (intree[i] == 0 && offer > val[i]) {
+      val[i] = offer;
+      dad[i] = k;
+      raise(i);
+    }
+  }
+}
+
+bool isVertex(std::int32_t v) { return v >= 1 && v <= vertexCount; }
+
+void copyResidual(std::int32_t a, std::int32_t b) {
+  const Neighbour* last = neighbours.data() + firstNeighbour[a + 1];
+  for (Neighbour* next = neighbours.data() + firstNeighbour[a]; next != last; ++next) {
+    if (next->vertex == b) {
+      next->left = residual[a][b];
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void updateSearchResidual(std::int32_t a, std::int32_t b) {
+  updateResidual(a, b);
+  if (listsGeneration == networkGeneration()) {
+    copyResidual(a, b);
+    copyResidual(b, a);
+  }
+}
+
+bool networkIsSparse() {
+  if (listsGeneration != networkGeneration()) {
+    makeNeighbourLists();
+  }
+  return sparse;
+}
+
+int findWidestPathSparse(std::int32_t start, std::int32_t target) {
+  if (!isVertex(start) || !isVertex(target)) {
+    return 0;
+  }
+  networkIsSparse();
+  for (std::int32_t i = 1; i <= vertexCount; ++i) {
+    val[i] = 0;
+    dad[i] = 0;
+    intree[i] = 0;
+  }
+  val[0] = 0;
+  val[start] = Unlimited;
+  for (std::int32_t k = start; k != 0;) {
+    intree[k] = 1;
+    relaxNeighbours(k);
+    const std::int32_t max = takeFirst();
+    if (max == target) {
+      emptyHeap();
+      return 1;
+    }
+    k = max;
+  }
+  return 0;
+}
