@@ -1,48 +1,65 @@
 #!/usr/bin/env bash
-# Times the whole program, reading included, on generated 902-vertex
-# networks: the median wall time of RUNS runs for each network, with the
-# peak memory of one run. Several programs given after the build directory
-# are run interleaved, so that their figures are comparable.
+# Times the whole program, reading included, with hyperfine on generated
+# 902-vertex networks, side by side with the straightforward build and,
+# where they were built, the LEMON and Boost.Graph peers. Prints a Markdown
+# table of medians with the peak memory of one run of each, and checks that
+# every program finds the same maximum.
 #
-#   bench/whole_program.sh [RUNS] [BUILD_DIR] [PROGRAM...]
+#   bench/whole_program.sh [RUNS] [BUILD_DIR]
 set -euo pipefail
 
 runs=${1:-21}
-build=${2:-build}
-shift $(($# > 2 ? 2 : $#))
-programs=("$@")
-((${#programs[@]} > 0)) || programs=("$build/maxflow")
+build=$(realpath "${2:-build}")
+program=$build/maxflow
+straightforward=$build/bench/maxflow_straightforward
+peer=$build/bench/peers/maxflow_peer
+generate=$build/bench/maxflow_generate
+for tool in hyperfine python3 /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "whole_program.sh: $tool is missing" >&2; exit 1; }
+done
 
-generate=$(realpath "$build/bench/maxflow_generate")
-for i in "${!programs[@]}"; do programs[i]=$(realpath "${programs[i]}"); done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# The program takes names of at most 19 characters: run it beside the files.
+# The straightforward build asks for a name of at most 19 characters: the
+# files are named so, and everything runs in their folder.
 cd "$work"
-
 "$generate" dense 902 0 1000000 1 >dense.txt
+"$generate" dense 902 0 10 2 >dense10.txt
 "$generate" sparse 902 5000 1000000 3 >sparse.txt
 "$generate" layered 902 0 1000 4 >layered.txt
+"$generate" bipartite 902 5000 1000000 6 >bipartite.txt
 "$generate" sparse 902 5000000 1000 5 >huge.txt
 
-median_ms() { sort -n | awk '{ t[NR] = $1 } END { printf "%.1f", t[int((NR + 1) / 2)] / 1000 }'; }
+maximum_of() { "$@" | grep -Eo '[0-9]+$' | tail -1; }
 
-printf '%-10s %-28s %10s %10s\n' network program "median ms" "peak KiB"
-for network in dense sparse layered huge; do
-  echo "$network.txt" >input
-  declare -A times=()
-  for ((i = 0; i < runs; i++)); do
-    for program in "${programs[@]}"; do
-      start=$(date +%s%N)
-      "$program" <input >/dev/null
-      finish=$(date +%s%N)
-      times[$program]+="$(((finish - start) / 1000)) "
-    done
+echo "| network | program | median ms | peak MiB |"
+echo "|---|---|---|---|"
+for network in dense dense10 sparse layered bipartite huge; do
+  file=$network.txt
+  echo "$file" >"$network.in"
+  names=("maxflow" "straightforward")
+  commands=("$program $file" "$straightforward < $network.in")
+  if [[ -x $peer ]]; then
+    names+=("LEMON Preflow" "Boost push-relabel")
+    commands+=("$peer lemon $file" "$peer boost $file")
+  fi
+  expected=$(maximum_of "$program" "$file")
+  for command in "${commands[@]:1}"; do
+    got=$(maximum_of bash -c "$command")
+    [[ $got == "$expected" ]] || { echo "maximum $got differs from $expected: $command" >&2; exit 1; }
   done
-  for program in "${programs[@]}"; do
-    peak=$( { /usr/bin/time -f '%M' "$program" <input >/dev/null; } 2>&1 | tail -1)
-    printf '%-10s %-28s %10s %10s\n' "$network" "$program" \
-      "$(tr ' ' '\n' <<<"${times[$program]}" | grep . | median_ms)" "$peak"
+  hyperfine --style none --warmup 2 --runs "$runs" --export-json "$network.json" \
+    "${commands[@]}" >/dev/null
+  peaks=()
+  for command in "${commands[@]}"; do
+    peaks+=("$( { /usr/bin/time -f '%M' bash -c "exec $command" >/dev/null; } 2>&1 | tail -1)")
   done
-  unset times
+  python3 - "$network" "$network.json" "${names[@]}" -- "${peaks[@]}" <<'PY'
+import json, sys
+network, results = sys.argv[1], json.load(open(sys.argv[2]))["results"]
+rest = sys.argv[3:]
+names, peaks = rest[:rest.index("--")], rest[rest.index("--") + 1:]
+for name, result, peak in zip(names, results, peaks):
+    print(f"| {network} | {name} | {result['median'] * 1000:.1f} | {int(peak) / 1024:.1f} |")
+PY
 done

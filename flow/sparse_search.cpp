@@ -20,7 +20,8 @@ struct Neighbour {
 };
 std::vector<Neighbour> neighbours;
 std::int32_t firstNeighbour[MatrixSize + 1];
-std::uint64_t listsGeneration = 0;  // the network the lists were made for
+std::uint64_t listsGeneration = 0;     // the network the lists were made for
+std::uint64_t decisionGeneration = 0;  // the network `sparse` was decided for
 bool sparse = false;
 
 // The list search pays when a pass over a vertex's list costs less than a
@@ -28,6 +29,17 @@ bool sparse = false;
 // measured on 902 vertices, the two break even at about one pair in four
 // joined by an edge.
 constexpr std::int64_t DenseFactor = 4;
+
+// The pairs joined by an edge, counted in both directions.
+std::int64_t countJoinedPairs() {
+  std::int64_t joined = 0;
+  for (std::int32_t a = 1; a <= vertexCount; ++a) {
+    for (std::int32_t b = 1; b <= vertexCount; ++b) {
+      joined += capacity[a][b] != 0 && a != b ? 1 : 0;
+    }
+  }
+  return joined;
+}
 
 void makeNeighbourLists() {
   neighbours.clear();
@@ -40,8 +52,6 @@ void makeNeighbourLists() {
     }
   }
   firstNeighbour[vertexCount + 1] = static_cast<std::int32_t>(neighbours.size());
-  const auto count = std::int64_t{vertexCount};
-  sparse = static_cast<std::int64_t>(neighbours.size()) * DenseFactor < count * count;
   listsGeneration = networkGeneration();
 }
 
@@ -157,9 +167,19 @@ void updateSearchResidual(std::int32_t a, std::int32_t b) {
   }
 }
 
+// The lists are made only for a sparse network, unless the list search is
+// asked for: a dense one would spend memory on them that the table search
+// does not need.
 bool networkIsSparse() {
-  if (listsGeneration != networkGeneration()) {
-    makeNeighbourLists();
+  if (decisionGeneration != networkGeneration()) {
+    const auto count = std::int64_t{vertexCount};
+    sparse = countJoinedPairs() * DenseFactor < count * count;
+    decisionGeneration = networkGeneration();
+    if (sparse) {
+      makeNeighbourLists();
+    } else {
+      neighbours = {};
+    }
   }
   return sparse;
 }
@@ -168,7 +188,9 @@ int findWidestPathSparse(std::int32_t start, std::int32_t target) {
   if (!isVertex(start) || !isVertex(target)) {
     return 0;
   }
-  networkIsSparse();
+  if (listsGeneration != networkGeneration()) {
+    makeNeighbourLists();
+  }
   for (std::int32_t i = 1; i <= vertexCount; ++i) {
     val[i] = 0;
     dad[i] = 0;
