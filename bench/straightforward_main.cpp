@@ -4,6 +4,7 @@
 #include "flow/augment.hpp"
 #include "flow/search.hpp"
 #include "network/network.hpp"
+#include "network/prompt.hpp"
 #include "testing/stream_reader.hpp"
 
 int main() {

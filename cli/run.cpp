@@ -3,6 +3,7 @@
 #include "flow/augment.hpp"
 #include "flow/search.hpp"
 #include "network/network.hpp"
+#include "network/prompt.hpp"
 #include "network/reader.hpp"
 #include "report/reports.hpp"
 

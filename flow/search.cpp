@@ -4,27 +4,6 @@
 #include "flow/vector_pass.hpp"
 #include "trace/trace.hpp"
 
-std::int32_t traceOn = 0;
-std::int32_t val[MatrixSize];
-std::int32_t dad[MatrixSize];
-std::int32_t intree[MatrixSize];
-
-namespace {
-
-bool isVertex(std::int32_t v) { return v >= 1 && v <= vertexCount; }
-
-void resetSearch(std::int32_t start) {
-  for (std::int32_t i = 1; i <= vertexCount; ++i) {
-    val[i] = 0;
-    dad[i] = 0;
-    intree[i] = 0;
-  }
-  val[0] = 0;
-  val[start] = Unlimited;
-}
-
-}  // namespace
-
 int findWidestPathInterleaved(std::int32_t start, std::int32_t target) {
   if (!isVertex(start) || !isVertex(target)) {
     return 0;

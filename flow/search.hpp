@@ -41,5 +41,11 @@ int findWidestPathVectorized(std::int32_t start, std::int32_t target);
 // leaves val, dad and intree exactly as the interleaved search does.
 int findWidestPathSparse(std::int32_t start, std::int32_t target);
 
+// What every search does first: checks that start and target are
+// vertices of the network, then clears val, dad and intree over it and
+// gives the start its unlimited value.
+bool isVertex(std::int32_t v);
+void resetSearch(std::int32_t start);
+
 // One of the searches above.
 using WidestPathSearch = int (*)(std::int32_t start, std::int32_t target);

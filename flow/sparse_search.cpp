@@ -145,8 +145,6 @@ void relaxNeighbours(std::int32_t k) {
   }
 }
 
-bool isVertex(std::int32_t v) { return v >= 1 && v <= vertexCount; }
-
 void copyResidual(std::int32_t a, std::int32_t b) {
   const Neighbour* last = neighbours.data() + firstNeighbour[a + 1];
   for (Neighbour* next = neighbours.data() + firstNeighbour[a]; next != last; ++next) {
@@ -191,13 +189,7 @@ int findWidestPathSparse(std::int32_t start, std::int32_t target) {
   if (listsGeneration != networkGeneration()) {
     makeNeighbourLists();
   }
-  for (std::int32_t i = 1; i <= vertexCount; ++i) {
-    val[i] = 0;
-    dad[i] = 0;
-    intree[i] = 0;
-  }
-  val[0] = 0;
-  val[start] = Unlimited;
+  resetSearch(start);
   for (std::int32_t k = start; k != 0;) {
     intree[k] = 1;
     relaxNeighbours(k);

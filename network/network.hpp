@@ -1,9 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
 
 // Vertices are numbered from 1; index 0 of every table means "no vertex".
 inline constexpr int MatrixSize = 903;
@@ -50,20 +47,3 @@ inline void storeEdge(std::int32_t tail, std::int32_t head, std::int32_t amount)
   residual[tail][head] = amount > 0 ? amount : 0;
   residual[head][tail] = amount < 0 ? -amount : 0;
 }
-
-// Reads a network from an open file descriptor into the tables; returns the
-// message that refuses the file, or nothing when it was loaded.
-using NetworkLoader = std::optional<std::string> (*)(int fd, std::string_view fileName);
-
-// Loads the file `fd` of that name with `load` and closes it. Returns
-// false, after saying why on standard error, when the file is refused or
-// cannot be closed.
-bool loadNetworkFile(int fd, const char* fileName, NetworkLoader load);
-
-// Prompts on the console until a network file can be opened and loads it
-// with `load`. Returns false, after saying why on standard error, when
-// standard input ends first or the file is refused.
-bool readNetworkWith(NetworkLoader load);
-
-// readNetworkWith the program's reader.
-bool readNetwork();

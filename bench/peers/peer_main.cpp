@@ -151,6 +151,7 @@ std::int64_t lemonMaximum(const Network& network) {
   graph.reserveNode(network.vertices);
   graph.reserveArc(static_cast<int>(network.arcs.size()));
   std::vector<lemon::ListDigraph::Node> nodes;
+  nodes.reserve(static_cast<std::size_t>(network.vertices));
   for (std::int32_t v = 0; v < network.vertices; ++v) {
     nodes.push_back(graph.addNode());
   }
