@@ -36,7 +36,8 @@ std::int32_t traceSwitch(Options::Trace trace) {
 }
 
 bool savePicture(const char* path, std::int64_t totalFlow) {
-  const std::string failure = replaceFile(path, flowPicture(intree, totalFlow));
+  const std::string failure = replaceFile(
+      path, [totalFlow](std::ostream& out) { writeFlowPicture(out, intree, totalFlow); });
   if (!failure.empty()) {
     std::cerr << "maxflow: " << path << ": " << failure << std::endl;
     return false;
@@ -54,10 +55,10 @@ int runMaxflow(const Options& options) {
   const FlowResult result = augmentUntilMaximal();
   writeResult(result);
   if (options.cut) {
-    std::cout << minimumCutReport(intree);
+    writeMinimumCut(std::cout, intree);
   }
   if (options.flows) {
-    std::cout << edgeFlowReport();
+    writeEdgeFlows(std::cout);
   }
   std::cout << std::flush;
   if (options.picture != nullptr && !savePicture(options.picture, result.totalFlow)) {

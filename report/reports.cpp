@@ -9,28 +9,43 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <fstream>
 #include <string_view>
-#include <vector>
 
 namespace {
 
-// A report line by line: the largest one lists every pair of a dense
-// network, some 400,000 lines, so numbers are appended without a stream.
+// A report on its way to a stream: the largest one lists every pair of a
+// dense network, some 400,000 lines, so numbers are formatted without the
+// stream and handed to it a piece at a time.
 class ReportText {
  public:
+  explicit ReportText(std::ostream& out) : out_(out) {}
+  ReportText(const ReportText&) = delete;
+  ReportText& operator=(const ReportText&) = delete;
+  ~ReportText() { out_.write(text_.data(), static_cast<std::streamsize>(text_.size())); }
+
   ReportText& operator<<(std::string_view text) {
     text_ += text;
+    handOnWhenFull();
     return *this;
   }
   ReportText& operator<<(std::int64_t number) {
     char digits[24];
     const auto written = std::to_chars(digits, digits + sizeof digits, number);
     text_.append(digits, written.ptr);
+    handOnWhenFull();
     return *this;
   }
-  std::string take() { return std::move(text_); }
 
  private:
+  static constexpr std::size_t PieceSize = 64 * 1024;
+  void handOnWhenFull() {
+    if (text_.size() >= PieceSize) {
+      out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+      text_.clear();
+    }
+  }
+  std::ostream& out_;
   std::string text_;
 };
 
@@ -55,8 +70,8 @@ bool isCutEdge(const std::int32_t* intree, std::int32_t a, std::int32_t b) {
 
 }  // namespace
 
-std::string minimumCutReport(const std::int32_t* intree) {
-  ReportText out;
+void writeMinimumCut(std::ostream& stream, const std::int32_t* intree) {
+  ReportText out(stream);
   out << "\nSource side of a minimum cut:";
   for (std::int32_t v = 1; v <= vertexCount; ++v) {
     if (onSourceSide(intree, v)) {
@@ -72,20 +87,18 @@ std::string minimumCutReport(const std::int32_t* intree) {
     }
   });
   out << "Cut capacity: " << total << "\n";
-  return out.take();
 }
 
-std::string edgeFlowReport() {
-  ReportText out;
+void writeEdgeFlows(std::ostream& stream) {
+  ReportText out(stream);
   out << "\nEdge flows (tail head capacity flow):\n";
   forEachEdge([&](std::int32_t a, std::int32_t b) {
     out << a << " " << b << " " << capacity[a][b] << " " << flow[a][b] << "\n";
   });
-  return out.take();
 }
 
-std::string flowPicture(const std::int32_t* intree, std::int64_t totalFlow) {
-  ReportText out;
+void writeFlowPicture(std::ostream& stream, const std::int32_t* intree, std::int64_t totalFlow) {
+  ReportText out(stream);
   out << "digraph maxflow {\n  label=\"maximum flow " << totalFlow << "\";\n"
       << "  rankdir=LR;\n  node [shape=circle];\n";
   for (std::int32_t v = 1; v <= vertexCount; ++v) {
@@ -105,50 +118,33 @@ std::string flowPicture(const std::int32_t* intree, std::int64_t totalFlow) {
     out << "];\n";
   });
   out << "}\n";
-  return out.take();
 }
 
-namespace {
-
-bool writeAll(int fd, const std::string& text) {
-  for (std::size_t done = 0; done < text.size();) {
-    const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
-    if (wrote < 0 && errno == EINTR) {
-      continue;
-    }
-    if (wrote <= 0) {
-      return false;
-    }
-    done += static_cast<std::size_t>(wrote);
-  }
-  return true;
-}
-
-}  // namespace
-
-std::string replaceFile(const std::string& path, const std::string& text) {
-  std::vector<char> temporary(path.begin(), path.end());
-  const std::string_view suffix = ".tmp-XXXXXX";
-  temporary.insert(temporary.end(), suffix.begin(), suffix.end());
-  temporary.push_back('\0');
+std::string replaceFile(const std::string& path, const std::function<void(std::ostream&)>& write) {
+  std::string temporary = path + ".tmp-XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) {
     return std::strerror(errno);
   }
+  ::close(fd);
   // The temporary file is private; the picture gets the permissions of any
   // file the user makes.
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  bool written = ::fchmod(fd, 0666 & ~mask) == 0 && writeAll(fd, text);
-  int error = errno;
-  if (::close(fd) != 0 && written) {
-    written = false;
+  errno = 0;
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+  if (out) {
+    write(out);
+    out.close();
+  }
+  int error = out ? 0 : (errno != 0 ? errno : EIO);
+  if (error == 0 && (::chmod(temporary.c_str(), 0666 & ~mask) != 0 ||
+                     ::rename(temporary.c_str(), path.c_str()) != 0)) {
     error = errno;
   }
-  if (written && ::rename(temporary.data(), path.c_str()) == 0) {
-    return "";
+  if (error != 0) {
+    ::unlink(temporary.c_str());
+    return std::strerror(error);
   }
-  error = written ? errno : error;
-  ::unlink(temporary.data());
-  return std::strerror(error);
+  return "";
 }

@@ -50,6 +50,18 @@ CutReport parseCut(const std::string& text) {
   return cut;
 }
 
+std::string minimumCutReport(const std::int32_t* tree) {
+  std::ostringstream out;
+  writeMinimumCut(out, tree);
+  return out.str();
+}
+
+std::string edgeFlowReport() {
+  std::ostringstream out;
+  writeEdgeFlows(out);
+  return out.str();
+}
+
 bool contains(const std::vector<std::int32_t>& vertices, std::int32_t v) {
   return std::find(vertices.begin(), vertices.end(), v) != vertices.end();
 }
@@ -151,7 +163,9 @@ TEST(EdgeFlows, ListingAloneIsAFeasibleMaximumFlow) {
 TEST(FlowPicture, MarksSourceSinkCutAndFlows) {
   loadValid("t\n\nV E 3 2\ns 1 .\nt 3 .\ne 1 2 4\ne 2 3 3\n");
   solveUntraced();
-  EXPECT_EQ(flowPicture(intree, 3),
+  std::ostringstream picture;
+  writeFlowPicture(picture, intree, 3);
+  EXPECT_EQ(picture.str(),
             "digraph maxflow {\n  label=\"maximum flow 3\";\n  rankdir=LR;\n"
             "  node [shape=circle];\n"
             "  1 [label=\"1\\nsource\", shape=doublecircle, style=filled, fillcolor=lightblue];\n"
