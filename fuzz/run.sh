@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzzer with clang (AddressSanitizer and UndefinedBehaviorSanitizer)
+# Builds the fuzzer with clang (AddressSanitizer and UndefinedBehaviorSanitizer,
+# every library instrumented for coverage, not only the target)
 # and runs it from the example networks for SECONDS seconds.
 #   fuzz/run.sh [SECONDS] [BUILD_DIR]
 set -euo pipefail
@@ -9,7 +10,7 @@ build=${2:-build-fuzz}
 
 CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAXFLOW_FUZZER=ON \
   -DMAXFLOW_TESTS=OFF -DMAXFLOW_BENCHMARKS=OFF \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
+  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer" \
   >/dev/null
 cmake --build "$build" -j2 --target maxflow_fuzz
 

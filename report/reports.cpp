@@ -38,7 +38,7 @@ class ReportText {
   }
 
  private:
-  static constexpr std::size_t PieceSize = 64 * 1024;
+  static constexpr std::size_t PieceSize = std::size_t{64} * 1024;
   void handOnWhenFull() {
     if (text_.size() >= PieceSize) {
       out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));

@@ -9,19 +9,19 @@
 // the last search, which failed: `intree[v]` is 1 for every vertex that it
 // reached from the source, the source side of a minimum cut.
 
-// Each report is written to `out` in pieces of a bounded size, so that the
+// Each report is written to `stream` in pieces of a bounded size, so that the
 // report of a dense network takes no more memory than a small one's.
 
 // An empty line, the source side, every cut edge with its capacity and the
 // cut's capacity.
-void writeMinimumCut(std::ostream& out, const std::int32_t* intree);
+void writeMinimumCut(std::ostream& stream, const std::int32_t* intree);
 
 // An empty line and every edge with its capacity and flow.
-void writeEdgeFlows(std::ostream& out);
+void writeEdgeFlows(std::ostream& stream);
 
 // The solved network as a Graphviz digraph: every vertex, every edge
 // labelled flow/capacity, the cut edges in red and the source side filled.
-void writeFlowPicture(std::ostream& out, const std::int32_t* intree, std::int64_t totalFlow);
+void writeFlowPicture(std::ostream& stream, const std::int32_t* intree, std::int64_t totalFlow);
 
 // Writes a file with `write` to a temporary file beside `path` and renames
 // it into place, so that a failure leaves no partial file. Returns the
