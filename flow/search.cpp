@@ -54,6 +54,7 @@ int findWidestPathVectorized(std::int32_t start, std::int32_t target) {
   if (!isVertex(start) || !isVertex(target)) {
     return 0;
   }
+  deriveResidual();
   resetSearch(start);
   for (std::int32_t k = start; k != 0;) {
     intree[k] = 1;

@@ -16,7 +16,7 @@ namespace {
 // in the cache.
 struct Neighbour {
   std::int32_t vertex;
-  std::int32_t left;  // residual[v][vertex]
+  std::int32_t left;  // residualCapacity(v, vertex)
 };
 std::vector<Neighbour> neighbours;
 std::int32_t firstNeighbour[MatrixSize + 1];
@@ -47,7 +47,7 @@ void makeNeighbourLists() {
     firstNeighbour[a] = static_cast<std::int32_t>(neighbours.size());
     for (std::int32_t b = 1; b <= vertexCount; ++b) {
       if (capacity[a][b] != 0 && a != b) {
-        neighbours.push_back({b, residual[a][b]});
+        neighbours.push_back({b, residualCapacity(a, b)});
       }
     }
   }
@@ -149,7 +149,7 @@ void copyResidual(std::int32_t a, std::int32_t b) {
   const Neighbour* last = neighbours.data() + firstNeighbour[a + 1];
   for (Neighbour* next = neighbours.data() + firstNeighbour[a]; next != last; ++next) {
     if (next->vertex == b) {
-      next->left = residual[a][b];
+      next->left = residualCapacity(a, b);
       return;
     }
   }

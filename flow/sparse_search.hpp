@@ -7,6 +7,6 @@
 // a new network has been loaded.
 bool networkIsSparse();
 
-// After flow[a][b] and flow[b][a] changed: brings the residual table and
-// the lists of neighbours in step with them.
+// After flow[a][b] and flow[b][a] changed: brings the residual table (when
+// it has been derived) and the lists of neighbours in step with them.
 void updateSearchResidual(std::int32_t a, std::int32_t b);

@@ -24,6 +24,7 @@ namespace {
 std::int32_t dirtyExtent = 0;
 
 std::uint64_t generation = 0;
+std::uint64_t residualGeneration = 0;  // the network residual was derived for
 
 // Asks the system for large pages for a table; where it has none the
 // request fails harmlessly and small pages serve. The range is rounded up
@@ -55,16 +56,29 @@ std::int32_t residualCapacity(std::int32_t a, std::int32_t b) {
   return c > 0 ? c - flow[a][b] : -flow[a][b];
 }
 
+void deriveResidual() {
+  if (residualGeneration == generation) {
+    return;
+  }
+  for (std::int32_t a = 1; a <= vertexCount; ++a) {
+    for (std::int32_t b = 1; b <= vertexCount; ++b) {
+      residual[a][b] = residualCapacity(a, b);
+    }
+  }
+  residualGeneration = generation;
+}
+
 void updateResidual(std::int32_t a, std::int32_t b) {
-  residual[a][b] = residualCapacity(a, b);
-  residual[b][a] = residualCapacity(b, a);
+  if (residualGeneration == generation) {
+    residual[a][b] = residualCapacity(a, b);
+    residual[b][a] = residualCapacity(b, a);
+  }
 }
 
 void clearTables(std::int32_t count) {
   const std::int32_t extent = std::min(count, dirtyExtent);
   for (std::int32_t i = 1; i <= extent; ++i) {
     std::fill(capacity[i] + 1, capacity[i] + extent + 1, 0);
-    std::fill(residual[i] + 1, residual[i] + extent + 1, 0);
     std::fill(flow[i] + 1, flow[i] + extent + 1, 0);
   }
   dirtyExtent = std::max(dirtyExtent, count);

@@ -21,16 +21,22 @@ extern std::int32_t flow[MatrixSize][MatrixSize];
 // that it would cancel.
 std::int32_t residualCapacity(std::int32_t a, std::int32_t b);
 
-// residualCapacity of every pair, kept in step with capacity and flow
-// wherever they change, so that a pass of the untraced search reads one
-// row instead of two.
+// residualCapacity of every pair, so that a pass of the table search reads
+// one row instead of two. It is derived from capacity and flow only when a
+// search needs it (a sparse network is searched without it and never
+// touches its 3.2 MB) and then kept in step with flow.
 extern std::int32_t residual[MatrixSize][MatrixSize];
 
-// Sets residual[a][b] and residual[b][a] from capacity and flow.
+// Derives residual from capacity and flow over the loaded network, unless
+// it is current already.
+void deriveResidual();
+
+// After flow[a][b] changed: sets residual[a][b] and residual[b][a] when
+// residual is current; otherwise the next deriveResidual computes them.
 void updateResidual(std::int32_t a, std::int32_t b);
 
-// Zeroes capacity, flow and residual over vertices 1 to count before a
-// network is stored. Only what an earlier network could have written is
+// Zeroes capacity and flow over vertices 1 to count before a network is
+// stored. Only what an earlier network could have written is
 // cleared, so every writer of the tables must stay within the vertex count
 // it cleared for.
 void clearTables(std::int32_t count);
@@ -39,11 +45,8 @@ void clearTables(std::int32_t count);
 // one, so that what is derived from the edges knows when to be made anew.
 std::uint64_t networkGeneration();
 
-// Stores the edge record tail -> head of capacity `amount` while no flow
-// runs: the capacity both ways and the residual capacity it leaves.
+// Stores the edge record tail -> head of capacity `amount`, both ways.
 inline void storeEdge(std::int32_t tail, std::int32_t head, std::int32_t amount) {
   capacity[tail][head] = amount;
   capacity[head][tail] = -amount;
-  residual[tail][head] = amount > 0 ? amount : 0;
-  residual[head][tail] = amount < 0 ? -amount : 0;
 }

@@ -9,7 +9,7 @@
 inline constexpr std::size_t ReadChunkSize = 64 * 1024;
 
 // Loads the network from the open file descriptor `fd`, filling the counts,
-// `capacity` and `residual` and zeroing `flow` over the network's vertices.
+// `capacity` and zeroing `flow` over the network's vertices.
 // Returns the message that refuses a malformed or unreadable file, naming
 // `fileName` and the line, with a note on every line that a skip of the
 // first two lines did not take whole; returns nothing when the network was
