@@ -30,12 +30,16 @@ bool sparse = false;
 // joined by an edge.
 constexpr std::int64_t DenseFactor = 4;
 
+// Whether a and b are joined by an edge, in either direction: only then can
+// either have residual capacity towards the other.
+bool sharesEdge(std::int32_t a, std::int32_t b) { return capacity[a][b] != 0 && a != b; }
+
 // The pairs joined by an edge, counted in both directions.
 std::int64_t countJoinedPairs() {
   std::int64_t joined = 0;
   for (std::int32_t a = 1; a <= vertexCount; ++a) {
     for (std::int32_t b = 1; b <= vertexCount; ++b) {
-      joined += capacity[a][b] != 0 && a != b ? 1 : 0;
+      joined += sharesEdge(a, b) ? 1 : 0;
     }
   }
   return joined;
@@ -46,7 +50,7 @@ void makeNeighbourLists() {
   for (std::int32_t a = 1; a <= vertexCount; ++a) {
     firstNeighbour[a] = static_cast<std::int32_t>(neighbours.size());
     for (std::int32_t b = 1; b <= vertexCount; ++b) {
-      if (capacity[a][b] != 0 && a != b) {
+      if (sharesEdge(a, b)) {
         neighbours.push_back({b, residualCapacity(a, b)});
       }
     }
@@ -175,8 +179,6 @@ bool networkIsSparse() {
     decisionGeneration = networkGeneration();
     if (sparse) {
       makeNeighbourLists();
-    } else {
-      neighbours = {};
     }
   }
   return sparse;

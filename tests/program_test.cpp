@@ -231,7 +231,7 @@ std::vector<CommandCase> commandCases() {
   return {
       {"FileArgument", "twelve.txt", "", TwelveResult, "", 0},
       {"FileArgumentOfAnyLength", "a-network-file-with-a-long-name.txt", "", TwelveResult, "", 0},
-      {"FileArgumentDoesNotReadInput", "twelve.txt", "nosuch.txt\n", TwelveResult, "", 0},
+      {"FileArgumentAsksForNoName", "twelve.txt", "nosuch.txt\n", TwelveResult, "", 0},
       {"MissingFile", "nosuch.txt", "", "", "maxflow: nosuch.txt: No such file or directory\n", 1},
       {"Directory", "adir", "", "", "maxflow: adir: Is a directory\n", 1},
       {"RefusedFile", "bad.txt", "", "",
