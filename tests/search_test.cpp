@@ -194,6 +194,13 @@ TEST(SparseSearchDifferential, MatchesInterleavedOnGeneratedNetworks) {
   expectSameSearchesOnGeneratedNetworks(findWidestPathSparse);
 }
 
+}  // namespace
+
+// Shows a pass by its name in test output.
+void PrintTo(const VectorPass& pass, std::ostream* out) { *out << pass.name; }
+
+namespace {
+
 std::string passName(const testing::TestParamInfo<VectorPass>& pass) {
   std::string name = pass.param.name;
   std::erase(name, '.');
