@@ -3,7 +3,9 @@
 #include "flow/search.hpp"
 #include "network/network.hpp"
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace {
@@ -34,18 +36,36 @@ constexpr std::int64_t DenseFactor = 4;
 // either have residual capacity towards the other.
 bool sharesEdge(std::int32_t a, std::int32_t b) { return capacity[a][b] != 0 && a != b; }
 
-// The pairs joined by an edge, counted in both directions.
-std::int64_t countJoinedPairs() {
-  std::int64_t joined = 0;
-  for (std::int32_t a = 1; a <= vertexCount; ++a) {
-    for (std::int32_t b = 1; b <= vertexCount; ++b) {
-      joined += sharesEdge(a, b) ? 1 : 0;
-    }
-  }
-  return joined;
+void addNeighbour(std::int32_t a, std::int32_t b, std::int32_t at) {
+  neighbours[static_cast<std::size_t>(at)] = {b, residualCapacity(a, b)};
 }
 
-void makeNeighbourLists() {
+// From the list of joined pairs: each pair goes into the lists of both its
+// vertices. firstNeighbour[v + 1] counts v's neighbours first, then, summed,
+// is where v's list ends, and moves back to where it starts as the list is
+// filled from its end.
+void listJoinedPairs(std::span<const JoinedPair> pairs) {
+  std::fill(firstNeighbour, firstNeighbour + vertexCount + 2, 0);
+  for (const JoinedPair pair : pairs) {
+    ++firstNeighbour[pair.tail + 1];
+    ++firstNeighbour[pair.head + 1];
+  }
+  for (std::int32_t v = 1; v <= vertexCount + 1; ++v) {
+    firstNeighbour[v] += firstNeighbour[v - 1];
+  }
+  neighbours.resize(static_cast<std::size_t>(firstNeighbour[vertexCount + 1]));
+  for (const JoinedPair pair : pairs) {
+    addNeighbour(pair.tail, pair.head, --firstNeighbour[pair.tail + 1]);
+    addNeighbour(pair.head, pair.tail, --firstNeighbour[pair.head + 1]);
+  }
+  for (std::int32_t v = 1; v <= vertexCount; ++v) {
+    firstNeighbour[v] = firstNeighbour[v + 1];
+  }
+  firstNeighbour[vertexCount + 1] = static_cast<std::int32_t>(neighbours.size());
+}
+
+// From the capacity table, when the list of pairs is not exact.
+void listSharedEdges() {
   neighbours.clear();
   for (std::int32_t a = 1; a <= vertexCount; ++a) {
     firstNeighbour[a] = static_cast<std::int32_t>(neighbours.size());
@@ -56,6 +76,15 @@ void makeNeighbourLists() {
     }
   }
   firstNeighbour[vertexCount + 1] = static_cast<std::int32_t>(neighbours.size());
+}
+
+void makeNeighbourLists() {
+  const std::span<const JoinedPair> pairs = joinedPairs();
+  if (pairs.empty()) {
+    listSharedEdges();
+  } else {
+    listJoinedPairs(pairs);
+  }
   listsGeneration = networkGeneration();
 }
 
@@ -175,7 +204,7 @@ void updateSearchResidual(std::int32_t a, std::int32_t b) {
 bool networkIsSparse() {
   if (decisionGeneration != networkGeneration()) {
     const auto count = std::int64_t{vertexCount};
-    sparse = countJoinedPairs() * DenseFactor < count * count;
+    sparse = 2 * joinedPairCount() * DenseFactor < count * count;
     decisionGeneration = networkGeneration();
     if (sparse) {
       makeNeighbourLists();

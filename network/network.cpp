@@ -9,13 +9,7 @@ std::int32_t vertexCount = 0;
 std::int32_t edgeCount = 0;
 std::int32_t source = 0;
 std::int32_t sink = 0;
-// Aligned to the large page size so that the tables can be mapped with a
-// few large pages: the first touch of each of some 2400 small pages would
-// cost more than the whole solve of a sparse network.
-constexpr std::size_t LargePage = std::size_t{2} * 1024 * 1024;
-alignas(LargePage) std::int32_t capacity[MatrixSize][MatrixSize];
-alignas(LargePage) std::int32_t flow[MatrixSize][MatrixSize];
-alignas(LargePage) std::int32_t residual[MatrixSize][MatrixSize];
+NetworkTables networkTables;
 
 namespace {
 
@@ -23,29 +17,24 @@ namespace {
 // never written and are still zero.
 std::int32_t dirtyExtent = 0;
 
+// The list of joined pairs holds what a network that the search treats as
+// sparse can have, with room to spare: at most one pair in eight of 902
+// vertices.
+constexpr std::size_t PairListLimit = 131072;
+JoinedPair pairList[PairListLimit];
+std::size_t pairListSize = 0;
+bool pairListExact = true;
+std::int64_t joinedPairTotal = 0;
+
 std::uint64_t generation = 0;
 std::uint64_t residualGeneration = 0;  // the network residual was derived for
 
-// Asks the system for large pages for a table; where it has none the
-// request fails harmlessly and small pages serve. The range is rounded up
-// to whole large pages, which for the table that ends the program's data
-// runs past the end of its mapping: that one is advised only for the large
-// pages that it fills.
-void adviseLargePages(void* table, std::size_t size) {
-#if defined(MADV_HUGEPAGE)
-  if (::madvise(table, (size + LargePage - 1) / LargePage * LargePage, MADV_HUGEPAGE) != 0) {
-    ::madvise(table, size / LargePage * LargePage, MADV_HUGEPAGE);
-  }
-#else
-  (void)table;
-  (void)size;
-#endif
-}
-
+// Asks the system for large pages for the tables; where it has none the
+// request fails harmlessly and small pages serve.
 const bool tablesAdvised = [] {
-  adviseLargePages(capacity, sizeof capacity);
-  adviseLargePages(flow, sizeof flow);
-  adviseLargePages(residual, sizeof residual);
+#if defined(MADV_HUGEPAGE)
+  ::madvise(&networkTables, sizeof networkTables, MADV_HUGEPAGE);
+#endif
   return true;
 }();
 
@@ -82,7 +71,31 @@ void clearTables(std::int32_t count) {
     std::fill(flow[i] + 1, flow[i] + extent + 1, 0);
   }
   dirtyExtent = std::max(dirtyExtent, count);
+  pairListSize = 0;
+  pairListExact = true;
+  joinedPairTotal = 0;
   ++generation;
 }
 
 std::uint64_t networkGeneration() { return generation; }
+
+void notePairChange(std::int32_t tail, std::int32_t head, bool joined) {
+  if (!joined) {
+    --joinedPairTotal;
+    pairListExact = false;
+    return;
+  }
+  ++joinedPairTotal;
+  if (pairListExact && pairListSize < PairListLimit) {
+    pairList[pairListSize++] = {static_cast<std::uint16_t>(tail), static_cast<std::uint16_t>(head)};
+  } else {
+    pairListExact = false;
+  }
+}
+
+std::int64_t joinedPairCount() { return joinedPairTotal; }
+
+std::span<const JoinedPair> joinedPairs() {
+  return pairListExact ? std::span<const JoinedPair>(pairList, pairListSize)
+                       : std::span<const JoinedPair>();
+}

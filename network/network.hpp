@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 // Vertices are numbered from 1; index 0 of every table means "no vertex".
 inline constexpr int MatrixSize = 903;
@@ -11,10 +13,22 @@ extern std::int32_t edgeCount;
 extern std::int32_t source;
 extern std::int32_t sink;
 
+// The tables are aligned to the large page size and padded to whole large
+// pages, so that each one, its last part included, can be mapped with a few
+// large pages: the first touch of each of some 2400 small pages would cost
+// more than the whole solve of a sparse network.
+inline constexpr std::size_t LargePage = std::size_t{2} * 1024 * 1024;
+struct alignas(LargePage) NetworkTables {
+  alignas(LargePage) std::int32_t capacity[MatrixSize][MatrixSize];
+  alignas(LargePage) std::int32_t flow[MatrixSize][MatrixSize];
+  alignas(LargePage) std::int32_t residual[MatrixSize][MatrixSize];
+};
+extern NetworkTables networkTables;
+
 // Both tables are antisymmetric: capacity[b][a] == -capacity[a][b], and the
 // same for flow. Row is the tail, column the head.
-extern std::int32_t capacity[MatrixSize][MatrixSize];
-extern std::int32_t flow[MatrixSize][MatrixSize];
+inline constexpr auto& capacity = networkTables.capacity;
+inline constexpr auto& flow = networkTables.flow;
 
 // What a push from a to b can carry: capacity[a][b] - flow[a][b] on a
 // forward edge (positive capacity), else -flow[a][b], the flow from b to a
@@ -25,7 +39,7 @@ std::int32_t residualCapacity(std::int32_t a, std::int32_t b);
 // one row instead of two. It is derived from capacity and flow only when a
 // search needs it (a sparse network is searched without it and never
 // touches its 3.2 MB) and then kept in step with flow.
-extern std::int32_t residual[MatrixSize][MatrixSize];
+inline constexpr auto& residual = networkTables.residual;
 
 // Derives residual from capacity and flow over the loaded network, unless
 // it is current already.
@@ -45,8 +59,33 @@ void clearTables(std::int32_t count);
 // one, so that what is derived from the edges knows when to be made anew.
 std::uint64_t networkGeneration();
 
+// Two different vertices joined by an edge record, in either direction.
+struct JoinedPair {
+  std::uint16_t tail;
+  std::uint16_t head;
+};
+
+// Called by storeEdge when the pair tail, head became joined (its capacity
+// is no longer 0) or stopped being joined.
+void notePairChange(std::int32_t tail, std::int32_t head, bool joined);
+
 // Stores the edge record tail -> head of capacity `amount`, both ways.
 inline void storeEdge(std::int32_t tail, std::int32_t head, std::int32_t amount) {
+  const bool joinedBefore = capacity[tail][head] != 0;
   capacity[tail][head] = amount;
   capacity[head][tail] = -amount;
+  if (joinedBefore != (amount != 0) && tail != head) {
+    notePairChange(tail, head, amount != 0);
+  }
 }
+
+// The number of pairs of different vertices joined by an edge, kept by
+// storeEdge since the last clearTables.
+std::int64_t joinedPairCount();
+
+// Every joined pair once, in the order the records joined them, so that what
+// needs the edges of a sparse network finds them without reading the whole
+// capacity table. Empty when the list is not exact: after a record of
+// capacity 0 parted a pair (joining it again would list it twice), or when
+// more pairs were joined than the list holds.
+std::span<const JoinedPair> joinedPairs();

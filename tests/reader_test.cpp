@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -210,6 +211,46 @@ TEST(ReaderReload, ClearsWhatEarlierLoadsWrote) {
     for (std::int32_t j = 1; j <= 4; ++j) {
       EXPECT_EQ(capacity[i][j], 0) << i << "," << j;
       EXPECT_EQ(flow[i][j], 0) << i << "," << j;
+    }
+  }
+}
+
+struct PairCase {
+  const char* name;
+  const char* records;     // edge records of a 4-vertex network
+  std::int64_t joined;     // pairs of different vertices with an edge
+  std::size_t listed;      // pairs in the list, 0 when it is not exact
+};
+
+// What the records leave of the pair count and the list of joined pairs,
+// which the search of sparse networks makes its lists from.
+TEST(JoinedPairs, FollowEveryRecord) {
+  const std::vector<PairCase> cases = {
+      {"distinct", "e 1 2 5 e 2 3 5 e 4 1 -2", 3, 3},
+      {"same pair replaced", "e 1 2 5 e 1 2 7", 1, 1},
+      {"reversed record replaces", "e 1 2 5 e 2 1 7", 1, 1},
+      {"self loop joins nothing", "e 2 2 5 e 1 2 5", 1, 1},
+      {"zero joins nothing", "e 1 2 0 e 2 3 0", 0, 0},
+      {"zero parts a pair", "e 1 2 5 e 2 3 4 e 2 1 0", 1, 0},
+      {"parted pair joined again", "e 1 2 5 e 1 2 0 e 2 1 3", 1, 0},
+  };
+  for (const PairCase& pairCase : cases) {
+    SCOPED_TRACE(pairCase.name);
+    const std::string records = pairCase.records;
+    const auto count = std::count(records.begin(), records.end(), 'e');
+    loadValid("t\n\nV E 4 " + std::to_string(count) + "\ns 1 .\nt 4 .\n" + records + "\n");
+    EXPECT_EQ(joinedPairCount(), pairCase.joined);
+    std::int64_t joinedInTable = 0;
+    for (std::int32_t a = 1; a <= 4; ++a) {
+      for (std::int32_t b = a + 1; b <= 4; ++b) {
+        joinedInTable += capacity[a][b] != 0 ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(joinedInTable, pairCase.joined);
+    const std::span<const JoinedPair> pairs = joinedPairs();
+    ASSERT_EQ(pairs.size(), pairCase.listed);
+    for (const JoinedPair pair : pairs) {
+      EXPECT_NE(capacity[pair.tail][pair.head], 0) << pair.tail << "," << pair.head;
     }
   }
 }

@@ -194,6 +194,28 @@ TEST(SparseSearchDifferential, MatchesInterleavedOnGeneratedNetworks) {
   expectSameSearchesOnGeneratedNetworks(findWidestPathSparse);
 }
 
+// The list search makes its lists from the records' list of joined pairs
+// when that is exact and from the capacity table when a record parted a
+// pair; both must give the searches of the table.
+TEST(SparseSearchLists, MatchTheTableWhateverTheRecordsDid) {
+  const std::vector<std::string> networks = {
+      // pairs joined first by the reverse record and then replaced, a self
+      // loop, a negative capacity
+      "t\n\nV E 6 13\ns 1 .\nt 6 .\ne 2 1 4 e 1 2 9 e 3 1 1 e 1 3 5 e 3 3 8 e 2 4 3\n"
+      "e 4 2 6 e 3 2 9 e 3 5 7 e 5 6 8 e 4 6 -3 e 6 4 9 e 2 5 1\n",
+      // a pair parted by a zero record, another parted and joined again
+      "t\n\nV E 6 10\ns 1 .\nt 6 .\ne 1 2 4 e 1 3 5 e 2 4 3 e 3 4 0 e 3 5 7 e 5 6 8\n"
+      "e 4 6 9 e 1 4 2 e 4 1 0 e 1 4 6\n",
+  };
+  for (const std::string& network : networks) {
+    SCOPED_TRACE(network);
+    loadValid(network);
+    const std::vector<Augmentation> expected = recordAugmentations(findWidestPathInterleaved);
+    loadValid(network);
+    EXPECT_EQ(recordAugmentations(findWidestPathSparse), expected);
+  }
+}
+
 }  // namespace
 
 // Shows a pass by its name in test output.
