@@ -56,15 +56,14 @@ int findWidestPathVectorized(std::int32_t start, std::int32_t target) {
   }
   deriveResidual();
   resetSearch(start);
-  for (std::int32_t k = start; k != 0;) {
-    intree[k] = 1;
-    const std::int32_t max = vectorPass(k);
-    if (max == target) {
-      return 1;
-    }
-    k = max;
-  }
-  return 0;
+  // The start joins the tree before the target is looked for, so a search
+  // from a vertex to itself fails.
+  std::int32_t k = start;
+  do {
+    k = vectorPass(k);
+  } while (k != 0 && k != target);
+  unfoldTree();
+  return k == target ? 1 : 0;
 }
 
 int findWidestPath(std::int32_t start, std::int32_t target) {

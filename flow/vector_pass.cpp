@@ -14,35 +14,50 @@
 
 namespace {
 
+constexpr std::uint32_t TreeMark = 0x80000000U;
+
+std::uint32_t markedVal(std::int32_t v) { return static_cast<std::uint32_t>(val[v]); }
+
+// Marks k as taken and returns its val, the limit of what it can offer.
+std::int32_t takeIntoTree(std::int32_t k) {
+  const std::int32_t limit = val[k];
+  val[k] = static_cast<std::int32_t>(markedVal(k) | TreeMark);
+  return limit;
+}
+
+// Offers vertex i the path through k, capped by limit, and returns its val.
+// Compared without sign, a marked val is above every offer, so a vertex in
+// the tree is never improved; compared with sign, it is below 0, so it is
+// never the largest.
+[[gnu::always_inline]] inline std::int32_t offer(std::int32_t i, std::int32_t k,
+                                                 std::int32_t limit) {
+  const std::int32_t left = residual[k][i];
+  const auto offered = static_cast<std::uint32_t>(left < limit ? left : limit);
+  const std::uint32_t old = markedVal(i);
+  const bool improves = offered > old;
+  val[i] = static_cast<std::int32_t>(improves ? offered : old);
+  dad[i] = improves ? k : dad[i];
+  return val[i];
+}
+
 // The relaxation as one loop without branches, so that the compiler
 // vectorizes it for whichever instruction set the caller is built for.
 // Returns the largest val outside the tree, 0 when none is positive.
 [[gnu::always_inline]] inline std::int32_t relaxFrom(std::int32_t k) {
-  const std::int32_t count = vertexCount;
-  const std::int32_t limit = val[k];
-  const std::int32_t* residualRow = residual[k];
+  const std::int32_t limit = takeIntoTree(k);
   std::int32_t largest = 0;
-  for (std::int32_t i = 1; i <= count; ++i) {
-    const std::int32_t left = residualRow[i];
-    const std::int32_t offer = left < limit ? left : limit;
-    // Both tests are made for every vertex: a test made only for vertices
-    // outside the tree would turn the loads of val into masked ones.
-    const bool outside = intree[i] == 0;
-    const bool wider = offer > val[i];
-    const bool improves = outside && wider;
-    const std::int32_t value = improves ? offer : val[i];
-    val[i] = value;
-    dad[i] = improves ? k : dad[i];
-    const std::int32_t candidate = outside ? value : 0;
-    largest = candidate > largest ? candidate : largest;
+  for (std::int32_t i = 1; i <= vertexCount; ++i) {
+    const std::int32_t value = offer(i, k, limit);
+    largest = value > largest ? value : largest;
   }
   return largest;
 }
 
-// The first vertex from `i` on that is outside the tree with val `wanted`.
+// The first vertex from `i` on with val `wanted`, which is positive, so
+// the vertex is outside the tree.
 std::int32_t firstFrom(std::int32_t i, std::int32_t wanted) {
   for (; i <= vertexCount; ++i) {
-    if (val[i] == wanted && intree[i] == 0) {
+    if (val[i] == wanted) {
       return i;
     }
   }
@@ -65,22 +80,47 @@ __attribute__((target("sse4.1"))) std::int32_t passSse41(std::int32_t k) {
   return passWithPlainChoice(k);
 }
 
-// The choice compares whole vectors and takes the first hit from the mask,
+// Written out because the stores are what costs: most groups of eight
+// vertices are not improved, and a group that is not is only read. The
+// choice compares whole vectors and takes the first hit from the mask,
 // which compilers do not do for a loop that stops early.
 __attribute__((target("avx2"))) std::int32_t passAvx2(std::int32_t k) {
-  const std::int32_t wanted = relaxFrom(k);
+  const std::int32_t limit = takeIntoTree(k);
+  const __m256i limits = _mm256_set1_epi32(limit);
+  const __m256i ks = _mm256_set1_epi32(k);
+  const std::int32_t* row = residual[k];
+  __m256i largestLanes = _mm256_setzero_si256();
+  std::int32_t i = 1;
+  for (; i + 7 <= vertexCount; i += 8) {
+    auto* values = reinterpret_cast<__m256i*>(val + i);
+    const __m256i offered =
+        _mm256_min_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i)), limits);
+    const __m256i old = _mm256_loadu_si256(values);
+    const __m256i now = _mm256_max_epu32(offered, old);
+    const __m256i kept = _mm256_cmpeq_epi32(now, old);
+    if (_mm256_movemask_epi8(kept) != -1) {
+      auto* dads = reinterpret_cast<__m256i*>(dad + i);
+      _mm256_storeu_si256(values, now);
+      _mm256_storeu_si256(dads, _mm256_blendv_epi8(ks, _mm256_loadu_si256(dads), kept));
+    }
+    largestLanes = _mm256_max_epi32(largestLanes, now);
+  }
+  const __m128i halves = _mm_max_epi32(_mm256_castsi256_si128(largestLanes),
+                                       _mm256_extracti128_si256(largestLanes, 1));
+  const __m128i pairs = _mm_max_epi32(halves, _mm_shuffle_epi32(halves, 0x4E));
+  const __m128i lanes = _mm_max_epi32(pairs, _mm_shuffle_epi32(pairs, 0xB1));
+  std::int32_t wanted = _mm_cvtsi128_si32(lanes);
+  for (; i <= vertexCount; ++i) {
+    const std::int32_t value = offer(i, k, limit);
+    wanted = value > wanted ? value : wanted;
+  }
   if (wanted <= 0) {
     return 0;
   }
   const __m256i wantedLanes = _mm256_set1_epi32(wanted);
-  const __m256i zero = _mm256_setzero_si256();
-  std::int32_t i = 1;
-  for (; i + 7 <= vertexCount; i += 8) {
+  for (i = 1; i + 7 <= vertexCount; i += 8) {
     const __m256i values = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(val + i));
-    const __m256i inTree = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(intree + i));
-    const __m256i hits =
-        _mm256_and_si256(_mm256_cmpeq_epi32(values, wantedLanes), _mm256_cmpeq_epi32(inTree, zero));
-    const int mask = _mm256_movemask_ps(_mm256_castsi256_ps(hits));
+    const int mask = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(values, wantedLanes)));
     if (mask != 0) {
       return i + __builtin_ctz(static_cast<unsigned>(mask));
     }
@@ -94,13 +134,9 @@ __attribute__((target("avx512f"))) std::int32_t passAvx512(std::int32_t k) {
     return 0;
   }
   const __m512i wantedLanes = _mm512_set1_epi32(wanted);
-  const __m512i zero = _mm512_setzero_si512();
   std::int32_t i = 1;
   for (; i + 15 <= vertexCount; i += 16) {
-    const __m512i values = _mm512_loadu_si512(val + i);
-    const __m512i inTree = _mm512_loadu_si512(intree + i);
-    const __mmask16 hits =
-        _mm512_mask_cmpeq_epi32_mask(_mm512_cmpeq_epi32_mask(inTree, zero), values, wantedLanes);
+    const __mmask16 hits = _mm512_cmpeq_epi32_mask(_mm512_loadu_si512(val + i), wantedLanes);
     if (hits != 0) {
       return i + __builtin_ctz(hits);
     }
@@ -157,3 +193,11 @@ const VectorPass& widestSupportedPass() { return findWidestSupported(); }
 void useVectorPass(const VectorPass& pass) { chosenPass = pass.pass; }
 
 std::int32_t vectorPass(std::int32_t k) { return chosenPass(k); }
+
+void unfoldTree() {
+  for (std::int32_t i = 1; i <= vertexCount; ++i) {
+    const std::uint32_t value = markedVal(i);
+    intree[i] = static_cast<std::int32_t>(value >> 31);
+    val[i] = static_cast<std::int32_t>(value & ~TreeMark);
+  }
+}

@@ -35,8 +35,9 @@ inline constexpr auto& flow = networkTables.flow;
 // that it would cancel.
 std::int32_t residualCapacity(std::int32_t a, std::int32_t b);
 
-// residualCapacity of every pair, so that a pass of the table search reads
-// one row instead of two. It is derived from capacity and flow only when a
+// residualCapacity of every pair, 0 where that is negative, so that a pass
+// of the table search reads one row instead of two and every offer it makes
+// is at least 0. It is derived from capacity and flow only when a
 // search needs it (a sparse network is searched without it and never
 // touches its 3.2 MB) and then kept in step with flow.
 inline constexpr auto& residual = networkTables.residual;
