@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -86,18 +87,47 @@ void allSearches(benchmark::State& state, WidestPathSearch search) {
   const std::string& path = networkFile(static_cast<int>(state.range(0)));
   traceOn = 0;
   std::int64_t searches = 0;
+  std::int64_t passes = 0;  // vertices taken into the tree, one pass each
   for (auto _ : state) {
     state.PauseTiming();
     loadFile(state, path);
     state.ResumeTiming();
-    while (search(source, sink) != 0) {
-      augmentAlongPath();
-      ++searches;
+    for (int found = 1; found != 0; ++searches) {
+      found = search(source, sink);
+      passes += std::count(intree + 1, intree + vertexCount + 1, 1);
+      if (found != 0) {
+        augmentAlongPath();
+      }
     }
-    ++searches;
   }
-  state.counters["searches"] =
-      benchmark::Counter(static_cast<double>(searches) / static_cast<double>(state.iterations()));
+  const auto perIteration = [&state](std::int64_t count) {
+    return benchmark::Counter(static_cast<double>(count) / static_cast<double>(state.iterations()));
+  };
+  state.counters["searches"] = perIteration(searches);
+  state.counters["passes"] = perIteration(passes);
+}
+
+// What reading the rows alone costs: a pass reads one row of the residual
+// table, and the rows of a search come from all over the 3.2 MB table. This
+// reads vertexCount rows in a scattered order and only adds their entries
+// up (one vector addition for four of them even without AVX2), a floor for
+// one search of the table.
+void BM_RowReadFloor(benchmark::State& state) {
+  loadFile(state, networkFile(static_cast<int>(state.range(0))));
+  deriveResidual();
+  std::uint32_t row = 1;
+  for (auto _ : state) {
+    std::uint32_t sum = 0;
+    for (std::int32_t pass = 0; pass < vertexCount; ++pass) {
+      row = (row * 1103515245U + 12345U) % static_cast<std::uint32_t>(vertexCount);
+      const std::int32_t* entries = residual[row + 1];
+      for (std::int32_t i = 1; i <= vertexCount; ++i) {
+        sum += static_cast<std::uint32_t>(entries[i]);
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["rows"] = static_cast<double>(vertexCount);
 }
 
 // Read and solve, as the program does.
@@ -137,6 +167,7 @@ void networkArguments(benchmark::internal::Benchmark* bench) {
 }
 
 BENCHMARK(BM_ReadChunked)->Apply(networkArguments);
+BENCHMARK(BM_RowReadFloor)->Arg(0)->ArgName("network")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadStream)->Apply(networkArguments);
 // The vectorized search with each pass this processor supports, then the
 // plain loop.
