@@ -120,7 +120,8 @@ __attribute__((target("avx2"))) std::int32_t passAvx2(std::int32_t k) {
   const __m256i wantedLanes = _mm256_set1_epi32(wanted);
   for (i = 1; i + 7 <= vertexCount; i += 8) {
     const __m256i values = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(val + i));
-    const int mask = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(values, wantedLanes)));
+    const int mask =
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(values, wantedLanes)));
     if (mask != 0) {
       return i + __builtin_ctz(static_cast<unsigned>(mask));
     }

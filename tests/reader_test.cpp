@@ -217,9 +217,9 @@ TEST(ReaderReload, ClearsWhatEarlierLoadsWrote) {
 
 struct PairCase {
   const char* name;
-  const char* records;     // edge records of a 4-vertex network
-  std::int64_t joined;     // pairs of different vertices with an edge
-  std::size_t listed;      // pairs in the list, 0 when it is not exact
+  const char* records;  // edge records of a 4-vertex network
+  std::int64_t joined;  // pairs of different vertices with an edge
+  std::size_t listed;   // pairs in the list, 0 when it is not exact
 };
 
 // What the records leave of the pair count and the list of joined pairs,
