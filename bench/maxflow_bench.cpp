@@ -86,25 +86,27 @@ void BM_ReadStream(benchmark::State& state) {
 void allSearches(benchmark::State& state, WidestPathSearch search) {
   const std::string& path = networkFile(static_cast<int>(state.range(0)));
   traceOn = 0;
-  std::int64_t searches = 0;
-  std::int64_t passes = 0;  // vertices taken into the tree, one pass each
   for (auto _ : state) {
     state.PauseTiming();
     loadFile(state, path);
     state.ResumeTiming();
-    for (int found = 1; found != 0; ++searches) {
-      found = search(source, sink);
-      passes += std::count(intree + 1, intree + vertexCount + 1, 1);
-      if (found != 0) {
-        augmentAlongPath();
-      }
+    while (search(source, sink) != 0) {
+      augmentAlongPath();
     }
   }
-  const auto perIteration = [&state](std::int64_t count) {
-    return benchmark::Counter(static_cast<double>(count) / static_cast<double>(state.iterations()));
-  };
-  state.counters["searches"] = perIteration(searches);
-  state.counters["passes"] = perIteration(passes);
+  // Counted in one more solve outside the timing: every solve is the same.
+  loadFile(state, path);
+  std::int64_t searches = 0;
+  std::int64_t passes = 0;  // vertices taken into the trees, one pass each
+  for (int found = 1; found != 0; ++searches) {
+    found = search(source, sink);
+    passes += std::count(intree + 1, intree + vertexCount + 1, 1);
+    if (found != 0) {
+      augmentAlongPath();
+    }
+  }
+  state.counters["searches"] = static_cast<double>(searches);
+  state.counters["passes"] = static_cast<double>(passes);
 }
 
 // What reading the rows alone costs: a pass reads one row of the residual

@@ -64,7 +64,7 @@ void listJoinedPairs(std::span<const JoinedPair> pairs) {
   firstNeighbour[vertexCount + 1] = static_cast<std::int32_t>(neighbours.size());
 }
 
-// From the capacity table, when the list of pairs is not exact.
+// From the capacity table, when the list of pairs is empty.
 void listSharedEdges() {
   neighbours.clear();
   for (std::int32_t a = 1; a <= vertexCount; ++a) {

@@ -26,9 +26,9 @@ std::int32_t takeIntoTree(std::int32_t k) {
 }
 
 // Offers vertex i the path through k, capped by limit, and returns its val.
-// Compared without sign, a marked val is above every offer, so a vertex in
-// the tree is never improved; compared with sign, it is below 0, so it is
-// never the largest.
+// Offers are never negative (no residual entry is), so compared without
+// sign a marked val is above every offer and a vertex in the tree is never
+// improved; compared with sign it is below 0, so it is never the largest.
 [[gnu::always_inline]] inline std::int32_t offer(std::int32_t i, std::int32_t k,
                                                  std::int32_t limit) {
   const std::int32_t left = residual[k][i];

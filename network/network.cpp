@@ -45,23 +45,13 @@ std::int32_t residualCapacity(std::int32_t a, std::int32_t b) {
   return c > 0 ? c - flow[a][b] : -flow[a][b];
 }
 
-namespace {
-
-// A negative residual capacity (possible only on files with negative
-// capacities or self loops) offers nothing, as 0 does: no val is below 0.
-std::int32_t offerLimit(std::int32_t a, std::int32_t b) {
-  return std::max(residualCapacity(a, b), 0);
-}
-
-}  // namespace
-
 void deriveResidual() {
   if (residualGeneration == generation) {
     return;
   }
   for (std::int32_t a = 1; a <= vertexCount; ++a) {
     for (std::int32_t b = 1; b <= vertexCount; ++b) {
-      residual[a][b] = offerLimit(a, b);
+      residual[a][b] = residualCapacity(a, b);
     }
   }
   residualGeneration = generation;
@@ -69,8 +59,8 @@ void deriveResidual() {
 
 void updateResidual(std::int32_t a, std::int32_t b) {
   if (residualGeneration == generation) {
-    residual[a][b] = offerLimit(a, b);
-    residual[b][a] = offerLimit(b, a);
+    residual[a][b] = residualCapacity(a, b);
+    residual[b][a] = residualCapacity(b, a);
   }
 }
 

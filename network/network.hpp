@@ -35,9 +35,10 @@ inline constexpr auto& flow = networkTables.flow;
 // that it would cancel.
 std::int32_t residualCapacity(std::int32_t a, std::int32_t b);
 
-// residualCapacity of every pair, 0 where that is negative, so that a pass
-// of the table search reads one row instead of two and every offer it makes
-// is at least 0. It is derived from capacity and flow only when a
+// residualCapacity of every pair, so that a pass of the table search reads
+// one row instead of two. No entry is negative: the flow on a forward edge
+// never exceeds its capacity, and a reverse direction offers only the flow
+// running against it. It is derived from capacity and flow only when a
 // search needs it (a sparse network is searched without it and never
 // touches its 3.2 MB) and then kept in step with flow.
 inline constexpr auto& residual = networkTables.residual;
@@ -86,7 +87,7 @@ std::int64_t joinedPairCount();
 
 // Every joined pair once, in the order the records joined them, so that what
 // needs the edges of a sparse network finds them without reading the whole
-// capacity table. Empty when the list is not exact: after a record of
-// capacity 0 parted a pair (joining it again would list it twice), or when
-// more pairs were joined than the list holds.
+// capacity table. Empty when no pair is joined and when the list is not
+// exact: after a record of capacity 0 parted a pair (joining it again would
+// list it twice), or when more pairs were joined than the list holds.
 std::span<const JoinedPair> joinedPairs();
