@@ -64,7 +64,19 @@ void listJoinedPairs(std::span<const JoinedPair> pairs) {
   firstNeighbour[vertexCount + 1] = static_cast<std::int32_t>(neighbours.size());
 }
 
-// From the capacity table, when the list of pairs is empty.
+// The pairs joined by an edge, counted in both directions, from the capacity
+// table.
+std::int64_t countJoinedPairs() {
+  std::int64_t joined = 0;
+  for (std::int32_t a = 1; a <= vertexCount; ++a) {
+    for (std::int32_t b = 1; b <= vertexCount; ++b) {
+      joined += sharesEdge(a, b) ? 1 : 0;
+    }
+  }
+  return joined;
+}
+
+// From the capacity table, when the records' list of pairs is not exact.
 void listSharedEdges() {
   neighbours.clear();
   for (std::int32_t a = 1; a <= vertexCount; ++a) {
@@ -79,11 +91,10 @@ void listSharedEdges() {
 }
 
 void makeNeighbourLists() {
-  const std::span<const JoinedPair> pairs = joinedPairs();
-  if (pairs.empty()) {
-    listSharedEdges();
+  if (const auto pairs = joinedPairs()) {
+    listJoinedPairs(*pairs);
   } else {
-    listJoinedPairs(pairs);
+    listSharedEdges();
   }
   listsGeneration = networkGeneration();
 }
@@ -204,7 +215,10 @@ void updateSearchResidual(std::int32_t a, std::int32_t b) {
 bool networkIsSparse() {
   if (decisionGeneration != networkGeneration()) {
     const auto count = std::int64_t{vertexCount};
-    sparse = 2 * joinedPairCount() * DenseFactor < count * count;
+    const auto pairs = joinedPairs();
+    const std::int64_t joined =
+        pairs ? 2 * static_cast<std::int64_t>(pairs->size()) : countJoinedPairs();
+    sparse = joined * DenseFactor < count * count;
     decisionGeneration = networkGeneration();
     if (sparse) {
       makeNeighbourLists();

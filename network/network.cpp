@@ -10,6 +10,7 @@ std::int32_t edgeCount = 0;
 std::int32_t source = 0;
 std::int32_t sink = 0;
 NetworkTables networkTables;
+bool pairListExact = true;
 
 namespace {
 
@@ -23,8 +24,6 @@ std::int32_t dirtyExtent = 0;
 constexpr std::size_t PairListLimit = 131072;
 JoinedPair pairList[PairListLimit];
 std::size_t pairListSize = 0;
-bool pairListExact = true;
-std::int64_t joinedPairTotal = 0;
 
 std::uint64_t generation = 0;
 std::uint64_t residualGeneration = 0;  // the network residual was derived for
@@ -73,29 +72,22 @@ void clearTables(std::int32_t count) {
   dirtyExtent = std::max(dirtyExtent, count);
   pairListSize = 0;
   pairListExact = true;
-  joinedPairTotal = 0;
   ++generation;
 }
 
 std::uint64_t networkGeneration() { return generation; }
 
 void notePairChange(std::int32_t tail, std::int32_t head, bool joined) {
-  if (!joined) {
-    --joinedPairTotal;
-    pairListExact = false;
-    return;
-  }
-  ++joinedPairTotal;
-  if (pairListExact && pairListSize < PairListLimit) {
+  if (joined && pairListSize < PairListLimit) {
     pairList[pairListSize++] = {static_cast<std::uint16_t>(tail), static_cast<std::uint16_t>(head)};
   } else {
     pairListExact = false;
   }
 }
 
-std::int64_t joinedPairCount() { return joinedPairTotal; }
-
-std::span<const JoinedPair> joinedPairs() {
-  return pairListExact ? std::span<const JoinedPair>(pairList, pairListSize)
-                       : std::span<const JoinedPair>();
+std::optional<std::span<const JoinedPair>> joinedPairs() {
+  if (!pairListExact) {
+    return std::nullopt;
+  }
+  return std::span<const JoinedPair>(pairList, pairListSize);
 }

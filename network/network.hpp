@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 // Vertices are numbered from 1; index 0 of every table means "no vertex".
@@ -67,27 +68,27 @@ struct JoinedPair {
   std::uint16_t head;
 };
 
-// Called by storeEdge when the pair tail, head became joined (its capacity
-// is no longer 0) or stopped being joined.
+// Whether the records since the last clearTables are listed in
+// joinedPairs; storeEdge keeps the list only while it is exact.
+extern bool pairListExact;
+
+// Called by storeEdge, while the list is exact, when the pair tail, head
+// became joined (its capacity is no longer 0) or stopped being joined.
 void notePairChange(std::int32_t tail, std::int32_t head, bool joined);
 
 // Stores the edge record tail -> head of capacity `amount`, both ways.
 inline void storeEdge(std::int32_t tail, std::int32_t head, std::int32_t amount) {
-  const bool joinedBefore = capacity[tail][head] != 0;
-  capacity[tail][head] = amount;
-  capacity[head][tail] = -amount;
-  if (joinedBefore != (amount != 0) && tail != head) {
+  if (pairListExact && (capacity[tail][head] != 0) != (amount != 0) && tail != head) {
     notePairChange(tail, head, amount != 0);
   }
+  capacity[tail][head] = amount;
+  capacity[head][tail] = -amount;
 }
 
-// The number of pairs of different vertices joined by an edge, kept by
-// storeEdge since the last clearTables.
-std::int64_t joinedPairCount();
-
-// Every joined pair once, in the order the records joined them, so that what
-// needs the edges of a sparse network finds them without reading the whole
-// capacity table. Empty when no pair is joined and when the list is not
-// exact: after a record of capacity 0 parted a pair (joining it again would
-// list it twice), or when more pairs were joined than the list holds.
-std::span<const JoinedPair> joinedPairs();
+// Every pair of different vertices joined by an edge, once, in the order
+// the records joined them, so that what needs the edges of a sparse network
+// finds them without reading the whole capacity table. None when the list
+// is not exact: after a record of capacity 0 parted a pair (joining it
+// again would list it twice), or when more pairs were joined than the list
+// holds; the capacity table tells then.
+std::optional<std::span<const JoinedPair>> joinedPairs();

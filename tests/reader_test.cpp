@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -215,44 +216,64 @@ TEST(ReaderReload, ClearsWhatEarlierLoadsWrote) {
   }
 }
 
+// The pairs of different vertices that the capacity table joins, each as
+// (lower, higher).
+std::vector<std::pair<int, int>> pairsJoinedInTable() {
+  std::vector<std::pair<int, int>> pairs;
+  for (std::int32_t a = 1; a <= vertexCount; ++a) {
+    for (std::int32_t b = a + 1; b <= vertexCount; ++b) {
+      if (capacity[a][b] != 0) {
+        pairs.emplace_back(a, b);
+      }
+    }
+  }
+  return pairs;
+}
+
 struct PairCase {
   const char* name;
   const char* records;  // edge records of a 4-vertex network
-  std::int64_t joined;  // pairs of different vertices with an edge
-  std::size_t listed;   // pairs in the list, 0 when it is not exact
+  bool listed;          // whether the list of joined pairs stays exact
 };
 
-// What the records leave of the pair count and the list of joined pairs,
-// which the search of sparse networks makes its lists from.
+// The list of joined pairs, which the search of sparse networks makes its
+// lists from, holds exactly the pairs of the table, each once, or is
+// withdrawn.
 TEST(JoinedPairs, FollowEveryRecord) {
   const std::vector<PairCase> cases = {
-      {"distinct", "e 1 2 5 e 2 3 5 e 4 1 -2", 3, 3},
-      {"same pair replaced", "e 1 2 5 e 1 2 7", 1, 1},
-      {"reversed record replaces", "e 1 2 5 e 2 1 7", 1, 1},
-      {"self loop joins nothing", "e 2 2 5 e 1 2 5", 1, 1},
-      {"zero joins nothing", "e 1 2 0 e 2 3 0", 0, 0},
-      {"zero parts a pair", "e 1 2 5 e 2 3 4 e 2 1 0", 1, 0},
-      {"parted pair joined again", "e 1 2 5 e 1 2 0 e 2 1 3", 1, 0},
+      {"distinct", "e 1 2 5 e 2 3 5 e 4 1 -2", true},
+      {"same pair replaced", "e 1 2 5 e 1 2 7", true},
+      {"reversed record replaces", "e 1 2 5 e 2 1 7", true},
+      {"self loop joins nothing", "e 2 2 5 e 1 2 5", true},
+      {"zero joins nothing", "e 1 2 0 e 2 3 0", true},
+      {"zero parts a pair", "e 1 2 5 e 2 3 4 e 2 1 0", false},
+      {"parted pair joined again", "e 1 2 5 e 1 2 0 e 2 1 3", false},
   };
   for (const PairCase& pairCase : cases) {
     SCOPED_TRACE(pairCase.name);
     const std::string records = pairCase.records;
     const auto count = std::count(records.begin(), records.end(), 'e');
     loadValid("t\n\nV E 4 " + std::to_string(count) + "\ns 1 .\nt 4 .\n" + records + "\n");
-    EXPECT_EQ(joinedPairCount(), pairCase.joined);
-    std::int64_t joinedInTable = 0;
-    for (std::int32_t a = 1; a <= 4; ++a) {
-      for (std::int32_t b = a + 1; b <= 4; ++b) {
-        joinedInTable += capacity[a][b] != 0 ? 1 : 0;
+    const auto pairs = joinedPairs();
+    ASSERT_EQ(pairs.has_value(), pairCase.listed);
+    if (pairs) {
+      std::vector<std::pair<int, int>> listed;
+      for (const JoinedPair pair : *pairs) {
+        listed.emplace_back(std::min(pair.tail, pair.head), std::max(pair.tail, pair.head));
       }
-    }
-    EXPECT_EQ(joinedInTable, pairCase.joined);
-    const std::span<const JoinedPair> pairs = joinedPairs();
-    ASSERT_EQ(pairs.size(), pairCase.listed);
-    for (const JoinedPair pair : pairs) {
-      EXPECT_NE(capacity[pair.tail][pair.head], 0) << pair.tail << "," << pair.head;
+      std::sort(listed.begin(), listed.end());
+      EXPECT_EQ(listed, pairsJoinedInTable());
     }
   }
+}
+
+TEST(JoinedPairs, WithdrawnWhenMorePairsThanTheListHolds) {
+  // 520 vertices, every pair joined: 134,940 pairs.
+  loadValid(generateNetwork({NetworkShape::Dense, 520, 0, 0, 1, 5, 31}));
+  EXPECT_FALSE(joinedPairs().has_value());
+  loadValid(generateNetwork({NetworkShape::Dense, 500, 0, 0, 1, 5, 32}));
+  ASSERT_TRUE(joinedPairs().has_value());
+  EXPECT_EQ(joinedPairs()->size(), pairsJoinedInTable().size());
 }
 
 // Puts `token` so that it starts `before` bytes ahead of the first chunk's end.
