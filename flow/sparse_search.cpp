@@ -22,6 +22,11 @@ struct Neighbour {
 };
 std::vector<Neighbour> neighbours;
 std::int32_t firstNeighbour[MatrixSize + 1];
+// Each list holds the neighbours with residual capacity from v first, up
+// to neighbours[offeringEnd[v] - 1]: the others offer nothing, and a pass
+// skips them. On most networks the reverse directions carry no flow, so
+// that is about half of every list.
+std::int32_t offeringEnd[MatrixSize];
 std::uint64_t listsGeneration = 0;     // the network the lists were made for
 std::uint64_t decisionGeneration = 0;  // the network `sparse` was decided for
 bool sparse = false;
@@ -90,12 +95,25 @@ void listSharedEdges() {
   firstNeighbour[vertexCount + 1] = static_cast<std::int32_t>(neighbours.size());
 }
 
+Neighbour* listStart(std::int32_t v) { return neighbours.data() + firstNeighbour[v]; }
+Neighbour* listEnd(std::int32_t v) { return neighbours.data() + firstNeighbour[v + 1]; }
+
+bool offers(const Neighbour& neighbour) { return neighbour.left > 0; }
+
+void putOfferingFirst() {
+  for (std::int32_t v = 1; v <= vertexCount; ++v) {
+    const Neighbour* end = std::partition(listStart(v), listEnd(v), offers);
+    offeringEnd[v] = static_cast<std::int32_t>(end - neighbours.data());
+  }
+}
+
 void makeNeighbourLists() {
   if (const auto pairs = joinedPairs()) {
     listJoinedPairs(*pairs);
   } else {
     listSharedEdges();
   }
+  putOfferingFirst();
   listsGeneration = networkGeneration();
 }
 
@@ -177,8 +195,8 @@ void emptyHeap() {
 // Offers every neighbour of k outside the tree the path through k.
 void relaxNeighbours(std::int32_t k) {
   const std::int32_t limit = val[k];
-  const Neighbour* last = neighbours.data() + firstNeighbour[k + 1];
-  for (const Neighbour* next = neighbours.data() + firstNeighbour[k]; next != last; ++next) {
+  const Neighbour* last = neighbours.data() + offeringEnd[k];
+  for (const Neighbour* next = listStart(k); next != last; ++next) {
     const std::int32_t i = next->vertex;
     const std::int32_t offer = next->left < limit ? next->left : limit;
     if (intree[i] == 0 && offer > val[i]) {
@@ -189,13 +207,24 @@ void relaxNeighbours(std::int32_t k) {
   }
 }
 
+// Copies the residual capacity from a to b into a's list, and moves b's
+// entry across the end of the offering part when it starts or stops
+// offering.
 void copyResidual(std::int32_t a, std::int32_t b) {
-  const Neighbour* last = neighbours.data() + firstNeighbour[a + 1];
-  for (Neighbour* next = neighbours.data() + firstNeighbour[a]; next != last; ++next) {
-    if (next->vertex == b) {
-      next->left = residualCapacity(a, b);
-      return;
-    }
+  Neighbour* last = listEnd(a);
+  Neighbour* entry =
+      std::find_if(listStart(a), last, [b](const Neighbour& next) { return next.vertex == b; });
+  if (entry == last) {
+    return;
+  }
+  entry->left = residualCapacity(a, b);
+  Neighbour* offeringLast = neighbours.data() + offeringEnd[a];
+  if (offers(*entry) && entry >= offeringLast) {
+    std::swap(*entry, *offeringLast);
+    ++offeringEnd[a];
+  } else if (!offers(*entry) && entry < offeringLast) {
+    std::swap(*entry, *(offeringLast - 1));
+    --offeringEnd[a];
   }
 }
 
