@@ -1,6 +1,7 @@
 #include "flow/sparse_search.hpp"
 
 #include "flow/search.hpp"
+#include "flow/waiting_queue.hpp"
 #include "network/network.hpp"
 
 #include <algorithm>
@@ -117,80 +118,7 @@ void makeNeighbourLists() {
   listsGeneration = networkGeneration();
 }
 
-// The vertices outside the tree with a positive val, as a 4-ary heap whose
-// top is the next choice: the largest val, then the lowest number. Each
-// entry holds its order as one number, val above the complement of the
-// vertex, so that a comparison reads no other array. slot[v] is v's place
-// in the heap plus one, 0 when v is not in it.
-using HeapKey = std::uint64_t;
-constexpr std::int32_t Arity = 4;
-HeapKey heap[MatrixSize];
-std::int32_t slot[MatrixSize];
-std::int32_t heapSize = 0;
-
-HeapKey keyOf(std::int32_t v) {
-  return (HeapKey{static_cast<std::uint32_t>(val[v])} << 32) | (~static_cast<std::uint32_t>(v));
-}
-
-std::int32_t vertexOf(HeapKey key) {
-  return static_cast<std::int32_t>(~static_cast<std::uint32_t>(key));
-}
-
-void place(HeapKey key, std::int32_t at) {
-  heap[at] = key;
-  slot[vertexOf(key)] = at + 1;
-}
-
-void siftUp(HeapKey key, std::int32_t at) {
-  while (at > 0 && key > heap[(at - 1) / Arity]) {
-    place(heap[(at - 1) / Arity], at);
-    at = (at - 1) / Arity;
-  }
-  place(key, at);
-}
-
-void siftDown(HeapKey key, std::int32_t at) {
-  for (;;) {
-    const std::int32_t first = Arity * at + 1;
-    if (first >= heapSize) {
-      break;
-    }
-    std::int32_t best = first;
-    const std::int32_t last = first + Arity < heapSize ? first + Arity : heapSize;
-    for (std::int32_t child = first + 1; child < last; ++child) {
-      best = heap[child] > heap[best] ? child : best;
-    }
-    if (heap[best] <= key) {
-      break;
-    }
-    place(heap[best], at);
-    at = best;
-  }
-  place(key, at);
-}
-
-// v's val has grown: it moves up, or joins the heap.
-void raise(std::int32_t v) { siftUp(keyOf(v), slot[v] == 0 ? heapSize++ : slot[v] - 1); }
-
-// Takes the next choice out of the heap, or 0 when it is empty.
-std::int32_t takeFirst() {
-  if (heapSize == 0) {
-    return 0;
-  }
-  const std::int32_t first = vertexOf(heap[0]);
-  slot[first] = 0;
-  if (--heapSize > 0) {
-    siftDown(heap[heapSize], 0);
-  }
-  return first;
-}
-
-void emptyHeap() {
-  for (std::int32_t at = 0; at < heapSize; ++at) {
-    slot[vertexOf(heap[at])] = 0;
-  }
-  heapSize = 0;
-}
+WaitingQueue waiting;
 
 // Offers every neighbour of k outside the tree the path through k.
 void relaxNeighbours(std::int32_t k) {
@@ -199,10 +127,11 @@ void relaxNeighbours(std::int32_t k) {
   for (const Neighbour* next = listStart(k); next != last; ++next) {
     const std::int32_t i = next->vertex;
     const std::int32_t offer = next->left < limit ? next->left : limit;
-    if (intree[i] == 0 && offer > val[i]) {
+    const std::int32_t old = val[i];
+    if (intree[i] == 0 && offer > old) {
       val[i] = offer;
       dad[i] = k;
-      raise(i);
+      waiting.raise(i, old, offer);
     }
   }
 }
@@ -264,12 +193,12 @@ int findWidestPathSparse(std::int32_t start, std::int32_t target) {
     makeNeighbourLists();
   }
   resetSearch(start);
+  waiting.start(val[start]);
   for (std::int32_t k = start; k != 0;) {
     intree[k] = 1;
     relaxNeighbours(k);
-    const std::int32_t max = takeFirst();
+    const std::int32_t max = waiting.takeFirst();
     if (max == target) {
-      emptyHeap();
       return 1;
     }
     k = max;

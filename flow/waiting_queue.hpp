@@ -1,0 +1,135 @@
+#pragma once
+
+#include "network/network.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+// The vertices outside the tree of the list search that have a positive
+// val, in the order the search takes them: the largest val first, then the
+// lowest number. It relies on what the search guarantees: vertices are
+// taken in order of falling val, and no offer exceeds the val of the
+// vertex taken last, `level`.
+//
+// So a vertex can wait in the bucket of the highest bit in which its val
+// differs from the level (a radix heap): the lower the bucket, the larger
+// the vals in it. Bucket 0 holds the vertices whose val is the level, as a
+// set of bits, because among them the lowest number comes first; the other
+// buckets are arrays in no order. When bucket 0 is empty, the lowest bucket
+// in use gives the next level, its largest val, and its vertices move down
+// to the buckets they belong in for that level, at most 32 times a search
+// and usually once or twice. The vertices of higher buckets stay where they
+// are: the new level has the same bits as the old one above the bucket it
+// came from. So the bucket of every waiting vertex follows from its val and
+// the level.
+//
+// The functions are defined here, because the search calls them for every
+// improving offer and every vertex it takes. The object is large: keep it
+// static.
+class WaitingQueue {
+ public:
+  // Empties the queue for a search whose start has val `startVal`.
+  void start(std::int32_t startVal) {
+    level_ = static_cast<std::uint32_t>(startVal);
+    std::fill(std::begin(count_), std::end(count_), 0);
+    std::fill(std::begin(atLevel_), std::end(atLevel_), 0);
+    bucketsInUse_ = 0;
+    atLevelCount_ = 0;
+  }
+
+  // v's val has grown from `old` (0 when v was not waiting) to `now`, at
+  // most the level: v joins the queue or moves to a lower bucket. A waiting
+  // vertex is never at the level, so a move is from a bucket above 0.
+  void raise(std::int32_t v, std::int32_t old, std::int32_t now) {
+    const auto value = static_cast<std::uint32_t>(now);
+    const int bucket = bucketFor(value);
+    if (old == 0) {
+      add(v, value, bucket);
+    } else if (const int from = bucketFor(static_cast<std::uint32_t>(old)); from == bucket) {
+      waiting_[bucket][placeOf_[v]].value = value;
+    } else {
+      remove(v, from);
+      add(v, value, bucket);
+    }
+  }
+
+  // Takes the first vertex out of the queue, or returns 0 when it is empty.
+  std::int32_t takeFirst() {
+    if (atLevelCount_ == 0) {
+      if (bucketsInUse_ == 0) {
+        return 0;
+      }
+      lowerLevel();
+    }
+    std::size_t word = 0;
+    while (atLevel_[word] == 0) {
+      ++word;
+    }
+    const auto first =
+        static_cast<std::int32_t>(word * WordBits) + std::countr_zero(atLevel_[word]);
+    atLevel_[word] &= atLevel_[word] - 1;
+    --atLevelCount_;
+    return first;
+  }
+
+ private:
+  static constexpr int BucketCount = 33;
+  static constexpr std::size_t WordBits = 64;
+  struct Waiting {
+    std::uint32_t value;
+    std::int32_t vertex;
+  };
+
+  int bucketFor(std::uint32_t value) const { return std::bit_width(value ^ level_); }
+
+  void add(std::int32_t v, std::uint32_t value, int bucket) {
+    if (bucket == 0) {
+      atLevel_[static_cast<std::size_t>(v) / WordBits] |=
+          std::uint64_t{1} << (static_cast<std::size_t>(v) % WordBits);
+      ++atLevelCount_;
+      return;
+    }
+    placeOf_[v] = count_[bucket];
+    waiting_[bucket][count_[bucket]++] = {value, v};
+    bucketsInUse_ |= std::uint64_t{1} << bucket;
+  }
+
+  // Takes v out of its bucket's array, whose last entry fills the gap.
+  void remove(std::int32_t v, int bucket) {
+    const Waiting last = waiting_[bucket][--count_[bucket]];
+    waiting_[bucket][placeOf_[v]] = last;
+    placeOf_[last.vertex] = placeOf_[v];
+    if (count_[bucket] == 0) {
+      bucketsInUse_ &= ~(std::uint64_t{1} << bucket);
+    }
+  }
+
+  // Bucket 0 is empty: the largest val of the lowest bucket in use becomes
+  // the level, and that bucket's vertices move to their buckets for it.
+  void lowerLevel() {
+    const int bucket = std::countr_zero(bucketsInUse_);
+    const Waiting* first = waiting_[bucket];
+    const Waiting* end = first + count_[bucket];
+    std::uint32_t largest = 0;
+    for (const Waiting* next = first; next != end; ++next) {
+      largest = std::max(largest, next->value);
+    }
+    level_ = largest;
+    count_[bucket] = 0;
+    bucketsInUse_ &= ~(std::uint64_t{1} << bucket);
+    for (const Waiting* next = first; next != end; ++next) {
+      add(next->vertex, next->value, bucketFor(next->value));
+    }
+  }
+
+  std::uint32_t level_ = 0;
+  std::uint64_t bucketsInUse_ = 0;  // bit b set when bucket b > 0 is not empty
+  std::int32_t atLevelCount_ = 0;
+  std::uint64_t atLevel_[(MatrixSize + WordBits - 1) / WordBits] = {};
+  std::int32_t count_[BucketCount] = {};
+  std::int32_t placeOf_[MatrixSize] = {};  // where v is in its bucket's array
+  Waiting waiting_[BucketCount][MatrixSize] = {};
+};
