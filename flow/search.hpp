@@ -47,5 +47,25 @@ int findWidestPathSparse(std::int32_t start, std::int32_t target);
 bool isVertex(std::int32_t v);
 void resetSearch(std::int32_t start);
 
+// The untraced searches do not write intree while they run: a vertex in
+// the tree has the sign bit of its val set instead, so that a step reads
+// one array less. Offers are never negative (no residual entry is), so
+// compared without sign a marked val is above every offer and a vertex in
+// the tree is never improved; compared with sign it is below 0, so it is
+// never the largest. unfoldTree ends such a search by clearing the bits
+// and setting intree where they were.
+inline constexpr std::uint32_t TreeMark = 0x80000000U;
+
+inline std::uint32_t markedVal(std::int32_t v) { return static_cast<std::uint32_t>(val[v]); }
+
+// Marks k as taken and returns its val, the limit of what it can offer.
+inline std::int32_t takeIntoTree(std::int32_t k) {
+  const std::int32_t limit = val[k];
+  val[k] = static_cast<std::int32_t>(markedVal(k) | TreeMark);
+  return limit;
+}
+
+void unfoldTree();
+
 // One of the searches above.
 using WidestPathSearch = int (*)(std::int32_t start, std::int32_t target);

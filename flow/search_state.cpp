@@ -16,3 +16,11 @@ void resetSearch(std::int32_t start) {
   val[0] = 0;
   val[start] = Unlimited;
 }
+
+void unfoldTree() {
+  for (std::int32_t i = 1; i <= vertexCount; ++i) {
+    const std::uint32_t value = markedVal(i);
+    intree[i] = static_cast<std::int32_t>(value >> 31);
+    val[i] = static_cast<std::int32_t>(value & ~TreeMark);
+  }
+}

@@ -120,15 +120,16 @@ void makeNeighbourLists() {
 
 WaitingQueue waiting;
 
-// Offers every neighbour of k outside the tree the path through k.
+// Takes k into the tree and offers every neighbour of k outside the tree
+// the path through k.
 void relaxNeighbours(std::int32_t k) {
-  const std::int32_t limit = val[k];
+  const std::int32_t limit = takeIntoTree(k);
   const Neighbour* last = neighbours.data() + offeringEnd[k];
   for (const Neighbour* next = listStart(k); next != last; ++next) {
     const std::int32_t i = next->vertex;
     const std::int32_t offer = next->left < limit ? next->left : limit;
     const std::int32_t old = val[i];
-    if (intree[i] == 0 && offer > old) {
+    if (static_cast<std::uint32_t>(offer) > markedVal(i)) {
       val[i] = offer;
       dad[i] = k;
       waiting.raise(i, old, offer);
@@ -194,14 +195,11 @@ int findWidestPathSparse(std::int32_t start, std::int32_t target) {
   }
   resetSearch(start);
   waiting.start(val[start]);
-  for (std::int32_t k = start; k != 0;) {
-    intree[k] = 1;
+  std::int32_t k = start;
+  do {
     relaxNeighbours(k);
-    const std::int32_t max = waiting.takeFirst();
-    if (max == target) {
-      return 1;
-    }
-    k = max;
-  }
-  return 0;
+    k = waiting.takeFirst();
+  } while (k != 0 && k != target);
+  unfoldTree();
+  return k == target ? 1 : 0;
 }

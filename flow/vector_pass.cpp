@@ -14,21 +14,8 @@
 
 namespace {
 
-constexpr std::uint32_t TreeMark = 0x80000000U;
-
-std::uint32_t markedVal(std::int32_t v) { return static_cast<std::uint32_t>(val[v]); }
-
-// Marks k as taken and returns its val, the limit of what it can offer.
-std::int32_t takeIntoTree(std::int32_t k) {
-  const std::int32_t limit = val[k];
-  val[k] = static_cast<std::int32_t>(markedVal(k) | TreeMark);
-  return limit;
-}
-
-// Offers vertex i the path through k, capped by limit, and returns its val.
-// Offers are never negative (no residual entry is), so compared without
-// sign a marked val is above every offer and a vertex in the tree is never
-// improved; compared with sign it is below 0, so it is never the largest.
+// Offers vertex i the path through k, capped by limit, and returns its val,
+// marked when i is in the tree.
 [[gnu::always_inline]] inline std::int32_t offer(std::int32_t i, std::int32_t k,
                                                  std::int32_t limit) {
   const std::int32_t left = residual[k][i];
@@ -194,11 +181,3 @@ const VectorPass& widestSupportedPass() { return findWidestSupported(); }
 void useVectorPass(const VectorPass& pass) { chosenPass = pass.pass; }
 
 std::int32_t vectorPass(std::int32_t k) { return chosenPass(k); }
-
-void unfoldTree() {
-  for (std::int32_t i = 1; i <= vertexCount; ++i) {
-    const std::uint32_t value = markedVal(i);
-    intree[i] = static_cast<std::int32_t>(value >> 31);
-    val[i] = static_cast<std::int32_t>(value & ~TreeMark);
-  }
-}

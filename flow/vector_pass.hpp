@@ -7,9 +7,9 @@
 // takes k into the tree, offers every vertex outside the tree the path
 // through k, capped by val[k], and returns the lowest-numbered vertex
 // outside the tree with the largest positive val, or 0 when there is none.
-// During the passes intree is not written: a vertex in the tree has the
-// sign bit of its val set instead, so that a pass reads one array less;
-// unfoldTree ends the search by moving that bit into intree.
+// During the passes intree is not written: the vertices in the tree are
+// marked in val instead (see takeIntoTree), so that a pass reads one array
+// less.
 struct VectorPass {
   const char* name;
   bool (*supported)();  // whether this processor has the instruction set
@@ -29,6 +29,3 @@ void useVectorPass(const VectorPass& pass);
 
 // One pass of the search from k with the pass in use.
 std::int32_t vectorPass(std::int32_t k);
-
-// Clears the sign bit of val over the network and sets intree where it was.
-void unfoldTree();
