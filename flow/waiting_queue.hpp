@@ -38,6 +38,7 @@ class WaitingQueue {
     std::fill(std::begin(atLevel_), std::end(atLevel_), 0);
     bucketsInUse_ = 0;
     atLevelCount_ = 0;
+    firstWord_ = 0;
   }
 
   // v's val has grown from `old` (0 when v was not waiting) to `now`, at
@@ -64,10 +65,11 @@ class WaitingQueue {
       }
       lowerLevel();
     }
-    std::size_t word = 0;
+    std::size_t word = firstWord_;
     while (atLevel_[word] == 0) {
       ++word;
     }
+    firstWord_ = word;
     const auto first =
         static_cast<std::int32_t>(word * WordBits) + std::countr_zero(atLevel_[word]);
     atLevel_[word] &= atLevel_[word] - 1;
@@ -87,8 +89,9 @@ class WaitingQueue {
 
   void add(std::int32_t v, std::uint32_t value, int bucket) {
     if (bucket == 0) {
-      atLevel_[static_cast<std::size_t>(v) / WordBits] |=
-          std::uint64_t{1} << (static_cast<std::size_t>(v) % WordBits);
+      const std::size_t word = static_cast<std::size_t>(v) / WordBits;
+      atLevel_[word] |= std::uint64_t{1} << (static_cast<std::size_t>(v) % WordBits);
+      firstWord_ = std::min(firstWord_, word);
       ++atLevelCount_;
       return;
     }
@@ -128,6 +131,7 @@ class WaitingQueue {
   std::uint32_t level_ = 0;
   std::uint64_t bucketsInUse_ = 0;  // bit b set when bucket b > 0 is not empty
   std::int32_t atLevelCount_ = 0;
+  std::size_t firstWord_ = 0;  // no word of atLevel_ before it has a bit set
   std::uint64_t atLevel_[(MatrixSize + WordBits - 1) / WordBits] = {};
   std::int32_t count_[BucketCount] = {};
   std::int32_t placeOf_[MatrixSize] = {};  // where v is in its bucket's array
