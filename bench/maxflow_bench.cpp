@@ -17,6 +17,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -132,6 +133,64 @@ void BM_RowReadFloor(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(vertexCount);
 }
 
+// The file of 5,000,000 records over 902 vertices that whole_program.sh
+// times (68 MB), made once when a benchmark below needs it.
+const std::string& fiveMillionFile() {
+  static const std::string path = [] {
+    std::string name = "/tmp/maxflow-bench-" + std::to_string(::getpid()) + "-records5M.txt";
+    std::ofstream(name, std::ios::binary)
+        << generateNetwork({NetworkShape::Sparse, 902, 5000000, 30, 1, 1000, 5});
+    files.emplace(-1, name);  // removed at the end with the others
+    return name;
+  }();
+  return path;
+}
+
+// Two floors of reading that file. Getting its bytes: read() in the
+// reader's chunks, each byte looked at once (lines counted).
+void BM_FileBytesFloor(benchmark::State& state) {
+  const std::string& path = fiveMillionFile();
+  static char chunk[ReadChunkSize];
+  std::int64_t lines = 0;
+  for (auto _ : state) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    for (ssize_t got; (got = ::read(fileno(file), chunk, sizeof chunk)) > 0;) {
+      lines += std::count(chunk, chunk + got, '\n');
+    }
+    std::fclose(file);
+  }
+  benchmark::DoNotOptimize(lines);
+  setFileCounters(state, path);
+}
+
+// Storing its records once they are numbers: the same count of records over
+// uniformly random pairs, each written both ways into the capacity table,
+// as the reader stores them.
+void BM_RecordStoreFloor(benchmark::State& state) {
+  struct Record {
+    std::int32_t tail, head, amount;
+  };
+  static std::vector<Record> records = [] {
+    std::vector<Record> made(5000000);
+    std::uint64_t x = 5;
+    auto next = [&x](std::int32_t n) {
+      x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+      return static_cast<std::int32_t>((x >> 33) % static_cast<std::uint64_t>(n)) + 1;
+    };
+    for (Record& record : made) {
+      record = {next(902), next(902), next(1000)};
+    }
+    return made;
+  }();
+  for (auto _ : state) {
+    clearTables(902);
+    for (const Record& record : records) {
+      storeEdge(record.tail, record.head, record.amount);
+    }
+  }
+  state.counters["records"] = static_cast<double>(records.size());
+}
+
 // Read and solve, as the program does.
 void BM_Solve(benchmark::State& state) {
   const std::string& path = networkFile(static_cast<int>(state.range(0)));
@@ -193,6 +252,8 @@ void registerSearches() {
   })->Apply(networkArguments);
 }
 BENCHMARK(BM_Solve)->Apply(networkArguments);
+BENCHMARK(BM_FileBytesFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordStoreFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SolveStraightforward)->Apply(networkArguments);
 
 }  // namespace

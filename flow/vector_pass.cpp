@@ -57,13 +57,18 @@ std::int32_t firstFrom(std::int32_t i, std::int32_t wanted) {
   return largest > 0 ? firstFrom(1, largest) : 0;
 }
 
-std::int32_t passPortable(std::int32_t k) { return passWithPlainChoice(k); }
+// Each pass starts on a cache line, so that where its loop falls does not
+// move with unrelated code elsewhere in the program: a shift of 32 bytes
+// made the dense searches 4% slower on this project's machine.
+__attribute__((aligned(64))) std::int32_t passPortable(std::int32_t k) {
+  return passWithPlainChoice(k);
+}
 
 #if MAXFLOW_X86_PATHS
 
 // SSE2 alone has no 32-bit minimum or maximum, so the relaxation only
 // vectorizes well from SSE4.1 on.
-__attribute__((target("sse4.1"))) std::int32_t passSse41(std::int32_t k) {
+__attribute__((target("sse4.1"), aligned(64))) std::int32_t passSse41(std::int32_t k) {
   return passWithPlainChoice(k);
 }
 
@@ -71,7 +76,7 @@ __attribute__((target("sse4.1"))) std::int32_t passSse41(std::int32_t k) {
 // vertices are not improved, and a group that is not is only read. The
 // choice compares whole vectors and takes the first hit from the mask,
 // which compilers do not do for a loop that stops early.
-__attribute__((target("avx2"))) std::int32_t passAvx2(std::int32_t k) {
+__attribute__((target("avx2"), aligned(64))) std::int32_t passAvx2(std::int32_t k) {
   const std::int32_t limit = takeIntoTree(k);
   const __m256i limits = _mm256_set1_epi32(limit);
   const __m256i ks = _mm256_set1_epi32(k);
@@ -116,7 +121,7 @@ __attribute__((target("avx2"))) std::int32_t passAvx2(std::int32_t k) {
   return firstFrom(i, wanted);
 }
 
-__attribute__((target("avx512f"))) std::int32_t passAvx512(std::int32_t k) {
+__attribute__((target("avx512f"), aligned(64))) std::int32_t passAvx512(std::int32_t k) {
   const std::int32_t wanted = relaxFrom(k);
   if (wanted <= 0) {
     return 0;
