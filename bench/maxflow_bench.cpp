@@ -1,5 +1,6 @@
 #include "flow/augment.hpp"
 #include "flow/search.hpp"
+#include "flow/sparse_search.hpp"
 #include "flow/vector_pass.hpp"
 #include "network/network.hpp"
 #include "network/reader.hpp"

@@ -1,4 +1,4 @@
-#include "flow/search.hpp"
+#include "flow/search_state.hpp"
 
 std::int32_t traceOn = 0;
 std::int32_t val[MatrixSize];

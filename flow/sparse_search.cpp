@@ -1,6 +1,6 @@
 #include "flow/sparse_search.hpp"
 
-#include "flow/search.hpp"
+#include "flow/search_state.hpp"
 #include "flow/waiting_queue.hpp"
 #include "network/network.hpp"
 

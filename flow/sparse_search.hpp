@@ -10,3 +10,10 @@ bool networkIsSparse();
 // After flow[a][b] and flow[b][a] changed: brings the residual table (when
 // it has been derived) and the lists of neighbours in step with them.
 void updateSearchResidual(std::int32_t a, std::int32_t b);
+
+// The widest-path search over lists of the vertices that share an edge with
+// each vertex, with the vertices outside the tree waiting in a radix heap
+// ordered by val and then by number: a pass costs the edges of k instead of
+// every vertex. It leaves val, dad and intree exactly as the interleaved
+// search does.
+int findWidestPathSparse(std::int32_t start, std::int32_t target);

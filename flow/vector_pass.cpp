@@ -1,6 +1,6 @@
 #include "flow/vector_pass.hpp"
 
-#include "flow/search.hpp"
+#include "flow/search_state.hpp"
 #include "network/network.hpp"
 
 #include <iterator>
