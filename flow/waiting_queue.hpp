@@ -85,7 +85,9 @@ class WaitingQueue {
     std::int32_t vertex;
   };
 
-  int bucketFor(std::uint32_t value) const { return std::bit_width(value ^ level_); }
+  int bucketFor(std::uint32_t value) const {
+    return static_cast<int>(std::bit_width(value ^ level_));
+  }
 
   void add(std::int32_t v, std::uint32_t value, int bucket) {
     if (bucket == 0) {
