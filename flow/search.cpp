@@ -56,14 +56,7 @@ int findWidestPathVectorized(std::int32_t start, std::int32_t target) {
   }
   deriveResidual();
   resetSearch(start);
-  // The start joins the tree before the target is looked for, so a search
-  // from a vertex to itself fails.
-  std::int32_t k = start;
-  do {
-    k = vectorPass(k);
-  } while (k != 0 && k != target);
-  unfoldTree();
-  return k == target ? 1 : 0;
+  return growTree(start, target, vectorPass);
 }
 
 int findWidestPath(std::int32_t start, std::int32_t target) {

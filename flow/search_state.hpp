@@ -45,3 +45,18 @@ inline std::int32_t takeIntoTree(std::int32_t k) {
 }
 
 void unfoldTree();
+
+// Grows the tree of an untraced search from `start`, after resetSearch:
+// `pass` takes k into the tree, makes its offers and returns the next
+// vertex to take, 0 when none is left. The start joins the tree before the
+// target is looked for, so a search from a vertex to itself fails. Ends
+// with unfoldTree and returns 1 when the target was reached, else 0.
+template <typename Pass>
+int growTree(std::int32_t start, std::int32_t target, Pass pass) {
+  std::int32_t k = start;
+  do {
+    k = pass(k);
+  } while (k != 0 && k != target);
+  unfoldTree();
+  return k == target ? 1 : 0;
+}

@@ -195,11 +195,8 @@ int findWidestPathSparse(std::int32_t start, std::int32_t target) {
   }
   resetSearch(start);
   waiting.start(val[start]);
-  std::int32_t k = start;
-  do {
+  return growTree(start, target, [](std::int32_t k) {
     relaxNeighbours(k);
-    k = waiting.takeFirst();
-  } while (k != 0 && k != target);
-  unfoldTree();
-  return k == target ? 1 : 0;
+    return waiting.takeFirst();
+  });
 }
