@@ -32,7 +32,9 @@ std::uint64_t residualGeneration = 0;  // the network residual was derived for
 // request fails harmlessly and small pages serve.
 const bool tablesAdvised = [] {
 #if defined(MADV_HUGEPAGE)
-  ::madvise(&networkTables, sizeof networkTables, MADV_HUGEPAGE);
+  ::madvise(&networkTables, FullLargePagesOfCapacityAndFlow * LargePage, MADV_HUGEPAGE);
+  ::madvise(&networkTables.residual, sizeof networkTables - offsetof(NetworkTables, residual),
+            MADV_HUGEPAGE);
 #endif
   return true;
 }();

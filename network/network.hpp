@@ -14,14 +14,19 @@ extern std::int32_t edgeCount;
 extern std::int32_t source;
 extern std::int32_t sink;
 
-// The tables are aligned to the large page size and padded to whole large
-// pages, so that each one, its last part included, can be mapped with a few
-// large pages: the first touch of each of some 2400 small pages would cost
-// more than the whole solve of a sparse network.
+// The tables are mapped with large pages where the system has them: the
+// first touch of each of some 2400 small pages would cost more than the
+// whole solve of a sparse network. Every network touches capacity and
+// flow, so they lie back to back from a large page boundary: the first
+// three large pages hold all but their last 230 KB, which stays in small
+// pages (a fourth large page would be cleared for it whole). residual, which
+// only dense networks touch, starts on a large page of its own.
 inline constexpr std::size_t LargePage = std::size_t{2} * 1024 * 1024;
+inline constexpr std::size_t TableBytes = sizeof(std::int32_t) * MatrixSize * MatrixSize;
+inline constexpr std::size_t FullLargePagesOfCapacityAndFlow = 2 * TableBytes / LargePage;
 struct alignas(LargePage) NetworkTables {
-  alignas(LargePage) std::int32_t capacity[MatrixSize][MatrixSize];
-  alignas(LargePage) std::int32_t flow[MatrixSize][MatrixSize];
+  std::int32_t capacity[MatrixSize][MatrixSize];
+  std::int32_t flow[MatrixSize][MatrixSize];
   alignas(LargePage) std::int32_t residual[MatrixSize][MatrixSize];
 };
 extern NetworkTables networkTables;
