@@ -20,9 +20,10 @@
 // set of bits, because among them the lowest number comes first; the other
 // buckets are arrays in no order. When bucket 0 is empty, the lowest bucket
 // in use gives the next level, its largest val, and its vertices move down
-// to the buckets they belong in for that level, at most 32 times a search
-// and usually once or twice. The vertices of higher buckets stay where they
-// are: the new level has the same bits as the old one above the bucket it
+// to the buckets they belong in for that level; each move takes a vertex to
+// a lower bucket, so a vertex moves at most 32 times a search, however often
+// the level changes. The vertices of higher buckets stay where they are:
+// the new level has the same bits as the old one above the bucket it
 // came from. So the bucket of every waiting vertex follows from its val and
 // the level.
 //
