@@ -17,15 +17,16 @@
 // So a vertex can wait in the bucket of the highest bit in which its val
 // differs from the level (a radix heap): the lower the bucket, the larger
 // the vals in it. Bucket 0 holds the vertices whose val is the level, as a
-// set of bits, because among them the lowest number comes first; the other
-// buckets are arrays in no order. When bucket 0 is empty, the lowest bucket
-// in use gives the next level, its largest val, and its vertices move down
-// to the buckets they belong in for that level; each move takes a vertex to
-// a lower bucket, so a vertex moves at most 32 times a search, however often
-// the level changes. The vertices of higher buckets stay where they are:
-// the new level has the same bits as the old one above the bucket it
-// came from. So the bucket of every waiting vertex follows from its val and
-// the level.
+// set of bits, because among them the lowest number comes first, with one
+// more word whose bits mark the words in use, so that a take finds the
+// lowest vertex without a scan; the other buckets are arrays in no order.
+// When bucket 0 is empty, the lowest bucket in use gives the next level, its
+// largest val, and its vertices move down to the buckets they belong in for
+// that level; each move takes a vertex to a lower bucket, so a vertex moves
+// at most 32 times a search, however often the level changes. The vertices
+// of higher buckets stay where they are: the new level has the same bits as
+// the old one above the bucket it came from. So the bucket of every waiting
+// vertex follows from its val and the level.
 //
 // The functions are defined here, because the search calls them for every
 // improving offer and every vertex it takes. The object is large: keep it
@@ -38,8 +39,7 @@ class WaitingQueue {
     std::fill(std::begin(count_), std::end(count_), 0);
     std::fill(std::begin(atLevel_), std::end(atLevel_), 0);
     bucketsInUse_ = 0;
-    atLevelCount_ = 0;
-    firstWord_ = 0;
+    wordsInUse_ = 0;
   }
 
   // v's val has grown from `old` (0 when v was not waiting) to `now`, at
@@ -60,27 +60,26 @@ class WaitingQueue {
 
   // Takes the first vertex out of the queue, or returns 0 when it is empty.
   std::int32_t takeFirst() {
-    if (atLevelCount_ == 0) {
+    if (wordsInUse_ == 0) {
       if (bucketsInUse_ == 0) {
         return 0;
       }
       lowerLevel();
     }
-    std::size_t word = firstWord_;
-    while (atLevel_[word] == 0) {
-      ++word;
-    }
-    firstWord_ = word;
-    const auto first =
-        static_cast<std::int32_t>(word * WordBits) + std::countr_zero(atLevel_[word]);
-    atLevel_[word] &= atLevel_[word] - 1;
-    --atLevelCount_;
+    const auto word = static_cast<std::size_t>(std::countr_zero(wordsInUse_));
+    const std::uint64_t bits = atLevel_[word];
+    const auto first = static_cast<std::int32_t>(word * WordBits) + std::countr_zero(bits);
+    const std::uint64_t rest = bits & (bits - 1);
+    atLevel_[word] = rest;
+    wordsInUse_ &= ~(std::uint32_t{rest == 0} << word);
     return first;
   }
 
  private:
   static constexpr int BucketCount = 33;
   static constexpr std::size_t WordBits = 64;
+  static constexpr std::size_t LevelWords = (MatrixSize + WordBits - 1) / WordBits;
+  static_assert(LevelWords <= 32, "wordsInUse_ has a bit for every word");
   struct Waiting {
     std::uint32_t value;
     std::int32_t vertex;
@@ -94,8 +93,7 @@ class WaitingQueue {
     if (bucket == 0) {
       const std::size_t word = static_cast<std::size_t>(v) / WordBits;
       atLevel_[word] |= std::uint64_t{1} << (static_cast<std::size_t>(v) % WordBits);
-      firstWord_ = std::min(firstWord_, word);
-      ++atLevelCount_;
+      wordsInUse_ |= std::uint32_t{1} << word;
       return;
     }
     placeOf_[v] = count_[bucket];
@@ -133,9 +131,8 @@ class WaitingQueue {
 
   std::uint32_t level_ = 0;
   std::uint64_t bucketsInUse_ = 0;  // bit b set when bucket b > 0 is not empty
-  std::int32_t atLevelCount_ = 0;
-  std::size_t firstWord_ = 0;  // no word of atLevel_ before it has a bit set
-  std::uint64_t atLevel_[(MatrixSize + WordBits - 1) / WordBits] = {};
+  std::uint32_t wordsInUse_ = 0;    // bit w set when atLevel_[w] is not 0
+  std::uint64_t atLevel_[LevelWords] = {};
   std::int32_t count_[BucketCount] = {};
   std::int32_t placeOf_[MatrixSize] = {};  // where v is in its bucket's array
   Waiting waiting_[BucketCount][MatrixSize] = {};
