@@ -27,6 +27,11 @@ std::size_t pairListSize = 0;
 
 std::uint64_t generation = 0;
 std::uint64_t residualGeneration = 0;  // the network residual was derived for
+// False from clearTables until updateResidual reports the first change of
+// flow: until then every flow entry is 0 and need not be read. Reading it
+// would have the system map pages of the table that no push ever writes,
+// which on a sparse network costs more than its whole search.
+bool flowChanged = false;
 
 // Asks the system for large pages for the tables; where it has none the
 // request fails harmlessly and small pages serve.
@@ -43,7 +48,8 @@ const bool tablesAdvised = [] {
 
 std::int32_t residualCapacity(std::int32_t a, std::int32_t b) {
   const std::int32_t c = capacity[a][b];
-  return c > 0 ? c - flow[a][b] : -flow[a][b];
+  const std::int32_t f = flowChanged ? flow[a][b] : 0;
+  return c > 0 ? c - f : -f;
 }
 
 void deriveResidual() {
@@ -59,6 +65,7 @@ void deriveResidual() {
 }
 
 void updateResidual(std::int32_t a, std::int32_t b) {
+  flowChanged = true;
   if (residualGeneration == generation) {
     residual[a][b] = residualCapacity(a, b);
     residual[b][a] = residualCapacity(b, a);
@@ -74,6 +81,7 @@ void clearTables(std::int32_t count) {
   dirtyExtent = std::max(dirtyExtent, count);
   pairListSize = 0;
   pairListExact = true;
+  flowChanged = false;
   ++generation;
 }
 

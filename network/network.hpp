@@ -55,6 +55,9 @@ void deriveResidual();
 
 // After flow[a][b] changed: sets residual[a][b] and residual[b][a] when
 // residual is current; otherwise the next deriveResidual computes them.
+// Every change of flow must be reported so, before residualCapacity is
+// asked again: until the first report after clearTables, it takes flow to
+// be 0 without reading the table.
 void updateResidual(std::int32_t a, std::int32_t b);
 
 // Zeroes capacity and flow over vertices 1 to count before a network is
