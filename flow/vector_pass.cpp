@@ -5,9 +5,18 @@
 
 #include <iterator>
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(MAXFLOW_PORTABLE_ONLY)
+#if defined(__x86_64__) && defined(__GNUC__) && __has_include(<sys/platform/x86.h>) && \
+    !defined(MAXFLOW_PORTABLE_ONLY)
 #define MAXFLOW_X86_PATHS 1
 #include <immintrin.h>
+// This C library's header spells bool as C does, which Clang refuses in C++.
+#if defined(__clang__)
+#define _Bool bool
+#include <sys/platform/x86.h>
+#undef _Bool
+#else
+#include <sys/platform/x86.h>
+#endif
 #else
 #define MAXFLOW_X86_PATHS 0
 #endif
@@ -142,19 +151,12 @@ __attribute__((target("avx512f"), aligned(64))) std::int32_t passAvx512(std::int
 bool anyProcessor() { return true; }
 
 #if MAXFLOW_X86_PATHS
-// __builtin_cpu_supports takes only a literal name.
-bool hasSse41() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("sse4.1");
-}
-bool hasAvx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-}
-bool hasAvx512() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f");
-}
+// The C library has asked the processor already, at start-up: these read
+// its answer. (The compiler's own query would ask again, and every question
+// to the processor is slow in a virtual machine.)
+bool hasSse41() { return CPU_FEATURE_ACTIVE(SSE4_1); }
+bool hasAvx2() { return CPU_FEATURE_ACTIVE(AVX2); }
+bool hasAvx512() { return CPU_FEATURE_ACTIVE(AVX512F); }
 #endif
 
 constexpr VectorPass Passes[] = {
