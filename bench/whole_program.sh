@@ -48,18 +48,29 @@ for network in dense dense10 sparse layered bipartite huge; do
     got=$(maximum_of bash -c "$command")
     [[ $got == "$expected" ]] || { echo "maximum $got differs from $expected: $command" >&2; exit 1; }
   done
-  hyperfine --style none --warmup 2 --runs "$runs" --export-json "$network.json" \
-    "${commands[@]}" >/dev/null
+  # The straightforward build reads the file name from standard input, so it
+  # runs through a shell; the others run without one, whose start-up
+  # hyperfine could not take out of runs of a few milliseconds precisely.
+  direct=("${commands[0]}" "${commands[@]:2}")
+  hyperfine --style none -N --warmup 2 --runs "$runs" --export-json "$network.direct.json" \
+    "${direct[@]}" >/dev/null
+  hyperfine --style none --warmup 2 --runs "$runs" --export-json "$network.shell.json" \
+    "${commands[1]}" >/dev/null
   peaks=()
   for command in "${commands[@]}"; do
     peaks+=("$( { /usr/bin/time -f '%M' bash -c "exec $command" >/dev/null; } 2>&1 | tail -1)")
   done
-  python3 - "$network" "$network.json" "${names[@]}" -- "${peaks[@]}" <<'PY'
+  python3 - "$network" "$network.direct.json" "$network.shell.json" "${names[@]}" -- \
+    "${peaks[@]}" <<'PY'
 import json, sys
-network, results = sys.argv[1], json.load(open(sys.argv[2]))["results"]
-rest = sys.argv[3:]
+network = sys.argv[1]
+direct = json.load(open(sys.argv[2]))["results"]
+results = direct[:1] + json.load(open(sys.argv[3]))["results"] + direct[1:]
+rest = sys.argv[4:]
 names, peaks = rest[:rest.index("--")], rest[rest.index("--") + 1:]
 for name, result, peak in zip(names, results, peaks):
-    print(f"| {network} | {name} | {result['median'] * 1000:.1f} | {int(peak) / 1024:.1f} |")
+    ms = result["median"] * 1000
+    print(f"| {network} | {name} | {ms:.2f} | {int(peak) / 1024:.1f} |" if ms < 10 else
+          f"| {network} | {name} | {ms:.1f} | {int(peak) / 1024:.1f} |")
 PY
 done
