@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -173,13 +174,11 @@ void BM_RecordStoreFloor(benchmark::State& state) {
   };
   static std::vector<Record> records = [] {
     std::vector<Record> made(5000000);
-    std::uint64_t x = 5;
-    auto next = [&x](std::int32_t n) {
-      x = x * 6364136223846793005ULL + 1442695040888963407ULL;
-      return static_cast<std::int32_t>((x >> 33) % static_cast<std::uint64_t>(n)) + 1;
-    };
+    std::mt19937 random(5);
+    std::uniform_int_distribution<std::int32_t> vertex(1, 902);
+    std::uniform_int_distribution<std::int32_t> amount(1, 1000);
     for (Record& record : made) {
-      record = {next(902), next(902), next(1000)};
+      record = {vertex(random), vertex(random), amount(random)};
     }
     return made;
   }();

@@ -70,7 +70,7 @@ rest = sys.argv[4:]
 names, peaks = rest[:rest.index("--")], rest[rest.index("--") + 1:]
 for name, result, peak in zip(names, results, peaks):
     ms = result["median"] * 1000
-    print(f"| {network} | {name} | {ms:.2f} | {int(peak) / 1024:.1f} |" if ms < 10 else
-          f"| {network} | {name} | {ms:.1f} | {int(peak) / 1024:.1f} |")
+    digits = 2 if ms < 10 else 1
+    print(f"| {network} | {name} | {ms:.{digits}f} | {int(peak) / 1024:.1f} |")
 PY
 done
