@@ -1,8 +1,10 @@
 #include "cli/options.hpp"
 
+#include "console/console.hpp"
+
 #include <getopt.h>
 
-#include <iostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -36,7 +38,7 @@ constexpr option LongOptions[] = {
 };
 
 ParsedCommandLine usageError() {
-  std::cerr << "Try 'maxflow --help' for more information." << std::endl;
+  writeErrorLine("Try 'maxflow --help' for more information.");
   return {{}, 2};
 }
 
@@ -72,10 +74,11 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         options.trace = Options::Trace::Never;
         break;
       case 'h':
-        std::cout << Usage << std::flush;
+        standardOutput << Usage;
+        standardOutput.flush();
         return {options, 0};
       case 'V':
-        std::cout << "maxflow " MAXFLOW_VERSION << std::endl;
+        standardOutput << "maxflow " MAXFLOW_VERSION << lineEnd;
         return {options, 0};
       default:  // getopt_long has said what is wrong
         return usageError();
@@ -85,8 +88,8 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
     options.file = args[static_cast<std::size_t>(optind)];
   }
   if (optind + 1 < argc) {
-    std::cerr << "maxflow: extra operand '" << args[static_cast<std::size_t>(optind) + 1] << "'"
-              << std::endl;
+    writeErrorLine(std::string("maxflow: extra operand '") +
+                   args[static_cast<std::size_t>(optind) + 1] + "'");
     return usageError();
   }
   return parsed;

@@ -1,5 +1,6 @@
 #include "cli/run.hpp"
 
+#include "console/console.hpp"
 #include "flow/augment.hpp"
 #include "flow/search.hpp"
 #include "network/network.hpp"
@@ -9,7 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
+#include <string>
 
 namespace {
 
@@ -17,7 +18,7 @@ namespace {
 bool loadNamedFile(const char* fileName) {
   const int fd = openNetworkFile(fileName);
   if (fd < 0) {
-    std::cerr << "maxflow: " << fileName << ": " << std::strerror(errno) << std::endl;
+    writeErrorLine(std::string("maxflow: ") + fileName + ": " + std::strerror(errno));
     return false;
   }
   return loadNetworkFile(fd, fileName, loadNetwork);
@@ -36,10 +37,10 @@ std::int32_t traceSwitch(Options::Trace trace) {
 }
 
 bool savePicture(const char* path, std::int64_t totalFlow) {
-  const std::string failure = replaceFile(
-      path, [totalFlow](std::ostream& out) { writeFlowPicture(out, intree, totalFlow); });
+  const std::string failure =
+      replaceFile(path, [totalFlow](TextOut& out) { writeFlowPicture(out, intree, totalFlow); });
   if (!failure.empty()) {
-    std::cerr << "maxflow: " << path << ": " << failure << std::endl;
+    writeErrorLine(std::string("maxflow: ") + path + ": " + failure);
     return false;
   }
   return true;
@@ -55,12 +56,12 @@ int runMaxflow(const Options& options) {
   const FlowResult result = augmentUntilMaximal();
   writeResult(result);
   if (options.cut) {
-    writeMinimumCut(std::cout, intree);
+    writeMinimumCut(standardOutput, intree);
   }
   if (options.flows) {
-    writeEdgeFlows(std::cout);
+    writeEdgeFlows(standardOutput);
   }
-  std::cout << std::flush;
+  standardOutput.flush();
   if (options.picture != nullptr && !savePicture(options.picture, result.totalFlow)) {
     return 1;
   }

@@ -1,12 +1,12 @@
 #include "flow/augment.hpp"
 
+#include "console/console.hpp"
 #include "flow/search.hpp"
 #include "flow/sparse_search.hpp"
 #include "network/network.hpp"
 #include "trace/trace.hpp"
 
 #include <atomic>
-#include <iostream>
 
 void augmentAlongPath() {
   const std::int32_t amount = val[sink];
@@ -36,7 +36,6 @@ FlowResult augmentUntilMaximal(WidestPathSearch search) {
 }
 
 void writeResult(const FlowResult& result) {
-  std::cout << std::endl
-            << "After " << result.augmentCount << " augmentations, the "
-            << "Max Flow result is: " << result.totalFlow << std::endl;
+  standardOutput << lineEnd << "After " << result.augmentCount << " augmentations, the "
+                 << "Max Flow result is: " << result.totalFlow << lineEnd;
 }

@@ -8,11 +8,12 @@
 #include "testing/network_text.hpp"
 #include "testing/reference_flow.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
-#include <sstream>
 #include <string_view>
 
 namespace {
@@ -22,22 +23,29 @@ namespace {
   std::abort();
 }
 
-// The interleaved search, traced into a discarded stream, must find the
-// same maximum on small networks.
+// The interleaved search, traced, must find the same maximum on small
+// networks. The trace goes to standard output, which the fuzzer does not
+// use: LLVMFuzzerInitialize sends it to /dev/null.
 std::int64_t tracedMaximum(std::string_view text) {
   if (loadText(text, "fuzz")) {
     fail("reload", "a second load of the same bytes was refused");
   }
-  std::ostringstream discarded;
-  std::streambuf* saved = std::cout.rdbuf(discarded.rdbuf());
   traceOn = 1;
   const FlowResult result = augmentUntilMaximal();
   traceOn = 0;
-  std::cout.rdbuf(saved);
   return result.totalFlow;
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  const int discard = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (discard < 0 || ::dup2(discard, STDOUT_FILENO) < 0) {
+    fail("start", "cannot send standard output to /dev/null");
+  }
+  ::close(discard);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -1,22 +1,23 @@
 #include "network/prompt.hpp"
 
+#include "console/console.hpp"
 #include "network/reader.hpp"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
+#include <string>
 
 bool loadNetworkFile(int fd, const char* fileName, NetworkLoader load) {
   const auto refusal = load(fd, fileName);
   if (::close(fd) != 0 && !refusal) {
-    std::cerr << "maxflow: " << fileName << ": cannot close the file: " << std::strerror(errno)
-              << std::endl;
+    writeErrorLine(std::string("maxflow: ") + fileName +
+                   ": cannot close the file: " + std::strerror(errno));
     return false;
   }
   if (refusal) {
-    std::cerr << *refusal << std::endl;
+    writeErrorLine(*refusal);
     return false;
   }
   return true;
@@ -24,20 +25,20 @@ bool loadNetworkFile(int fd, const char* fileName, NetworkLoader load) {
 
 bool readNetworkWith(NetworkLoader load) {
   for (;;) {
-    std::cout << "File name? > " << std::flush;
+    standardOutput << "File name? > ";
+    standardOutput.flush();
     // Holds 19 characters and the terminator; the rest of a longer name
     // stays in the input and is the next name read.
     char fileName[20];
-    if (!(std::cin >> fileName)) {
-      std::cerr << "maxflow: standard input ended before a network file could be opened"
-                << std::endl;
+    if (!readWord(fileName, sizeof fileName)) {
+      writeErrorLine("maxflow: standard input ended before a network file could be opened");
       return false;
     }
     const int fd = openNetworkFile(fileName);
     if (fd >= 0) {
       return loadNetworkFile(fd, fileName, load);
     }
-    std::cout << "File " << fileName << " does not exist!" << std::endl;
+    standardOutput << "File " << fileName << " does not exist!" << lineEnd;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "report/reports.hpp"
 
+#include "console/console.hpp"
 #include "network/network.hpp"
 
 #include <fcntl.h>
@@ -7,47 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
-#include <fstream>
-#include <string_view>
 
 namespace {
-
-// A report on its way to a stream: the largest one lists every pair of a
-// dense network, some 400,000 lines, so numbers are formatted without the
-// stream and handed to it a piece at a time.
-class ReportText {
- public:
-  explicit ReportText(std::ostream& out) : out_(out) {}
-  ReportText(const ReportText&) = delete;
-  ReportText& operator=(const ReportText&) = delete;
-  ~ReportText() { out_.write(text_.data(), static_cast<std::streamsize>(text_.size())); }
-
-  ReportText& operator<<(std::string_view text) {
-    text_ += text;
-    handOnWhenFull();
-    return *this;
-  }
-  ReportText& operator<<(std::int64_t number) {
-    char digits[24];
-    const auto written = std::to_chars(digits, digits + sizeof digits, number);
-    text_.append(digits, written.ptr);
-    handOnWhenFull();
-    return *this;
-  }
-
- private:
-  static constexpr std::size_t PieceSize = std::size_t{64} * 1024;
-  void handOnWhenFull() {
-    if (text_.size() >= PieceSize) {
-      out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
-      text_.clear();
-    }
-  }
-  std::ostream& out_;
-  std::string text_;
-};
 
 bool onSourceSide(const std::int32_t* intree, std::int32_t v) { return intree[v] != 0; }
 
@@ -70,8 +33,7 @@ bool isCutEdge(const std::int32_t* intree, std::int32_t a, std::int32_t b) {
 
 }  // namespace
 
-void writeMinimumCut(std::ostream& stream, const std::int32_t* intree) {
-  ReportText out(stream);
+void writeMinimumCut(TextOut& out, const std::int32_t* intree) {
   out << "\nSource side of a minimum cut:";
   for (std::int32_t v = 1; v <= vertexCount; ++v) {
     if (onSourceSide(intree, v)) {
@@ -89,16 +51,14 @@ void writeMinimumCut(std::ostream& stream, const std::int32_t* intree) {
   out << "Cut capacity: " << total << "\n";
 }
 
-void writeEdgeFlows(std::ostream& stream) {
-  ReportText out(stream);
+void writeEdgeFlows(TextOut& out) {
   out << "\nEdge flows (tail head capacity flow):\n";
   forEachEdge([&](std::int32_t a, std::int32_t b) {
     out << a << " " << b << " " << capacity[a][b] << " " << flow[a][b] << "\n";
   });
 }
 
-void writeFlowPicture(std::ostream& stream, const std::int32_t* intree, std::int64_t totalFlow) {
-  ReportText out(stream);
+void writeFlowPicture(TextOut& out, const std::int32_t* intree, std::int64_t totalFlow) {
   out << "digraph maxflow {\n  label=\"maximum flow " << totalFlow << "\";\n"
       << "  rankdir=LR;\n  node [shape=circle];\n";
   for (std::int32_t v = 1; v <= vertexCount; ++v) {
@@ -120,24 +80,22 @@ void writeFlowPicture(std::ostream& stream, const std::int32_t* intree, std::int
   out << "}\n";
 }
 
-std::string replaceFile(const std::string& path, const std::function<void(std::ostream&)>& write) {
+std::string replaceFile(const std::string& path, const std::function<void(TextOut&)>& write) {
   std::string temporary = path + ".tmp-XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) {
     return std::strerror(errno);
   }
-  ::close(fd);
+  TextOut out(fd);
+  write(out);
+  int error = out.flush() ? 0 : out.error();
+  if (::close(fd) != 0 && error == 0) {
+    error = errno;
+  }
   // The temporary file is private; the picture gets the permissions of any
   // file the user makes.
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  errno = 0;
-  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-  if (out) {
-    write(out);
-    out.close();
-  }
-  int error = out ? 0 : (errno != 0 ? errno : EIO);
   if (error == 0 && (::chmod(temporary.c_str(), 0666 & ~mask) != 0 ||
                      ::rename(temporary.c_str(), path.c_str()) != 0)) {
     error = errno;

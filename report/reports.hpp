@@ -1,29 +1,31 @@
 #pragma once
 
+#include "console/console.hpp"
+
 #include <cstdint>
 #include <functional>
-#include <ostream>
 #include <string>
 
 // Reports on a solved network, made from the tables and from the tree of
 // the last search, which failed: `intree[v]` is 1 for every vertex that it
 // reached from the source, the source side of a minimum cut.
 
-// Each report is written to `stream` in pieces of a bounded size, so that the
-// report of a dense network takes no more memory than a small one's.
+// Each report goes to `out`, whose buffer is handed on whenever it is full,
+// so that the report of a dense network takes no more memory than a small
+// one's.
 
 // An empty line, the source side, every cut edge with its capacity and the
 // cut's capacity.
-void writeMinimumCut(std::ostream& stream, const std::int32_t* intree);
+void writeMinimumCut(TextOut& out, const std::int32_t* intree);
 
 // An empty line and every edge with its capacity and flow.
-void writeEdgeFlows(std::ostream& stream);
+void writeEdgeFlows(TextOut& out);
 
 // The solved network as a Graphviz digraph: every vertex, every edge
 // labelled flow/capacity, the cut edges in red and the source side filled.
-void writeFlowPicture(std::ostream& stream, const std::int32_t* intree, std::int64_t totalFlow);
+void writeFlowPicture(TextOut& out, const std::int32_t* intree, std::int64_t totalFlow);
 
 // Writes a file with `write` to a temporary file beside `path` and renames
 // it into place, so that a failure leaves no partial file. Returns the
 // system's reason when it fails, else "".
-std::string replaceFile(const std::string& path, const std::function<void(std::ostream&)>& write);
+std::string replaceFile(const std::string& path, const std::function<void(TextOut&)>& write);

@@ -92,8 +92,10 @@ TEST_F(ProgramTest, LongNameIsCutAfter19CharactersAndRestIsNextName) {
   EXPECT_EQ(r.status, 0);
 }
 
+// Every kind of white space separates names: space, tab, line end,
+// vertical tab, form feed and carriage return.
 TEST_F(ProgramTest, SeveralNamesOnOneLine) {
-  const Outcome r = run("  one two\ttwelve.txt ignored\n");
+  const Outcome r = run("  one\v\ftwo\r\n\ttwelve.txt ignored\n");
   EXPECT_EQ(r.out,
             "File name? > File one does not exist!\nFile name? > File two does not exist!\n"
             "File name? > " +

@@ -4,6 +4,7 @@
 #include "network/network.hpp"
 #include "testing/flow_check.hpp"
 #include "testing/reference_flow.hpp"
+#include "tests/support/captured_output.hpp"
 #include "tests/support/network_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -51,15 +52,11 @@ CutReport parseCut(const std::string& text) {
 }
 
 std::string minimumCutReport(const std::int32_t* tree) {
-  std::ostringstream out;
-  writeMinimumCut(out, tree);
-  return out.str();
+  return captured([tree] { writeMinimumCut(standardOutput, tree); });
 }
 
 std::string edgeFlowReport() {
-  std::ostringstream out;
-  writeEdgeFlows(out);
-  return out.str();
+  return captured([] { writeEdgeFlows(standardOutput); });
 }
 
 bool contains(const std::vector<std::int32_t>& vertices, std::int32_t v) {
@@ -163,9 +160,7 @@ TEST(EdgeFlows, ListingAloneIsAFeasibleMaximumFlow) {
 TEST(FlowPicture, MarksSourceSinkCutAndFlows) {
   loadValid("t\n\nV E 3 2\ns 1 .\nt 3 .\ne 1 2 4\ne 2 3 3\n");
   solveUntraced();
-  std::ostringstream picture;
-  writeFlowPicture(picture, intree, 3);
-  EXPECT_EQ(picture.str(),
+  EXPECT_EQ(captured([] { writeFlowPicture(standardOutput, intree, 3); }),
             "digraph maxflow {\n  label=\"maximum flow 3\";\n  rankdir=LR;\n"
             "  node [shape=circle];\n"
             "  1 [label=\"1\\nsource\", shape=doublecircle, style=filled, fillcolor=lightblue];\n"

@@ -3,49 +3,15 @@
 #include "flow/augment.hpp"
 #include "flow/search.hpp"
 #include "network/network.hpp"
+#include "tests/support/captured_output.hpp"
 #include "tests/support/network_fixture.hpp"
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Collects what is written to std::cout and where it was flushed.
-class FlushRecorder : public std::stringbuf {
- public:
-  std::vector<std::size_t> flushedAt;
-
- protected:
-  int sync() override {
-    flushedAt.push_back(str().size());
-    return 0;
-  }
-};
-
-class CaptureCout {
- public:
-  CaptureCout() : saved_(std::cout.rdbuf(&recorder_)) {}
-  ~CaptureCout() { std::cout.rdbuf(saved_); }
-  CaptureCout(const CaptureCout&) = delete;
-  CaptureCout& operator=(const CaptureCout&) = delete;
-  std::string text() const { return recorder_.str(); }
-  const std::vector<std::size_t>& flushedAt() const { return recorder_.flushedAt; }
-
- private:
-  FlushRecorder recorder_;
-  std::streambuf* saved_;
-};
-
-template <typename Write>
-std::string captured(Write write) {
-  CaptureCout capture;
-  write();
-  return capture.text();
-}
 
 void clearVertices(std::int32_t n) {
   clearTables(n);
@@ -135,25 +101,18 @@ TEST(TraceLines, AugmentationOfSingleEdgePath) {
             "\n\n");
 }
 
-TEST(TraceFlush, EveryLineIsFlushedAtItsEnd) {
+TEST(TraceFlush, EveryLineIsWrittenAtItsEnd) {
   loadValid("tiny network\n\nV E 3 3\ns 1 .\nt 3 .\ne 1 2 4\ne 2 3 3\ne 1 3 2\n");
-  CaptureCout capture;
+  CapturedOutput capture;
   traceOn = 1;
   writeResult(augmentUntilMaximal());
   traceOn = 0;
-  const std::string text = capture.text();
-  std::vector<std::size_t> lineEnds;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text[at] == '\n') {
-      lineEnds.push_back(at + 1);
-    }
+  const std::vector<std::string>& writes = capture.writes();
+  ASSERT_GT(writes.size(), 50U);
+  for (const std::string& piece : writes) {
+    EXPECT_EQ(piece.find('\n'), piece.size() - 1) << "a write that is not one line: " << piece;
   }
-  ASSERT_GT(lineEnds.size(), 50U);
-  for (const std::size_t end : lineEnds) {
-    EXPECT_NE(std::find(capture.flushedAt().begin(), capture.flushedAt().end(), end),
-              capture.flushedAt().end())
-        << "no flush after the line ending at " << end;
-  }
+  EXPECT_EQ(writes.back(), "After 2 augmentations, the Max Flow result is: 5\n");
 }
 
 }  // namespace

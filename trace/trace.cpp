@@ -1,27 +1,25 @@
 #include "trace/trace.hpp"
 
+#include "console/console.hpp"
 #include "network/network.hpp"
-
-#include <iomanip>
-#include <iostream>
 
 namespace {
 
 // Writes "<label>" then each vertex's entry in a field of 5 and a space.
 void traceRow(const char* label, const std::int32_t* entries) {
-  std::cout << label;
+  standardOutput << label;
   for (std::int32_t i = 1; i <= vertexCount; ++i) {
-    std::cout << std::setw(5) << entries[i] << ' ';
+    standardOutput << padded(entries[i], 5) << ' ';
   }
-  std::cout << std::endl;
+  standardOutput << lineEnd;
 }
 
 void tracePath(const std::int32_t* dad) {
-  std::cout << "Path (starting at sink) = ";
+  standardOutput << "Path (starting at sink) = ";
   for (std::int32_t v = sink; v != 0; v = dad[v]) {
-    std::cout << v << ", ";
+    standardOutput << v << ", ";
   }
-  std::cout << std::endl;
+  standardOutput << lineEnd;
 }
 
 }  // namespace
@@ -29,39 +27,38 @@ void tracePath(const std::int32_t* dad) {
 void traceSearchState(const std::int32_t* val, const std::int32_t* intree, std::int32_t k) {
   traceRow("val    = ", val);
   traceRow("intree = ", intree);
-  std::cout << "k (next vertex added) = " << k << std::endl;
+  standardOutput << "k (next vertex added) = " << k << lineEnd;
 }
 
-void traceTaking(std::int32_t k) { std::cout << "Updating neighbors of " << k << std::endl; }
+void traceTaking(std::int32_t k) { standardOutput << "Updating neighbors of " << k << lineEnd; }
 
 void traceImproved(std::int32_t i, std::int32_t value, std::int32_t k) {
-  std::cout << "       val[" << i << "] = " << value << ' ' << "dad[" << i << "] = " << k
-            << std::endl;
+  standardOutput << "       val[" << i << "] = " << value << ' ' << "dad[" << i << "] = " << k
+                 << lineEnd;
 }
 
-void traceNewMax(std::int32_t i) { std::cout << "       New max is now " << i << std::endl; }
+void traceNewMax(std::int32_t i) { standardOutput << "       New max is now " << i << lineEnd; }
 
 void traceAugmentation(std::int32_t amount, const std::int32_t* dad) {
-  std::cout << "Flow augmented by " << amount << std::endl;
+  standardOutput << "Flow augmented by " << amount << lineEnd;
   tracePath(dad);
   printMatrices();
-  std::cout << std::endl << std::endl;
+  standardOutput << lineEnd << lineEnd;
 }
 
 void printMatrices() {
   for (std::int32_t j = 1; j <= vertexCount; ++j) {
-    std::cout << "    " << std::setw(2) << j << "    ";
+    standardOutput << "    " << padded(j, 2) << "    ";
   }
-  std::cout << std::endl;
+  standardOutput << lineEnd;
   for (std::int32_t j = 1; j <= vertexCount; ++j) {
-    std::cout << "----------";
+    standardOutput << "----------";
   }
-  std::cout << std::endl;
+  standardOutput << lineEnd;
   for (std::int32_t i = 1; i <= vertexCount; ++i) {
     for (std::int32_t j = 1; j <= vertexCount; ++j) {
-      std::cout << '(' << std::setw(3) << capacity[i][j] << ',' << std::setw(3) << flow[i][j]
-                << ") ";
+      standardOutput << '(' << padded(capacity[i][j], 3) << ',' << padded(flow[i][j], 3) << ") ";
     }
-    std::cout << std::endl;
+    standardOutput << lineEnd;
   }
 }
