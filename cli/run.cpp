@@ -3,6 +3,7 @@
 #include "console/console.hpp"
 #include "flow/augment.hpp"
 #include "flow/search.hpp"
+#include "flow/sparse_search.hpp"
 #include "network/network.hpp"
 #include "network/prompt.hpp"
 #include "network/reader.hpp"
@@ -55,6 +56,9 @@ int runMaxflow(const Options& options) {
   traceOn = traceSwitch(options.trace);
   const FlowResult result = augmentUntilMaximal();
   writeResult(result);
+  if (options.flows || options.picture != nullptr) {
+    settleFlow();
+  }
   if (options.cut) {
     writeMinimumCut(standardOutput, intree);
   }

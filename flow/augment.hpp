@@ -10,11 +10,13 @@ struct FlowResult {
 };
 
 // Adds val[sink] to the flow of every pair on the dad chain from sink back
-// to source, keeping flow antisymmetric.
+// to source, keeping flow antisymmetric: in the flow table, or, while the
+// lists of neighbours are in use, in them (see settleFlow).
 void augmentAlongPath();
 
 // Augments along the widest paths that `search` finds from source to sink
-// until none is left.
+// until none is left. The flow table may be left behind the lists of
+// neighbours: settleFlow before reading it.
 FlowResult augmentUntilMaximal(WidestPathSearch search = findWidestPath);
 
 // Writes the empty line and the result line.

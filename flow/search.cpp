@@ -8,6 +8,7 @@ int findWidestPathInterleaved(std::int32_t start, std::int32_t target) {
   if (!isVertex(start) || !isVertex(target)) {
     return 0;
   }
+  settleFlow();
   resetSearch(start);
   std::int32_t max = 0;
   std::int32_t k = start;
@@ -54,6 +55,7 @@ int findWidestPathVectorized(std::int32_t start, std::int32_t target) {
   if (!isVertex(start) || !isVertex(target)) {
     return 0;
   }
+  settleFlow();
   deriveResidual();
   resetSearch(start);
   return growTree(start, target, vectorPass);

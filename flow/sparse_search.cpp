@@ -28,7 +28,14 @@ std::int32_t firstNeighbour[MatrixSize + 1];
 // skips them. On most networks the reverse directions carry no flow, so
 // that is about half of every list.
 std::int32_t offeringEnd[MatrixSize];
-std::uint64_t listsGeneration = 0;     // the network the lists were made for
+std::uint64_t listsGeneration = 0;  // the network the lists were made for
+// The network whose lists hold flow that the flow table lacks: while the
+// lists are in use, augmentations change only them, and settleFlow writes
+// the table from them when something is about to read it. So a run that
+// prints only the result never writes the table, whose pages the system
+// would otherwise clear and map (on 902 vertices a large page and some 50
+// small ones, a tenth of the run).
+std::uint64_t flowAheadGeneration = 0;
 std::uint64_t decisionGeneration = 0;  // the network `sparse` was decided for
 bool sparse = false;
 
@@ -137,17 +144,17 @@ void relaxNeighbours(std::int32_t k) {
   }
 }
 
-// Copies the residual capacity from a to b into a's list, and moves b's
-// entry across the end of the offering part when it starts or stops
-// offering.
-void copyResidual(std::int32_t a, std::int32_t b) {
+// b's entry in a's list, or none when they share no edge.
+Neighbour* findNeighbour(std::int32_t a, std::int32_t b) {
   Neighbour* last = listEnd(a);
   Neighbour* entry =
       std::find_if(listStart(a), last, [b](const Neighbour& next) { return next.vertex == b; });
-  if (entry == last) {
-    return;
-  }
-  entry->left = residualCapacity(a, b);
+  return entry == last ? nullptr : entry;
+}
+
+// After the residual capacity of a's entry changed: moves it across the end
+// of the offering part when it starts or stops offering.
+void keepOfferingFirst(std::int32_t a, Neighbour* entry) {
   Neighbour* offeringLast = neighbours.data() + offeringEnd[a];
   if (offers(*entry) && entry >= offeringLast) {
     std::swap(*entry, *offeringLast);
@@ -158,13 +165,65 @@ void copyResidual(std::int32_t a, std::int32_t b) {
   }
 }
 
+// Copies the residual capacity from a to b into a's list.
+void copyResidual(std::int32_t a, std::int32_t b) {
+  if (Neighbour* entry = findNeighbour(a, b)) {
+    entry->left = residualCapacity(a, b);
+    keepOfferingFirst(a, entry);
+  }
+}
+
+// Adds `change` to the residual capacity from a to b in a's list.
+void shiftResidual(std::int32_t a, std::int32_t b, std::int32_t change) {
+  if (Neighbour* entry = findNeighbour(a, b)) {
+    entry->left += change;
+    keepOfferingFirst(a, entry);
+  }
+}
+
+bool listsAreCurrent() { return listsGeneration == networkGeneration(); }
+
+// The flow from a to b that a residual capacity from a to b leaves: the
+// inverse of residualCapacity.
+std::int32_t flowLeaving(std::int32_t a, std::int32_t b, std::int32_t left) {
+  const std::int32_t c = capacity[a][b];
+  return c > 0 ? c - left : -left;
+}
+
 }  // namespace
 
 void updateSearchResidual(std::int32_t a, std::int32_t b) {
   updateResidual(a, b);
-  if (listsGeneration == networkGeneration()) {
+  if (listsAreCurrent()) {
     copyResidual(a, b);
     copyResidual(b, a);
+  }
+}
+
+bool pushAlongLists(std::int32_t a, std::int32_t b, std::int32_t amount) {
+  if (!listsAreCurrent()) {
+    return false;
+  }
+  shiftResidual(a, b, -amount);
+  shiftResidual(b, a, amount);
+  flowAheadGeneration = networkGeneration();
+  return true;
+}
+
+void settleFlow() {
+  if (flowAheadGeneration != networkGeneration() || !listsAreCurrent()) {
+    return;
+  }
+  flowAheadGeneration = 0;
+  for (std::int32_t a = 1; a <= vertexCount; ++a) {
+    for (const Neighbour* next = listStart(a); next != listEnd(a); ++next) {
+      flow[a][next->vertex] = flowLeaving(a, next->vertex, next->left);
+    }
+  }
+  for (std::int32_t a = 1; a <= vertexCount; ++a) {
+    for (const Neighbour* next = listStart(a); next != listEnd(a); ++next) {
+      updateResidual(a, next->vertex);
+    }
   }
 }
 

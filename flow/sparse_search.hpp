@@ -8,8 +8,20 @@
 bool networkIsSparse();
 
 // After flow[a][b] and flow[b][a] changed: brings the residual table (when
-// it has been derived) and the lists of neighbours in step with them.
+// it has been derived) and the lists of neighbours in step with them. The
+// table must be settled first (settleFlow).
 void updateSearchResidual(std::int32_t a, std::int32_t b);
+
+// While the lists of neighbours are made for the loaded network, a push of
+// `amount` from a to b changes only their residual capacities, and the
+// flow table falls behind: returns true then. Otherwise returns false, and
+// the push is for the caller to make in the table.
+bool pushAlongLists(std::int32_t a, std::int32_t b, std::int32_t amount);
+
+// Writes the flow that the lists hold into the flow table (and residual,
+// when derived), if the table is behind them. Whatever reads flow after a
+// solve settles it first: the table searches, the trace, the reports.
+void settleFlow();
 
 // The widest-path search over lists of the vertices that share an edge with
 // each vertex, with the vertices outside the tree waiting in a radix heap

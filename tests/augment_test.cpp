@@ -1,5 +1,6 @@
 #include "flow/augment.hpp"
 #include "flow/search.hpp"
+#include "flow/sparse_search.hpp"
 #include "network/network.hpp"
 #include "testing/flow_check.hpp"
 #include "testing/reference_flow.hpp"
@@ -87,6 +88,7 @@ TEST(AugmentInvariants, FlowStaysAntisymmetricAndWithinCapacities) {
     while (findWidestPath(source, sink) != 0) {
       ASSERT_GT(val[sink], 0);
       augmentAlongPath();
+      settleFlow();
       expectFlowWithinCapacities();
       if (HasFatalFailure()) {
         return;
@@ -119,6 +121,54 @@ TEST(AugmentDifferential, GeneratedNetworksMatchEdmondsKarp) {
     const FlowResult result = solveUntraced();
     EXPECT_EQ(result.totalFlow, expected);
     EXPECT_EQ(checkMaximumFlow(result.totalFlow), "");
+  }
+}
+
+// The flow table of a solve by the table search alone, kept off the stack.
+std::vector<std::int32_t> flowOfTableSearch(const std::string& text) {
+  loadValid(text);
+  traceOn = 0;
+  while (findWidestPathInterleaved(source, sink) != 0) {
+    augmentAlongPath();
+  }
+  std::vector<std::int32_t> table;
+  for (std::int32_t a = 1; a <= vertexCount; ++a) {
+    table.insert(table.end(), flow[a] + 1, flow[a] + vertexCount + 1);
+  }
+  return table;
+}
+
+// The list search keeps its flow in the lists; whatever reads the table
+// settles it first. Solved with the list search, and now and then one of
+// the table searches (which settle the table first), the table must end as
+// the table search alone leaves it: same paths, same flow, in both
+// directions of every pair.
+TEST(ListFlow, SettlesToTheFlowOfTheTableSearch) {
+  std::vector<std::string> texts = {
+      generateNetwork({NetworkShape::Layered, 300, 0, 10, 1, 20, 31}),
+      generateNetwork({NetworkShape::Bipartite, 120, 600, 0, 1, 1000, 32}),
+      generateNetwork({NetworkShape::Sparse, 200, 700, 0, 1, 50, 33}),
+  };
+  for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+    texts.push_back(randomSmallNetwork(seed, 30));
+  }
+  for (std::size_t t = 0; t < texts.size(); ++t) {
+    SCOPED_TRACE("network " + std::to_string(t));
+    const std::vector<std::int32_t> expected = flowOfTableSearch(texts[t]);
+    loadValid(texts[t]);
+    const WidestPathSearch searches[] = {findWidestPathSparse, findWidestPathSparse,
+                                         findWidestPathVectorized, findWidestPathSparse,
+                                         findWidestPathInterleaved};
+    for (std::size_t step = 0; searches[step % std::size(searches)](source, sink) != 0; ++step) {
+      augmentAlongPath();
+    }
+    settleFlow();
+    std::size_t at = 0;
+    for (std::int32_t a = 1; a <= vertexCount; ++a) {
+      for (std::int32_t b = 1; b <= vertexCount; ++b, ++at) {
+        ASSERT_EQ(flow[a][b], expected[at]) << a << "," << b;
+      }
+    }
   }
 }
 

@@ -228,6 +228,11 @@ const std::string TryHelp = "Try 'maxflow --help' for more information.\n";
 const std::string Full = "maxflow: cannot write the output: No space left on device\n";
 const std::string SampleResult = "\nAfter 3 augmentations, the Max Flow result is: 5\n";
 const std::string LongFirstLine = std::string(150, 'x') + "\n";
+// Few enough edges for the search over lists of neighbours; its widest
+// paths are 1-2-10 (3), 1-3-10 (3) and 1-2-3-10 (1).
+const std::string SparseNetwork =
+    "sparse\n\nV E 10 5\ns 1 .\nt 10 .\ne 1 2 4\ne 1 3 3\ne 2 10 3\ne 3 10 5\ne 2 3 2\n";
+const std::string SparseResult = "\nAfter 3 augmentations, the Max Flow result is: 7\n";
 
 std::vector<CommandCase> commandCases() {
   return {
@@ -251,6 +256,10 @@ std::vector<CommandCase> commandCases() {
            "\nSource side of a minimum cut: 1\nCut edges (tail head capacity):\n1 2 3\n1 3 2\n"
            "Cut capacity: 5\n\nEdge flows (tail head capacity flow):\n1 2 3 3\n1 3 2 2\n"
            "2 3 1 1\n2 4 2 2\n3 4 3 3\n",
+       "", 0},
+      {"FlowsOfSparseNetwork", "--no-trace --flows sparse.txt", "",
+       SparseResult + "\nEdge flows (tail head capacity flow):\n1 2 4 4\n1 3 3 3\n2 3 2 1\n"
+                      "2 10 3 3\n3 10 5 4\n",
        "", 0},
       {"PictureInMissingFolder", "--no-trace --dot=nodir/pic.dot sample.txt", "", SampleResult,
        "maxflow: nodir/pic.dot: No such file or directory\n", 1},
@@ -284,6 +293,7 @@ class CommandTest : public ProgramTest, public testing::WithParamInterface<Comma
                   dir_ / "tiny.txt");
     fs::create_directory(dir_ / "adir");
     write("bad.txt", "t\n\nV E 3 1\ns 1 .\nt 3 .\ne 1 2 x\n");
+    write("sparse.txt", SparseNetwork);
     write("long-refused.txt", LongFirstLine + "V E 3 1\ns 1 .\nt 3 .\ne 1 3 x\n");
     write("long-accepted.txt", LongFirstLine + "lab lab 3 1\ns 1 .\nt 3 .\ne 1 3 7\n");
   }
@@ -372,6 +382,17 @@ TEST_F(CommandTest, PictureRendersWithDot) {
   EXPECT_FALSE(cutEdges.empty());
   EXPECT_EQ(countLines(plain, "edge ", " red"), cutEdges.size());
   EXPECT_NE(readFile(dir_ / "pic.svg").find("<svg"), std::string::npos);
+}
+
+TEST_F(CommandTest, PictureOfSparseNetworkShowsItsFlows) {
+  const Outcome r = run("", "--no-trace --dot=pic.dot sparse.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, SparseResult);
+  const std::string picture = readFile(dir_ / "pic.dot");
+  for (const char* edge : {"  1 -> 2 [label=\"4/4\"", "  2 -> 3 [label=\"1/2\"]",
+                           "  3 -> 10 [label=\"4/5\"", "  2 -> 10 [label=\"3/3\""}) {
+    EXPECT_NE(picture.find(edge), std::string::npos) << edge << " in\n" << picture;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandTest, testing::ValuesIn(commandCases()),

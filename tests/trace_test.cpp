@@ -2,6 +2,7 @@
 
 #include "flow/augment.hpp"
 #include "flow/search.hpp"
+#include "flow/sparse_search.hpp"
 #include "network/network.hpp"
 #include "tests/support/captured_output.hpp"
 #include "tests/support/network_fixture.hpp"
@@ -90,6 +91,7 @@ TEST(TraceLines, AugmentationOfSingleEdgePath) {
   traceOn = 0;
   ASSERT_EQ(findWidestPath(source, sink), 1);
   augmentAlongPath();
+  settleFlow();
   EXPECT_EQ(captured([] { traceAugmentation(val[sink], dad); }),
             "Flow augmented by 7\n"
             "Path (starting at sink) = 3, 1, \n"

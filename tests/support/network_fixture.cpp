@@ -1,6 +1,7 @@
 #include "tests/support/network_fixture.hpp"
 
 #include "flow/search.hpp"
+#include "flow/sparse_search.hpp"
 #include "network/network.hpp"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@ void loadValid(std::string_view text) {
 
 FlowResult solveUntraced() {
   traceOn = 0;
-  return augmentUntilMaximal();
+  const FlowResult result = augmentUntilMaximal();
+  settleFlow();
+  return result;
 }
 
 std::vector<Augmentation> recordAugmentations(WidestPathSearch search) {

@@ -10,7 +10,7 @@
 // Loads text that must be accepted; fails the current test otherwise.
 void loadValid(std::string_view text);
 
-// Runs the augmentation loop untraced.
+// Runs the augmentation loop untraced and settles the flow table.
 FlowResult solveUntraced();
 
 // One augmentation as seen after it: the amount and the path from the sink.
