@@ -22,7 +22,7 @@ void augmentAlongPath() {
     const std::int32_t forward =
         std::atomic_ref(flow[c][b]).fetch_add(amount, std::memory_order_relaxed) + amount;
     flow[b][c] = -forward;
-    updateSearchResidual(c, b);
+    updateResidual(c, b);
   }
 }
 

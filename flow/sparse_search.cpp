@@ -165,14 +165,6 @@ void keepOfferingFirst(std::int32_t a, Neighbour* entry) {
   }
 }
 
-// Copies the residual capacity from a to b into a's list.
-void copyResidual(std::int32_t a, std::int32_t b) {
-  if (Neighbour* entry = findNeighbour(a, b)) {
-    entry->left = residualCapacity(a, b);
-    keepOfferingFirst(a, entry);
-  }
-}
-
 // Adds `change` to the residual capacity from a to b in a's list.
 void shiftResidual(std::int32_t a, std::int32_t b, std::int32_t change) {
   if (Neighbour* entry = findNeighbour(a, b)) {
@@ -192,14 +184,6 @@ std::int32_t flowLeaving(std::int32_t a, std::int32_t b, std::int32_t left) {
 
 }  // namespace
 
-void updateSearchResidual(std::int32_t a, std::int32_t b) {
-  updateResidual(a, b);
-  if (listsAreCurrent()) {
-    copyResidual(a, b);
-    copyResidual(b, a);
-  }
-}
-
 bool pushAlongLists(std::int32_t a, std::int32_t b, std::int32_t amount) {
   if (!listsAreCurrent()) {
     return false;
@@ -210,19 +194,20 @@ bool pushAlongLists(std::int32_t a, std::int32_t b, std::int32_t amount) {
   return true;
 }
 
+// Only pushAlongLists sets flowAheadGeneration, while the lists are current,
+// and the lists stay current until the next network. Every joined pair is
+// in the lists of both its vertices: each visit writes one direction's
+// flow, and at the second both are written when updateResidual reads them.
 void settleFlow() {
-  if (flowAheadGeneration != networkGeneration() || !listsAreCurrent()) {
+  if (flowAheadGeneration != networkGeneration()) {
     return;
   }
   flowAheadGeneration = 0;
   for (std::int32_t a = 1; a <= vertexCount; ++a) {
     for (const Neighbour* next = listStart(a); next != listEnd(a); ++next) {
-      flow[a][next->vertex] = flowLeaving(a, next->vertex, next->left);
-    }
-  }
-  for (std::int32_t a = 1; a <= vertexCount; ++a) {
-    for (const Neighbour* next = listStart(a); next != listEnd(a); ++next) {
-      updateResidual(a, next->vertex);
+      const std::int32_t b = next->vertex;
+      flow[a][b] = flowLeaving(a, b, next->left);
+      updateResidual(a, b);
     }
   }
 }

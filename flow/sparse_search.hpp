@@ -7,20 +7,18 @@
 // a new network has been loaded.
 bool networkIsSparse();
 
-// After flow[a][b] and flow[b][a] changed: brings the residual table (when
-// it has been derived) and the lists of neighbours in step with them. The
-// table must be settled first (settleFlow).
-void updateSearchResidual(std::int32_t a, std::int32_t b);
-
 // While the lists of neighbours are made for the loaded network, a push of
 // `amount` from a to b changes only their residual capacities, and the
 // flow table falls behind: returns true then. Otherwise returns false, and
-// the push is for the caller to make in the table.
+// the push is for the caller to make in the table (lists made later are
+// made from it).
 bool pushAlongLists(std::int32_t a, std::int32_t b, std::int32_t amount);
 
 // Writes the flow that the lists hold into the flow table (and residual,
 // when derived), if the table is behind them. Whatever reads flow after a
-// solve settles it first: the table searches, the trace, the reports.
+// solve settles it first: the table searches, the run before its reports,
+// the tests and the fuzzer before their checks. (A traced run never makes
+// the lists, so its trace reads a current table.)
 void settleFlow();
 
 // The widest-path search over lists of the vertices that share an edge with

@@ -85,7 +85,7 @@ TEST_P(SearchTest, ReverseDirectionOffersItsFlowCapped) {
   loadValid("t\n\nV E 4 3\ns 1 .\nt 4 .\ne 1 2 3\ne 3 2 9\ne 3 4 9\n");
   flow[3][2] = 4;
   flow[2][3] = -4;
-  updateSearchResidual(3, 2);
+  updateResidual(3, 2);
   ASSERT_EQ(search(1, 4), 1);
   EXPECT_EQ(val[3], 3);  // min(val[2] = 3, flow 4)
   EXPECT_EQ(dad[3], 2);
