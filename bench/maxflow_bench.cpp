@@ -1,7 +1,8 @@
 #include "flow/augment.hpp"
 #include "flow/search.hpp"
-#include "flow/sparse_search.hpp"
-#include "flow/vector_pass.hpp"
+#include "flow/list_search.hpp"
+#include "flow/table_pass.hpp"
+#include "network/chunk_scanner.hpp"
 #include "network/network.hpp"
 #include "network/reader.hpp"
 #include "testing/generator.hpp"
@@ -119,7 +120,7 @@ void allSearches(benchmark::State& state, WidestPathSearch search) {
 // one search of the table.
 void BM_RowReadFloor(benchmark::State& state) {
   loadFile(state, networkFile(static_cast<int>(state.range(0))));
-  deriveResidual();
+  const SquareTable& residual = currentResidual();
   std::uint32_t row = 1;
   for (auto _ : state) {
     std::uint32_t sum = 0;
@@ -211,7 +212,7 @@ void BM_SolveStraightforward(benchmark::State& state) {
       state.SkipWithError(refusal->c_str());
     }
     std::int64_t total = 0;
-    while (findWidestPathInterleaved(source, sink) != 0) {
+    while (findWidestPathTraced(source, sink) != 0) {
       total += val[sink];
       augmentAlongPath();
     }
@@ -233,22 +234,22 @@ BENCHMARK(BM_ReadStream)->Apply(networkArguments);
 // The vectorized search with each pass this processor supports, then the
 // plain loop.
 void registerSearches() {
-  for (const VectorPass& pass : vectorPasses()) {
+  for (const TablePass& pass : tablePasses()) {
     if (!pass.supported()) {
       continue;
     }
     const std::string name = std::string("BM_AllSearches/vectorized-") + pass.name;
     benchmark::RegisterBenchmark(name.c_str(), [&pass](benchmark::State& state) {
-      useVectorPass(pass);
-      allSearches(state, findWidestPathVectorized);
-      useVectorPass(widestSupportedPass());
+      useTablePass(pass);
+      allSearches(state, findWidestPathInTable);
+      useTablePass(widestSupportedPass());
     })->Apply(networkArguments);
   }
   benchmark::RegisterBenchmark("BM_AllSearches/sparse", [](benchmark::State& state) {
-    allSearches(state, findWidestPathSparse);
+    allSearches(state, findWidestPathInLists);
   })->Apply(networkArguments);
   benchmark::RegisterBenchmark("BM_AllSearches/interleaved", [](benchmark::State& state) {
-    allSearches(state, findWidestPathInterleaved);
+    allSearches(state, findWidestPathTraced);
   })->Apply(networkArguments);
 }
 BENCHMARK(BM_Solve)->Apply(networkArguments);

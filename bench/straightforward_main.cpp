@@ -12,6 +12,6 @@ int main() {
     return 1;
   }
   traceOn = vertexCount <= TraceLimit ? 1 : 0;
-  writeResult(augmentUntilMaximal(findWidestPathInterleaved));
+  writeResult(augmentUntilMaximal(findWidestPathTraced));
   return 0;
 }

@@ -1,3 +1,4 @@
+// The command line: the options, the usage and the version.
 #include "cli/options.hpp"
 
 #include "console/console.hpp"

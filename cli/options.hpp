@@ -1,8 +1,9 @@
+// What the command line asks for.
 #pragma once
 
 #include <optional>
 
-// What the command line asks for.
+// The options.
 struct Options {
   enum class Trace { BySize, Always, Never };
 

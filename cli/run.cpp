@@ -1,9 +1,9 @@
+// One run of the program: load, solve, write the result and the reports.
 #include "cli/run.hpp"
 
 #include "console/console.hpp"
 #include "flow/augment.hpp"
 #include "flow/search.hpp"
-#include "flow/sparse_search.hpp"
 #include "network/network.hpp"
 #include "network/prompt.hpp"
 #include "network/reader.hpp"
@@ -19,7 +19,7 @@ namespace {
 bool loadNamedFile(const char* fileName) {
   const int fd = openNetworkFile(fileName);
   if (fd < 0) {
-    writeErrorLine(std::string("maxflow: ") + fileName + ": " + std::strerror(errno));
+    writeProblem(fileName, std::strerror(errno));
     return false;
   }
   return loadNetworkFile(fd, fileName, loadNetwork);
@@ -38,10 +38,11 @@ std::int32_t traceSwitch(Options::Trace trace) {
 }
 
 bool savePicture(const char* path, std::int64_t totalFlow) {
-  const std::string failure =
-      replaceFile(path, [totalFlow](TextOut& out) { writeFlowPicture(out, intree, totalFlow); });
+  const std::string failure = replaceFile(path, [totalFlow](TextOut& out) {
+    writeFlowPicture(out, intree, settledFlow(), totalFlow);
+  });
   if (!failure.empty()) {
-    writeErrorLine(std::string("maxflow: ") + path + ": " + failure);
+    writeProblem(path, failure);
     return false;
   }
   return true;
@@ -56,14 +57,11 @@ int runMaxflow(const Options& options) {
   traceOn = traceSwitch(options.trace);
   const FlowResult result = augmentUntilMaximal();
   writeResult(result);
-  if (options.flows || options.picture != nullptr) {
-    settleFlow();
-  }
   if (options.cut) {
     writeMinimumCut(standardOutput, intree);
   }
   if (options.flows) {
-    writeEdgeFlows(standardOutput);
+    writeEdgeFlows(standardOutput, settledFlow());
   }
   standardOutput.flush();
   if (options.picture != nullptr && !savePicture(options.picture, result.totalFlow)) {

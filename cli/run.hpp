@@ -1,3 +1,4 @@
+// One run of the program, as the command line asks for it.
 #pragma once
 
 #include "cli/options.hpp"

@@ -1,3 +1,4 @@
+// The console's buffer, its messages and the words of standard input.
 #include "console/console.hpp"
 
 #include <unistd.h>
@@ -5,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <string>
 
 TextOut standardOutput{STDOUT_FILENO};
 
@@ -33,9 +35,6 @@ int peekInput() {
   }
   return inputNext < inputEnd ? static_cast<unsigned char>(input[inputNext]) : -1;
 }
-
-// White space as the C locale has it.
-bool isSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace
 
@@ -101,6 +100,14 @@ void TextOut::writeAll(const char* text, std::size_t size) {
 void writeErrorLine(std::string_view text) {
   standardOutput.flush();
   standardError << text << lineEnd;
+}
+
+void writeProblem(std::string_view subject, std::string_view reason) {
+  std::string line = "maxflow: ";
+  line += subject;
+  line += ": ";
+  line += reason;
+  writeErrorLine(line);
 }
 
 bool readWord(char* word, std::size_t size) {

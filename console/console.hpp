@@ -1,14 +1,21 @@
+// The console: text written to a file descriptor through a buffer, the
+// messages on standard error and the words read from standard input.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+// White space as the C locale has it: space, tab, line feed, vertical tab,
+// form feed, carriage return.
+inline bool isSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 // Text on its way to a file descriptor, gathered in a buffer and handed to
 // write(2) when the buffer is full or flushed. The program writes its
 // console output so rather than through the standard streams, whose
-// start-up alone (some fifteen pages and their locale) costs a small
-// network's run a fiftieth of its time.
+// start-up alone (their objects, their locale and the pages they touch) is
+// a noticeable part of a small network's run (bench/whole_program.sh, the
+// layered and sparse rows).
 //
 // The first failed write is remembered with its reason, and after it
 // nothing more is taken, so that the program can tell at its end whether
@@ -62,6 +69,9 @@ extern TextOut standardOutput;
 // Writes `text` and a line end to standard error, after flushing standard
 // output, so that a reader of both sees them in the order they were made.
 void writeErrorLine(std::string_view text);
+
+// Writes "maxflow: SUBJECT: REASON" to standard error, as writeErrorLine.
+void writeProblem(std::string_view subject, std::string_view reason);
 
 // Reads the next word of standard input, after any white space, into
 // `word`: at most `size` - 1 characters and a terminator. The rest of a

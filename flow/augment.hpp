@@ -1,3 +1,4 @@
+// Pushing flow along the paths the search finds until none is left.
 #pragma once
 
 #include "flow/search.hpp"
@@ -9,14 +10,13 @@ struct FlowResult {
   std::int64_t totalFlow;  // can exceed 32 bits: 902 vertices can carry 900 times 2147483647
 };
 
-// Adds val[sink] to the flow of every pair on the dad chain from sink back
-// to source, keeping flow antisymmetric: in the flow table, or, while the
-// lists of neighbours are in use, in them (see settleFlow).
+// Pushes val[sink] along every pair on the dad chain from sink back to
+// source: in the flow table, or, while the lists of neighbours are in use,
+// in them.
 void augmentAlongPath();
 
 // Augments along the widest paths that `search` finds from source to sink
-// until none is left. The flow table may be left behind the lists of
-// neighbours: settleFlow before reading it.
+// until none is left.
 FlowResult augmentUntilMaximal(WidestPathSearch search = findWidestPath);
 
 // Writes the empty line and the result line.

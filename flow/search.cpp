@@ -1,14 +1,14 @@
+// The traced search, the table search and the choice between the searches.
 #include "flow/search.hpp"
 
-#include "flow/sparse_search.hpp"
-#include "flow/vector_pass.hpp"
+#include "flow/list_search.hpp"
+#include "flow/table_pass.hpp"
 #include "trace/trace.hpp"
 
-int findWidestPathInterleaved(std::int32_t start, std::int32_t target) {
+int findWidestPathTraced(std::int32_t start, std::int32_t target) {
   if (!isVertex(start) || !isVertex(target)) {
     return 0;
   }
-  settleFlow();
   resetSearch(start);
   std::int32_t max = 0;
   std::int32_t k = start;
@@ -51,20 +51,19 @@ int findWidestPathInterleaved(std::int32_t start, std::int32_t target) {
   return 0;
 }
 
-int findWidestPathVectorized(std::int32_t start, std::int32_t target) {
+int findWidestPathInTable(std::int32_t start, std::int32_t target) {
   if (!isVertex(start) || !isVertex(target)) {
     return 0;
   }
-  settleFlow();
-  deriveResidual();
+  const SquareTable& residual = currentResidual();
   resetSearch(start);
-  return growTree(start, target, vectorPass);
+  return growTree(start, target, [&residual](std::int32_t k) { return tablePass(k, residual[k]); });
 }
 
 int findWidestPath(std::int32_t start, std::int32_t target) {
   if (traceOn != 0) {
-    return findWidestPathInterleaved(start, target);
+    return findWidestPathTraced(start, target);
   }
-  return networkIsSparse() ? findWidestPathSparse(start, target)
-                           : findWidestPathVectorized(start, target);
+  return networkIsSparse() ? findWidestPathInLists(start, target)
+                           : findWidestPathInTable(start, target);
 }

@@ -1,3 +1,5 @@
+// The widest-path search: the one the program runs and the three it
+// chooses from.
 #pragma once
 
 #include "flow/search_state.hpp"
@@ -8,16 +10,16 @@
 // largest. Returns 1 when target was reached (val[target] is the amount and
 // dad leads back to start), else 0. Traces its steps when traceOn is set;
 // otherwise searches the lists of neighbours on a sparse network and the
-// table on a dense one.
+// residual table on a dense one.
 int findWidestPath(std::int32_t start, std::int32_t target);
 
-// The search as a plain interleaved loop, with the trace points.
-int findWidestPathInterleaved(std::int32_t start, std::int32_t target);
+// The search as a plain loop over capacity and flow, with the trace points.
+int findWidestPathTraced(std::int32_t start, std::int32_t target);
 
-// The same search with each pass as loops that vectorize, reading the
-// residual table instead of capacity and flow; it leaves val, dad and
-// intree exactly as the interleaved search does.
-int findWidestPathVectorized(std::int32_t start, std::int32_t target);
+// The same search with each pass a loop that vectorizes over a row of the
+// residual table; it leaves val, dad and intree exactly as the traced
+// search does.
+int findWidestPathInTable(std::int32_t start, std::int32_t target);
 
-// One of the searches above.
+// One of the searches.
 using WidestPathSearch = int (*)(std::int32_t start, std::int32_t target);

@@ -1,11 +1,10 @@
+// val, dad, intree and traceOn, and what every search does with them.
 #include "flow/search_state.hpp"
 
 std::int32_t traceOn = 0;
 std::int32_t val[MatrixSize];
 std::int32_t dad[MatrixSize];
 std::int32_t intree[MatrixSize];
-
-bool isVertex(std::int32_t v) { return v >= 1 && v <= vertexCount; }
 
 void resetSearch(std::int32_t start) {
   for (std::int32_t i = 1; i <= vertexCount; ++i) {

@@ -1,3 +1,4 @@
+// The state every search shares: val, dad, intree and the trace switch.
 #pragma once
 
 #include "network/network.hpp"
@@ -20,10 +21,9 @@ extern std::int32_t val[MatrixSize];     // widest bottleneck found so far to v
 extern std::int32_t dad[MatrixSize];     // predecessor on that path, 0 for none
 extern std::int32_t intree[MatrixSize];  // 1 once v has joined the search tree
 
-// What every search does first: checks that start and target are
-// vertices of the network, then clears val, dad and intree over it and
-// gives the start its unlimited value.
-bool isVertex(std::int32_t v);
+// What every search does once it has checked that start and target are
+// vertices (isVertex): clears val, dad and intree over the network and gives
+// the start its unlimited value.
 void resetSearch(std::int32_t start);
 
 // The untraced searches do not write intree while they run: a vertex in

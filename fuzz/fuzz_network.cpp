@@ -3,7 +3,7 @@
 // passes the self-check and equals an independent algorithm's.
 #include "flow/augment.hpp"
 #include "flow/search.hpp"
-#include "flow/sparse_search.hpp"
+#include "flow/list_search.hpp"
 #include "network/network.hpp"
 #include "testing/flow_check.hpp"
 #include "testing/network_text.hpp"
@@ -56,7 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int64_t expected = referenceMaxFlow();
   traceOn = 0;
   const FlowResult result = augmentUntilMaximal();
-  settleFlow();
   const std::string fault = checkMaximumFlow(result.totalFlow);
   if (!fault.empty()) {
     fail("self-check", fault);

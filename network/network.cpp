@@ -1,8 +1,11 @@
+// The network tables, the flow table's writer and the record of what is
+// derived from them.
 #include "network/network.hpp"
 
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 
 std::int32_t vertexCount = 0;
@@ -12,7 +15,14 @@ std::int32_t sink = 0;
 NetworkTables networkTables;
 bool pairListExact = true;
 
+struct FlowTableOwner {
+  static constexpr SquareTable& rows() { return networkTables.flow.flow; }
+};
+
 namespace {
+
+auto& flow = FlowTableOwner::rows();
+auto& residual = networkTables.residual;
 
 // Largest vertex count cleared for so far: table entries beyond it were
 // never written and are still zero.
@@ -25,51 +35,89 @@ constexpr std::size_t PairListLimit = 131072;
 JoinedPair pairList[PairListLimit];
 std::size_t pairListSize = 0;
 
-std::uint64_t generation = 0;
-std::uint64_t residualGeneration = 0;  // the network residual was derived for
-// False from clearTables until updateResidual reports the first change of
-// flow: until then every flow entry is 0 and need not be read. Reading it
-// would have the system map pages of the table that no push ever writes,
-// which on a sparse network costs more than its whole search.
-bool flowChanged = false;
+// The network loaded, counted, and the network each derived thing was made
+// for.
+std::uint64_t generation = 1;
+std::uint64_t derivedFor[static_cast<std::size_t>(Derived::Count)] = {};
+
+// False from clearTables until the first push: until then every flow entry
+// is 0 and need not be read. Reading it would have the system map pages of
+// the table that no push ever writes.
+bool flowPushed = false;
+
+// Who holds flow that the table lacks, if anyone.
+FlowSettler flowHolder = nullptr;
+
+// Lets the holder hand its flow over before the table is read. The holder
+// is dropped first, so that its pushes and reads find a settled table.
+void settle() {
+  if (flowHolder != nullptr) {
+    const FlowSettler handOver = flowHolder;
+    flowHolder = nullptr;
+    handOver();
+  }
+}
+
+std::int32_t residualOfSettled(std::int32_t a, std::int32_t b) {
+  const std::int32_t c = capacity[a][b];
+  const std::int32_t f = flowPushed ? flow[a][b] : 0;
+  return c > 0 ? c - f : -f;
+}
 
 // Asks the system for large pages for the tables; where it has none the
 // request fails harmlessly and small pages serve.
 const bool tablesAdvised = [] {
 #if defined(MADV_HUGEPAGE)
   ::madvise(&networkTables, FullLargePagesOfCapacityAndFlow * LargePage, MADV_HUGEPAGE);
-  ::madvise(&networkTables.residual, sizeof networkTables - offsetof(NetworkTables, residual),
-            MADV_HUGEPAGE);
+  ::madvise(&networkTables.residual, sizeof networkTables.residual, MADV_HUGEPAGE);
 #endif
   return true;
 }();
 
 }  // namespace
 
+const FlowTable& settledFlow() {
+  settle();
+  return networkTables.flow;
+}
+
+// The forward entry is added to in one read-and-write, so that the first
+// touch of a page of the table is a write: a plain read would have the
+// system map a page of zeros first and replace it at the write, two faults
+// instead of one.
+void pushFlow(std::int32_t a, std::int32_t b, std::int32_t amount) {
+  const std::int32_t forward =
+      std::atomic_ref(flow[a][b]).fetch_add(amount, std::memory_order_relaxed) + amount;
+  flow[b][a] = -forward;
+  flowPushed = true;
+  if (isCurrent(Derived::ResidualTable)) {
+    residual[a][b] = residualOfSettled(a, b);
+    residual[b][a] = residualOfSettled(b, a);
+  }
+}
+
+void holdFlowElsewhere(FlowSettler settle) { flowHolder = settle; }
+
 std::int32_t residualCapacity(std::int32_t a, std::int32_t b) {
-  const std::int32_t c = capacity[a][b];
-  const std::int32_t f = flowChanged ? flow[a][b] : 0;
-  return c > 0 ? c - f : -f;
+  settle();
+  return residualOfSettled(a, b);
 }
 
-void deriveResidual() {
-  if (residualGeneration == generation) {
-    return;
-  }
-  for (std::int32_t a = 1; a <= vertexCount; ++a) {
-    for (std::int32_t b = 1; b <= vertexCount; ++b) {
-      residual[a][b] = residualCapacity(a, b);
+bool isCurrent(Derived what) { return derivedFor[static_cast<std::size_t>(what)] == generation; }
+
+void markCurrent(Derived what) { derivedFor[static_cast<std::size_t>(what)] = generation; }
+
+const SquareTable& currentResidual() {
+  settle();
+  if (!isCurrent(Derived::ResidualTable)) {
+    for (std::int32_t a = 1; a <= vertexCount; ++a) {
+      for (std::int32_t b = 1; b <= vertexCount; ++b) {
+        residual[a][b] = residualOfSettled(a, b);
+      }
     }
+    markCurrent(Derived::ResidualTable);
   }
-  residualGeneration = generation;
-}
-
-void updateResidual(std::int32_t a, std::int32_t b) {
-  flowChanged = true;
-  if (residualGeneration == generation) {
-    residual[a][b] = residualCapacity(a, b);
-    residual[b][a] = residualCapacity(b, a);
-  }
+  return residual;
 }
 
 void clearTables(std::int32_t count) {
@@ -81,11 +129,10 @@ void clearTables(std::int32_t count) {
   dirtyExtent = std::max(dirtyExtent, count);
   pairListSize = 0;
   pairListExact = true;
-  flowChanged = false;
+  flowPushed = false;
+  flowHolder = nullptr;
   ++generation;
 }
-
-std::uint64_t networkGeneration() { return generation; }
 
 void notePairChange(std::int32_t tail, std::int32_t head, bool joined) {
   if (joined && pairListSize < PairListLimit) {

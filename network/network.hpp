@@ -1,3 +1,5 @@
+// The loaded network: its counts, the capacity table, the flow table and
+// its only writer, and what is derived from them.
 #pragma once
 
 #include <cstddef>
@@ -14,61 +16,80 @@ extern std::int32_t edgeCount;
 extern std::int32_t source;
 extern std::int32_t sink;
 
+inline bool isVertex(std::int32_t v) { return v >= 1 && v <= vertexCount; }
+
+using SquareTable = std::int32_t[MatrixSize][MatrixSize];
+
+// The net flow of every pair, antisymmetric: flow[b][a] == -flow[a][b].
+// Only pushFlow writes it, and only settledFlow hands it out, so that a
+// reader never sees a table that the lists of the list search are ahead
+// of, and a writer never leaves the residual table behind.
+class FlowTable {
+ public:
+  const std::int32_t* operator[](std::int32_t row) const { return flow[row]; }
+
+ private:
+  friend struct FlowTableOwner;
+  std::int32_t flow[MatrixSize][MatrixSize];
+};
+
 // The tables are mapped with large pages where the system has them: the
-// first touch of each of some 2400 small pages would cost more than the
-// whole solve of a sparse network. Every network touches capacity and
-// flow, so they lie back to back from a large page boundary: the first
-// three large pages hold all but their last 230 KB, which stays in small
-// pages (a fourth large page would be cleared for it whole). residual, which
-// only dense networks touch, starts on a large page of its own.
+// first touch of each small page costs a fault, and the tables span
+// thousands of them. Every network touches capacity and flow, so they lie
+// back to back from a large page boundary: the first three large pages
+// hold all but their last 230 KB, which stays in small pages (a fourth
+// large page would be cleared for it whole). residual, which only dense
+// networks touch, starts on a large page of its own.
 inline constexpr std::size_t LargePage = std::size_t{2} * 1024 * 1024;
-inline constexpr std::size_t TableBytes = sizeof(std::int32_t) * MatrixSize * MatrixSize;
+inline constexpr std::size_t TableBytes = sizeof(SquareTable);
 inline constexpr std::size_t FullLargePagesOfCapacityAndFlow = 2 * TableBytes / LargePage;
 struct alignas(LargePage) NetworkTables {
-  std::int32_t capacity[MatrixSize][MatrixSize];
-  std::int32_t flow[MatrixSize][MatrixSize];
-  alignas(LargePage) std::int32_t residual[MatrixSize][MatrixSize];
+  SquareTable capacity;
+  FlowTable flow;
+  alignas(LargePage) SquareTable residual;
 };
 extern NetworkTables networkTables;
 
-// Both tables are antisymmetric: capacity[b][a] == -capacity[a][b], and the
-// same for flow. Row is the tail, column the head.
+// Antisymmetric like flow. Row is the tail, column the head.
 inline constexpr auto& capacity = networkTables.capacity;
-inline constexpr auto& flow = networkTables.flow;
+
+// The flow table, with any flow held elsewhere written into it first.
+const FlowTable& settledFlow();
+
+// Adds `amount` to the flow from a to b, sets the mirror entry from it and
+// keeps the residual table in step.
+void pushFlow(std::int32_t a, std::int32_t b, std::int32_t amount);
+
+// Something that holds flow the table lacks (the lists of the list search,
+// whose augmentations change only them) hands it over through `settle`,
+// which pushFlow-s the difference. The table reports it due before anyone
+// reads flow or residual capacities; loading a network drops it.
+using FlowSettler = void (*)();
+void holdFlowElsewhere(FlowSettler settle);
 
 // What a push from a to b can carry: capacity[a][b] - flow[a][b] on a
 // forward edge (positive capacity), else -flow[a][b], the flow from b to a
-// that it would cancel.
+// that it would cancel. Never negative.
 std::int32_t residualCapacity(std::int32_t a, std::int32_t b);
 
+// What is derived from the loaded network and made only when it is needed.
+// Each is current for at most one network: loading another makes all of
+// them stale.
+enum class Derived { ResidualTable, NeighbourLists, DensityDecision, Count };
+bool isCurrent(Derived what);
+void markCurrent(Derived what);
+
 // residualCapacity of every pair, so that a pass of the table search reads
-// one row instead of two. No entry is negative: the flow on a forward edge
-// never exceeds its capacity, and a reverse direction offers only the flow
-// running against it. It is derived from capacity and flow only when a
-// search needs it (a sparse network is searched without it and never
-// touches its 3.2 MB) and then kept in step with flow.
-inline constexpr auto& residual = networkTables.residual;
-
-// Derives residual from capacity and flow over the loaded network, unless
-// it is current already.
-void deriveResidual();
-
-// After flow[a][b] changed: sets residual[a][b] and residual[b][a] when
-// residual is current; otherwise the next deriveResidual computes them.
-// Every change of flow must be reported so, before residualCapacity is
-// asked again: until the first report after clearTables, it takes flow to
-// be 0 without reading the table.
-void updateResidual(std::int32_t a, std::int32_t b);
+// one row instead of two, derived when first asked for (a sparse network is
+// searched without it and never touches its 3.2 MB) and then kept in step
+// by pushFlow.
+const SquareTable& currentResidual();
 
 // Zeroes capacity and flow over vertices 1 to count before a network is
-// stored. Only what an earlier network could have written is
-// cleared, so every writer of the tables must stay within the vertex count
-// it cleared for.
+// stored, and makes everything derived stale. Only what an earlier network
+// could have written is cleared, so every writer of the tables must stay
+// within the vertex count it cleared for.
 void clearTables(std::int32_t count);
-
-// Counts the networks loaded: it changes whenever clearTables starts a new
-// one, so that what is derived from the edges knows when to be made anew.
-std::uint64_t networkGeneration();
 
 // Two different vertices joined by an edge record, in either direction.
 struct JoinedPair {

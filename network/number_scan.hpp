@@ -1,19 +1,14 @@
+// Number parsing of the reader's quick path, on bytes already in memory.
 #pragma once
 
-// Scanning helpers of the network reader that work on bytes already in
-// memory, without bounds checks: the caller guarantees enough bytes.
+// These work without bounds checks: the caller guarantees enough bytes.
+
+#include "console/console.hpp"
 
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-// Space, tab, line feed, vertical tab, form feed, carriage return.
-inline bool isSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Digit value of every byte in base 16, 255 for a byte that is no digit.
 inline constexpr std::array<std::uint8_t, 256> DigitValues = [] {
@@ -94,36 +89,4 @@ template <typename Word>
   const int digits = leadingDecimalDigits(p, value);
   return digits > 0 && digits < 4 && (*p != '0' || digits == 1) &&
          isSpace(static_cast<unsigned char>(p[digits]));
-}
-
-// Classes of the 64 bytes at p: bit i is set when byte i is white space,
-// or a line feed.
-struct ByteClasses {
-  std::uint64_t spaces;
-  std::uint64_t lineFeeds;
-};
-
-inline ByteClasses classify64(const char* p) {
-  ByteClasses classes{0, 0};
-#if defined(__SSE2__)
-  for (int part = 0; part < 4; ++part) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
-    // Tab to carriage return are 9 to 13: (byte - 9) is at most 4, unsigned.
-    const __m128i fromTab = _mm_sub_epi8(bytes, _mm_set1_epi8(9));
-    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(fromTab, _mm_set1_epi8(4)), fromTab);
-    const __m128i blank = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
-    const __m128i lineFeed = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
-    const auto spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(control, blank)));
-    const auto lineFeeds = static_cast<unsigned>(_mm_movemask_epi8(lineFeed));
-    classes.spaces |= std::uint64_t{spaces} << (16 * part);
-    classes.lineFeeds |= std::uint64_t{lineFeeds} << (16 * part);
-  }
-#else
-  for (int i = 0; i < 64; ++i) {
-    const auto byte = static_cast<unsigned char>(p[i]);
-    classes.spaces |= std::uint64_t{isSpace(byte)} << i;
-    classes.lineFeeds |= std::uint64_t{byte == '\n'} << i;
-  }
-#endif
-  return classes;
 }

@@ -1,3 +1,5 @@
+// The dialogue that asks for the network file, and the loading of an open
+// file.
 #include "network/prompt.hpp"
 
 #include "console/console.hpp"
@@ -12,8 +14,7 @@
 bool loadNetworkFile(int fd, const char* fileName, NetworkLoader load) {
   const auto refusal = load(fd, fileName);
   if (::close(fd) != 0 && !refusal) {
-    writeErrorLine(std::string("maxflow: ") + fileName +
-                   ": cannot close the file: " + std::strerror(errno));
+    writeProblem(fileName, std::string("cannot close the file: ") + std::strerror(errno));
     return false;
   }
   if (refusal) {

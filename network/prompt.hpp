@@ -1,3 +1,4 @@
+// Asking for the network file and loading it.
 #pragma once
 
 #include <optional>

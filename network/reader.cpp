@@ -1,5 +1,8 @@
+// The second stage of the reader: the grammar of a network file, its quick
+// path for plain records and its refusals.
 #include "network/reader.hpp"
 
+#include "network/chunk_scanner.hpp"
 #include "network/network.hpp"
 #include "network/number_scan.hpp"
 
@@ -14,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <span>
 
 namespace {
 
@@ -25,17 +29,6 @@ constexpr std::int64_t TokenLimit = 4096;
 constexpr std::size_t QuoteLimit = 40;
 constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
-
-// The current chunk, with its carriage returns already removed. The
-// padding lets quick scans read a little past its end. One load uses it at
-// a time.
-constexpr std::size_t ChunkPadding = 64;
-alignas(64) char chunk[ReadChunkSize + ChunkPadding];
-
-// Offsets in the chunk of every byte that starts a token (is not white
-// space and follows white space), so that the quick path finds the parts
-// of a record without walking through them.
-std::uint16_t tokenStarts[ReadChunkSize / 2 + 1];
 
 // Thrown to abandon a malformed file; loadNetwork turns it into its result.
 struct Refusal {
@@ -134,12 +127,11 @@ constexpr std::int32_t LowestCapacity = -Int32Max;
   return true;
 }
 
-// The reading of one network file: the position in the current chunk, the
-// token index of the chunk and the line count, from the first byte to the
-// last record. Lives for one load.
-class Scanner {
+// The grammar of a network file over the chunks of its scanner, from the
+// first byte to the last record. Lives for one load.
+class Reader {
  public:
-  Scanner(int fd, std::string_view fileName) : fd_(fd), name_(fileName) {}
+  Reader(int fd, std::string_view fileName) : in_(fd), name_(fileName) {}
 
   // Reads the whole network into the tables; throws a Refusal.
   void readNetworkTokens();
@@ -151,16 +143,7 @@ class Scanner {
   [[noreturn]] void refuse(std::int64_t atLine, const std::string& problem) const {
     throw Refusal{std::string(name_) + ":" + std::to_string(atLine) + ": " + problem};
   }
-  [[noreturn]] void refuseUnreadable(int error) const {
-    throw Refusal{std::string(name_) + ": cannot read the file: " + std::strerror(error)};
-  }
 
-  std::int64_t lineAt(const char* p);
-  std::int64_t lastLine();
-  void indexTokens();
-  bool refill();
-  int peek();
-  void skipSpace();
   void skipLine();
   void startToken(Expected expected);
   void readLabel(Expected expected);
@@ -173,148 +156,37 @@ class Scanner {
   std::int32_t readRecordsQuickly(std::int32_t count, std::int32_t wanted);
   EdgeRecord readRecord(std::int32_t count, std::int32_t record);
 
-  int fd_;
+  ChunkScanner in_;
   std::string_view name_;
-  const char* pos_ = chunk;
-  const char* end_ = chunk;
-  bool endOfFile_ = false;
-
-  std::int32_t tokenCount_ = 0;
-  std::int32_t nextToken_ = 0;  // no earlier entry lies at or after pos_
-  bool spaceBeforeChunk_ = true;
-
-  // Lines are counted only when a message needs them: linesBefore_ counts
-  // the line feeds before countedTo_, which only moves forward.
-  std::int64_t linesBefore_ = 0;
-  const char* countedTo_ = chunk;
-  bool endedWithLineFeed_ = false;   // the last byte read so far is a line feed
-  std::int64_t chunkLineFeeds_ = 0;  // in the whole chunk, counted with the index
 
   // The line that a skip left at its 100-character bound, or 0. Only one
   // can be: a skip that stops inside a line leaves the next skip in it.
   std::int64_t cutLine_ = 0;
 };
 
-// The line of the byte at p, at or after every earlier call's p.
-std::int64_t Scanner::lineAt(const char* p) {
-  linesBefore_ += std::count(countedTo_, p, '\n');
-  countedTo_ = p;
-  return linesBefore_ + 1;
-}
-
-// The last line of a file that has ended: a final line feed starts no line.
-std::int64_t Scanner::lastLine() {
-  const std::int64_t atEnd = lineAt(pos_);
-  return endedWithLineFeed_ ? atEnd - 1 : atEnd;
-}
-
-void Scanner::indexTokens() {
-  const auto length = static_cast<std::size_t>(end_ - chunk);
-  std::int32_t count = 0;
-  std::int64_t lineFeedCount = 0;
-  std::uint64_t spaceBefore = spaceBeforeChunk_ ? 1 : 0;
-  for (std::size_t base = 0; base < length; base += 64) {
-    const ByteClasses classes = classify64(chunk + base);
-    std::uint64_t spaces = classes.spaces;
-    std::uint64_t lineFeeds = classes.lineFeeds;
-    if (length - base < 64) {
-      const std::uint64_t past = ~std::uint64_t{0} << (length - base);
-      spaces |= past;  // past the end starts nothing
-      lineFeeds &= ~past;
-    }
-    lineFeedCount += std::popcount(lineFeeds);
-    std::uint64_t starts = ~spaces & ((spaces << 1) | spaceBefore);
-    spaceBefore = spaces >> 63;
-    for (; starts != 0; starts &= starts - 1) {
-      tokenStarts[count++] =
-          static_cast<std::uint16_t>(base + static_cast<std::size_t>(std::countr_zero(starts)));
-    }
-  }
-  tokenCount_ = count;
-  nextToken_ = 0;
-  chunkLineFeeds_ = lineFeedCount;
-}
-
-// Reads the next chunk; false at the end of the file.
-bool Scanner::refill() {
-  linesBefore_ += countedTo_ == chunk ? chunkLineFeeds_ : std::count(countedTo_, end_, '\n');
-  if (end_ != chunk) {
-    spaceBeforeChunk_ = isSpace(static_cast<unsigned char>(end_[-1]));
-    endedWithLineFeed_ = end_[-1] == '\n';
-  }
-  pos_ = chunk;
-  end_ = chunk;
-  countedTo_ = chunk;
-  tokenCount_ = 0;
-  chunkLineFeeds_ = 0;
-  while (!endOfFile_) {
-    const ssize_t got = ::read(fd_, chunk, ReadChunkSize);
-    if (got < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      refuseUnreadable(errno);
-    }
-    if (got == 0) {
-      endOfFile_ = true;
-      break;
-    }
-    char* last = chunk + got;
-    if (std::memchr(chunk, '\r', static_cast<std::size_t>(got)) != nullptr) {
-      last = std::remove(chunk, last, '\r');
-    }
-    end_ = last;
-    if (pos_ != end_) {
-      indexTokens();
-      return true;
-    }
-  }
-  return false;
-}
-
-// The next character as an unsigned byte, or -1 at the end of the file.
-int Scanner::peek() {
-  if (pos_ == end_ && !refill()) {
-    return -1;
-  }
-  return static_cast<unsigned char>(*pos_);
-}
-
-void Scanner::skipSpace() {
-  for (;;) {
-    if (pos_ == end_ && !refill()) {
-      return;
-    }
-    if (!isSpace(*pos_)) {
-      return;
-    }
-    ++pos_;
-  }
-}
-
 // Consumes up to and including the next line feed, but at most 100
 // characters; remembers the line when it stops inside it.
-void Scanner::skipLine() {
-  if (peek() < 0) {
+void Reader::skipLine() {
+  if (in_.peek() < 0) {
     return;
   }
-  const std::int64_t line = lineAt(pos_);
+  const std::int64_t line = in_.line();
   for (int taken = 0; taken < LineSkipLimit; ++taken) {
-    const int c = peek();
+    const int c = in_.peek();
     if (c < 0) {
       return;
     }
-    ++pos_;
+    in_.advance();
     if (c == '\n') {
       return;
     }
   }
-  if (peek() >= 0 && cutLine_ == 0) {
+  if (in_.peek() >= 0 && cutLine_ == 0) {
     cutLine_ = line;
   }
 }
 
-std::string Scanner::notes() const {
+std::string Reader::notes() const {
   if (cutLine_ == 0) {
     return "";
   }
@@ -324,81 +196,79 @@ std::string Scanner::notes() const {
 }
 
 // Skips white space; refuses the file when it ends there.
-void Scanner::startToken(Expected expected) {
-  skipSpace();
-  if (peek() < 0) {
-    refuse(lastLine(), "expected " + describe(expected) + ", found the end of the file");
+void Reader::startToken(Expected expected) {
+  in_.skipSpace();
+  if (in_.peek() < 0) {
+    refuse(in_.lastLine(), "expected " + describe(expected) + ", found the end of the file");
   }
 }
 
-[[noreturn]] void Scanner::refuseTooLong(Expected expected, const char* kind) {
-  refuse(lineAt(pos_), "expected " + describe(expected) + ", found " + kind + " of more than " +
+[[noreturn]] void Reader::refuseTooLong(Expected expected, const char* kind) {
+  refuse(in_.line(), "expected " + describe(expected) + ", found " + kind + " of more than " +
                            std::to_string(TokenLimit) + " characters");
 }
 
-void Scanner::readLabel(Expected expected) {
+void Reader::readLabel(Expected expected) {
   startToken(expected);
   for (std::int64_t length = 0;; ++length) {
-    if (pos_ == end_ && !refill()) {
-      return;
-    }
-    if (isSpace(*pos_)) {
+    const int c = in_.peek();
+    if (c < 0 || isSpace(c)) {
       return;
     }
     if (length == TokenLimit) {
       refuseTooLong(expected, "a label");
     }
-    ++pos_;
+    in_.advance();
   }
 }
 
 // Adds the rest of the token at the input position, as far as it is shown.
-void Scanner::quoteRestOfToken(Quote& quote) {
-  for (int c = peek(); c >= 0 && !isSpace(c) && !quote.cut(); c = peek()) {
+void Reader::quoteRestOfToken(Quote& quote) {
+  for (int c = in_.peek(); c >= 0 && !isSpace(c) && !quote.cut(); c = in_.peek()) {
     quote.add(c);
-    ++pos_;
+    in_.advance();
   }
 }
 
 // A token holds no line feed, so the line where reading it stopped is the
 // line it starts on.
-[[noreturn]] void Scanner::refuseNotNumber(Expected expected, Quote& quote) {
+[[noreturn]] void Reader::refuseNotNumber(Expected expected, Quote& quote) {
   quoteRestOfToken(quote);
-  refuse(lineAt(pos_), "expected " + describe(expected) + ", found " + quote.shown());
+  refuse(in_.line(), "expected " + describe(expected) + ", found " + quote.shown());
 }
 
-[[noreturn]] void Scanner::refuseOutOfRange(Expected expected, std::int64_t low, std::int64_t high,
+[[noreturn]] void Reader::refuseOutOfRange(Expected expected, std::int64_t low, std::int64_t high,
                                             const Quote& quote) {
-  refuse(lineAt(pos_), "expected " + describe(expected) + " (from " + std::to_string(low) + " to " +
+  refuse(in_.line(), "expected " + describe(expected) + " (from " + std::to_string(low) + " to " +
                            std::to_string(high) + "), found " + quote.shown());
 }
 
 // Reads an integer with an optional sign whose base its prefix chooses
 // (0x hexadecimal, 0 octal, else decimal). It ends at the first character
 // that is not a digit of its base, which then starts the next token.
-std::int32_t Scanner::readNumber(Expected expected, std::int32_t low, std::int32_t high) {
+std::int32_t Reader::readNumber(Expected expected, std::int32_t low, std::int32_t high) {
   startToken(expected);
   Quote quote;
   std::int64_t length = 0;
   auto take = [this, &quote, &length](int c) {
     quote.add(c);
-    ++pos_;
+    in_.advance();
     ++length;
   };
-  int c = peek();
+  int c = in_.peek();
   const bool negative = c == '-';
   if (c == '-' || c == '+') {
     take(c);
-    c = peek();
+    c = in_.peek();
   }
   int base = 10;
   if (c == '0') {
     take(c);
-    c = peek();
+    c = in_.peek();
     base = 8;
     if (c == 'x' || c == 'X') {
       take(c);
-      c = peek();
+      c = in_.peek();
       base = 16;
       if (digitValue(c, base) < 0) {
         refuseNotNumber(expected, quote);
@@ -417,7 +287,7 @@ std::int32_t Scanner::readNumber(Expected expected, std::int32_t low, std::int32
     take(c);
     magnitude = std::min(
         magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit), Beyond);
-    c = peek();
+    c = in_.peek();
   }
   const std::int64_t value =
       negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
@@ -430,42 +300,35 @@ std::int32_t Scanner::readNumber(Expected expected, std::int32_t low, std::int32
 // The common case of the records: four plain tokens each, ending inside the
 // chunk, found through the token index. Reads and stores up to `wanted` of
 // them and returns how many; stops, consuming nothing more, at anything
-// else, which is left to readRecord. Works on copies of the members, which
-// the stores into the tables could otherwise overwrite as far as the
-// compiler knows.
-std::int32_t Scanner::readRecordsQuickly(std::int32_t count, std::int32_t wanted) {
-  const auto offset = pos_ - chunk;
-  const std::int32_t tokens = tokenCount_;
-  std::int32_t t = nextToken_;
-  while (t < tokens && tokenStarts[t] < offset) {
-    ++t;
-  }
-  nextToken_ = t;
+// else, which is left to readRecord.
+std::int32_t Reader::readRecordsQuickly(std::int32_t count, std::int32_t wanted) {
   // A position inside a token ("3;" read as far as 3) is left to readRecord.
-  if (t < tokens && tokenStarts[t] != offset && !isSpace(static_cast<unsigned char>(*pos_))) {
+  if (in_.insideToken()) {
     return 0;
   }
-  const char* at = pos_;
+  const std::span<const std::uint16_t> starts = in_.tokenStartsAhead();
+  const char* chunk = in_.chunk();
+  const char* at = in_.position();
+  std::size_t t = 0;
   std::int32_t done = 0;
   // A token after the record shows that the record ends in this chunk.
-  for (; done < wanted && t + 4 < tokens; ++done, t += 4) {
+  for (; done < wanted && t + 4 < starts.size(); ++done, t += 4) {
     EdgeRecord edge{};
     const char* after = nullptr;
-    if (tokenStarts[t + 1] - tokenStarts[t] > TokenLimit ||
-        !parseVertexQuickly(chunk + tokenStarts[t + 1], count, edge.tail) ||
-        !parseVertexQuickly(chunk + tokenStarts[t + 2], count, edge.head) ||
-        !parseCapacityQuickly(chunk + tokenStarts[t + 3], edge.amount, after)) {
+    if (starts[t + 1] - starts[t] > TokenLimit ||
+        !parseVertexQuickly(chunk + starts[t + 1], count, edge.tail) ||
+        !parseVertexQuickly(chunk + starts[t + 2], count, edge.head) ||
+        !parseCapacityQuickly(chunk + starts[t + 3], edge.amount, after)) {
       break;
     }
     storeEdge(edge.tail, edge.head, edge.amount);
     at = after;
   }
-  pos_ = at;
-  nextToken_ = t;
+  in_.moveTo(at, t);
   return done;
 }
 
-EdgeRecord Scanner::readRecord(std::int32_t count, std::int32_t record) {
+EdgeRecord Reader::readRecord(std::int32_t count, std::int32_t record) {
   readLabel({"the label", record});
   EdgeRecord edge{};
   edge.tail = readNumber({"the tail", record}, 1, count);
@@ -474,7 +337,7 @@ EdgeRecord Scanner::readRecord(std::int32_t count, std::int32_t record) {
   return edge;
 }
 
-void Scanner::readNetworkTokens() {
+void Reader::readNetworkTokens() {
   skipLine();
   skipLine();
   readLabel({"the first label of the header", 0});
@@ -506,11 +369,14 @@ void Scanner::readNetworkTokens() {
 }  // namespace
 
 std::optional<std::string> loadNetwork(int fd, std::string_view fileName) {
-  Scanner scanner(fd, fileName);
+  Reader reader(fd, fileName);
   try {
-    scanner.readNetworkTokens();
+    reader.readNetworkTokens();
   } catch (const Refusal& refusal) {
-    return refusal.message + scanner.notes();
+    return refusal.message + reader.notes();
+  } catch (const UnreadableFile& failure) {
+    return std::string(fileName) + ": cannot read the file: " + std::strerror(failure.error) +
+           reader.notes();
   }
   return std::nullopt;
 }

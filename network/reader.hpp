@@ -1,12 +1,9 @@
+// Reading a network file into the tables.
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-
-// The file is read in chunks of this size, whatever its length.
-inline constexpr std::size_t ReadChunkSize = 64 * 1024;
 
 // Loads the network from the open file descriptor `fd`, filling the counts,
 // `capacity` and zeroing `flow` over the network's vertices.

@@ -1,3 +1,4 @@
+// The cut, the flows and the picture, and writing a file in its place.
 #include "report/reports.hpp"
 
 #include "console/console.hpp"
@@ -51,14 +52,15 @@ void writeMinimumCut(TextOut& out, const std::int32_t* intree) {
   out << "Cut capacity: " << total << "\n";
 }
 
-void writeEdgeFlows(TextOut& out) {
+void writeEdgeFlows(TextOut& out, const FlowTable& flow) {
   out << "\nEdge flows (tail head capacity flow):\n";
   forEachEdge([&](std::int32_t a, std::int32_t b) {
     out << a << " " << b << " " << capacity[a][b] << " " << flow[a][b] << "\n";
   });
 }
 
-void writeFlowPicture(TextOut& out, const std::int32_t* intree, std::int64_t totalFlow) {
+void writeFlowPicture(TextOut& out, const std::int32_t* intree, const FlowTable& flow,
+                      std::int64_t totalFlow) {
   out << "digraph maxflow {\n  label=\"maximum flow " << totalFlow << "\";\n"
       << "  rankdir=LR;\n  node [shape=circle];\n";
   for (std::int32_t v = 1; v <= vertexCount; ++v) {

@@ -1,14 +1,18 @@
+// The reports on a solved network: the cut, the flows, the picture, and
+// the safe replacement of the picture's file.
 #pragma once
 
 #include "console/console.hpp"
+#include "network/network.hpp"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-// Reports on a solved network, made from the tables and from the tree of
-// the last search, which failed: `intree[v]` is 1 for every vertex that it
-// reached from the source, the source side of a minimum cut.
+// Reports on a solved network, made from capacity, from the settled flow
+// table and from the tree of the last search, which failed: `intree[v]` is
+// 1 for every vertex that it reached from the source, the source side of a
+// minimum cut.
 
 // Each report goes to `out`, whose buffer is handed on whenever it is full,
 // so that the report of a dense network takes no more memory than a small
@@ -19,11 +23,12 @@
 void writeMinimumCut(TextOut& out, const std::int32_t* intree);
 
 // An empty line and every edge with its capacity and flow.
-void writeEdgeFlows(TextOut& out);
+void writeEdgeFlows(TextOut& out, const FlowTable& flow);
 
 // The solved network as a Graphviz digraph: every vertex, every edge
 // labelled flow/capacity, the cut edges in red and the source side filled.
-void writeFlowPicture(TextOut& out, const std::int32_t* intree, std::int64_t totalFlow);
+void writeFlowPicture(TextOut& out, const std::int32_t* intree, const FlowTable& flow,
+                      std::int64_t totalFlow);
 
 // Writes a file with `write` to a temporary file beside `path` and renames
 // it into place, so that a failure leaves no partial file. Returns the

@@ -16,6 +16,7 @@ std::string describe(const Parts&... parts) {
 }
 
 std::string checkPairs() {
+  const FlowTable& flow = settledFlow();
   for (std::int32_t a = 1; a <= vertexCount; ++a) {
     for (std::int32_t b = 1; b <= vertexCount; ++b) {
       const std::int32_t f = flow[a][b];
@@ -32,6 +33,7 @@ std::string checkPairs() {
 }
 
 std::int64_t netFlowOut(std::int32_t v) {
+  const FlowTable& flow = settledFlow();
   std::int64_t sum = 0;
   for (std::int32_t b = 1; b <= vertexCount; ++b) {
     sum += flow[v][b];
@@ -56,14 +58,16 @@ std::string checkConservation(std::int64_t totalFlow) {
 }  // namespace
 
 std::vector<std::int32_t> verticesReachableFromSource() {
+  const FlowTable& flow = settledFlow();
   std::vector<char> seen(static_cast<std::size_t>(vertexCount) + 1, 0);
   std::vector<std::int32_t> queue{source};
   seen[static_cast<std::size_t>(source)] = 1;
   for (std::size_t next = 0; next < queue.size(); ++next) {
     const std::int32_t a = queue[next];
     for (std::int32_t b = 1; b <= vertexCount; ++b) {
-      const std::int64_t spare = std::int64_t{capacity[a][b] > 0 ? capacity[a][b] : 0} - flow[a][b];
-      if (a != b && spare > 0 && seen[static_cast<std::size_t>(b)] == 0) {
+      const std::int64_t residual =
+          std::int64_t{capacity[a][b] > 0 ? capacity[a][b] : 0} - flow[a][b];
+      if (a != b && residual > 0 && seen[static_cast<std::size_t>(b)] == 0) {
         seen[static_cast<std::size_t>(b)] = 1;
         queue.push_back(b);
       }

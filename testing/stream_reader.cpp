@@ -7,12 +7,6 @@
 
 #include <string>
 
-namespace {
-
-bool isVertex(std::int32_t v) { return v >= 1 && v <= vertexCount; }
-
-}  // namespace
-
 std::optional<std::string> readNetworkByStream(std::istream& in) {
   in.unsetf(std::ios::basefield);
   std::string label;

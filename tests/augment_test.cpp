@@ -1,6 +1,6 @@
 #include "flow/augment.hpp"
 #include "flow/search.hpp"
-#include "flow/sparse_search.hpp"
+#include "flow/list_search.hpp"
 #include "network/network.hpp"
 #include "testing/flow_check.hpp"
 #include "testing/reference_flow.hpp"
@@ -68,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SolveTest, testing::ValuesIn(solveCases()),
 
 // Every entry antisymmetric and inside its capacity, checked directly.
 void expectFlowWithinCapacities() {
+  const FlowTable& flow = settledFlow();
   for (std::int32_t a = 1; a <= vertexCount; ++a) {
     for (std::int32_t b = 1; b <= vertexCount; ++b) {
       ASSERT_EQ(flow[a][b], -flow[b][a]) << a << "," << b;
@@ -88,7 +89,6 @@ TEST(AugmentInvariants, FlowStaysAntisymmetricAndWithinCapacities) {
     while (findWidestPath(source, sink) != 0) {
       ASSERT_GT(val[sink], 0);
       augmentAlongPath();
-      settleFlow();
       expectFlowWithinCapacities();
       if (HasFatalFailure()) {
         return;
@@ -128,9 +128,10 @@ TEST(AugmentDifferential, GeneratedNetworksMatchEdmondsKarp) {
 std::vector<std::int32_t> flowOfTableSearch(const std::string& text) {
   loadValid(text);
   traceOn = 0;
-  while (findWidestPathInterleaved(source, sink) != 0) {
+  while (findWidestPathTraced(source, sink) != 0) {
     augmentAlongPath();
   }
+  const FlowTable& flow = settledFlow();
   std::vector<std::int32_t> table;
   for (std::int32_t a = 1; a <= vertexCount; ++a) {
     table.insert(table.end(), flow[a] + 1, flow[a] + vertexCount + 1);
@@ -138,8 +139,8 @@ std::vector<std::int32_t> flowOfTableSearch(const std::string& text) {
   return table;
 }
 
-// The list search keeps its flow in the lists; whatever reads the table
-// settles it first. Solved with the list search, and now and then one of
+// The list search keeps its flow in the lists, and the table is settled
+// from them whenever it is read. Solved with the list search, and now and then one of
 // the table searches (which settle the table first), the table must end as
 // the table search alone leaves it: same paths, same flow, in both
 // directions of every pair.
@@ -156,13 +157,13 @@ TEST(ListFlow, SettlesToTheFlowOfTheTableSearch) {
     SCOPED_TRACE("network " + std::to_string(t));
     const std::vector<std::int32_t> expected = flowOfTableSearch(texts[t]);
     loadValid(texts[t]);
-    const WidestPathSearch searches[] = {findWidestPathSparse, findWidestPathSparse,
-                                         findWidestPathVectorized, findWidestPathSparse,
-                                         findWidestPathInterleaved};
+    const WidestPathSearch searches[] = {findWidestPathInLists, findWidestPathInLists,
+                                         findWidestPathInTable, findWidestPathInLists,
+                                         findWidestPathTraced};
     for (std::size_t step = 0; searches[step % std::size(searches)](source, sink) != 0; ++step) {
       augmentAlongPath();
     }
-    settleFlow();
+    const FlowTable& flow = settledFlow();
     std::size_t at = 0;
     for (std::int32_t a = 1; a <= vertexCount; ++a) {
       for (std::int32_t b = 1; b <= vertexCount; ++b, ++at) {

@@ -17,8 +17,7 @@ const std::string Network =
     "t\n\nV E 4 5\ns 1 .\nt 4 .\ne 1 2 3\ne 1 3 2\ne 2 4 3\ne 3 4 2\ne 2 3 1\n";
 
 void setFlow(std::int32_t a, std::int32_t b, std::int32_t amount) {
-  flow[a][b] = amount;
-  flow[b][a] = -amount;
+  pushFlow(a, b, amount - settledFlow()[a][b]);
 }
 
 struct Corruption {
@@ -31,7 +30,6 @@ struct Corruption {
 std::vector<Corruption> corruptions() {
   return {
       {"None", [] {}, 5, ""},
-      {"NotAntisymmetric", [] { flow[2][3] = 1; }, 5, "flow is not antisymmetric at (2, 3)"},
       {"AboveCapacity",
        [] {
          setFlow(1, 2, 4);

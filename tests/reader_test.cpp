@@ -1,3 +1,4 @@
+#include "network/chunk_scanner.hpp"
 #include "network/reader.hpp"
 #include "network/network.hpp"
 #include "testing/stream_reader.hpp"
@@ -205,13 +206,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReaderTest, testing::ValuesIn(readerCases()),
 
 TEST(ReaderReload, ClearsWhatEarlierLoadsWrote) {
   loadValid(Sample);
-  flow[1][2] = 3;
-  flow[2][1] = -3;
+  pushFlow(1, 2, 3);
   loadValid("t\n\nV E 4 0\ns 1 .\nt 4 .\n");
   for (std::int32_t i = 1; i <= 4; ++i) {
     for (std::int32_t j = 1; j <= 4; ++j) {
       EXPECT_EQ(capacity[i][j], 0) << i << "," << j;
-      EXPECT_EQ(flow[i][j], 0) << i << "," << j;
+      EXPECT_EQ(settledFlow()[i][j], 0) << i << "," << j;
     }
   }
 }

@@ -56,7 +56,7 @@ std::string minimumCutReport(const std::int32_t* tree) {
 }
 
 std::string edgeFlowReport() {
-  return captured([] { writeEdgeFlows(standardOutput); });
+  return captured([] { writeEdgeFlows(standardOutput, settledFlow()); });
 }
 
 bool contains(const std::vector<std::int32_t>& vertices, std::int32_t v) {
@@ -133,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EdgeFlows, ListingAloneIsAFeasibleMaximumFlow) {
   for (std::uint64_t seed = 1; seed <= 400; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    loadValid(randomSmallNetwork(seed, seed % 4 == 0 ? 30 : 9));
+    const std::string text = randomSmallNetwork(seed, seed % 4 == 0 ? 30 : 9);
+    loadValid(text);
     const FlowResult result = solveUntraced();
     std::istringstream in(edgeFlowReport());
     std::string line;
@@ -143,15 +144,12 @@ TEST(EdgeFlows, ListingAloneIsAFeasibleMaximumFlow) {
     for (Edge edge{}; in >> edge.tail >> edge.head >> edge.capacity >> edge.flow;) {
       listed.push_back(edge);
     }
-    for (std::int32_t a = 1; a <= vertexCount; ++a) {
-      std::fill(flow[a] + 1, flow[a] + vertexCount + 1, 0);
-    }
+    loadValid(text);  // the flow table starts empty again
     for (const Edge& edge : listed) {
       ASSERT_NE(edge.tail, edge.head);
       ASSERT_GT(edge.capacity, 0);
       ASSERT_EQ(edge.capacity, capacity[edge.tail][edge.head]);
-      flow[edge.tail][edge.head] = static_cast<std::int32_t>(edge.flow);
-      flow[edge.head][edge.tail] = static_cast<std::int32_t>(-edge.flow);
+      pushFlow(edge.tail, edge.head, static_cast<std::int32_t>(edge.flow));
     }
     ASSERT_EQ(checkMaximumFlow(result.totalFlow), "");
   }
@@ -160,7 +158,7 @@ TEST(EdgeFlows, ListingAloneIsAFeasibleMaximumFlow) {
 TEST(FlowPicture, MarksSourceSinkCutAndFlows) {
   loadValid("t\n\nV E 3 2\ns 1 .\nt 3 .\ne 1 2 4\ne 2 3 3\n");
   solveUntraced();
-  EXPECT_EQ(captured([] { writeFlowPicture(standardOutput, intree, 3); }),
+  EXPECT_EQ(captured([] { writeFlowPicture(standardOutput, intree, settledFlow(), 3); }),
             "digraph maxflow {\n  label=\"maximum flow 3\";\n  rankdir=LR;\n"
             "  node [shape=circle];\n"
             "  1 [label=\"1\\nsource\", shape=doublecircle, style=filled, fillcolor=lightblue];\n"

@@ -1,6 +1,6 @@
 #include "flow/search.hpp"
-#include "flow/sparse_search.hpp"
-#include "flow/vector_pass.hpp"
+#include "flow/list_search.hpp"
+#include "flow/table_pass.hpp"
 #include "network/network.hpp"
 #include "tests/support/network_fixture.hpp"
 
@@ -83,9 +83,7 @@ TEST_P(SearchTest, UnreachableTarget) {
 TEST_P(SearchTest, ReverseDirectionOffersItsFlowCapped) {
   // Flow 4 runs 3 -> 2; the search from 1 may cancel it going 2 -> 3.
   loadValid("t\n\nV E 4 3\ns 1 .\nt 4 .\ne 1 2 3\ne 3 2 9\ne 3 4 9\n");
-  flow[3][2] = 4;
-  flow[2][3] = -4;
-  updateResidual(3, 2);
+  pushFlow(3, 2, 4);
   ASSERT_EQ(search(1, 4), 1);
   EXPECT_EQ(val[3], 3);  // min(val[2] = 3, flow 4)
   EXPECT_EQ(dad[3], 2);
@@ -101,9 +99,9 @@ TEST_P(SearchTest, StartOrTargetOutsideNetworkFindsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, SearchTest,
-                         testing::Values(NamedSearch{"Interleaved", findWidestPathInterleaved},
-                                         NamedSearch{"Vectorized", findWidestPathVectorized},
-                                         NamedSearch{"Sparse", findWidestPathSparse}),
+                         testing::Values(NamedSearch{"Interleaved", findWidestPathTraced},
+                                         NamedSearch{"Vectorized", findWidestPathInTable},
+                                         NamedSearch{"Sparse", findWidestPathInLists}),
                          [](const testing::TestParamInfo<NamedSearch>& tested) {
                            return std::string(tested.param.name);
                          });
@@ -124,9 +122,9 @@ SearchState stateAfter(WidestPathSearch search) {
 
 // Both searches, run on the same tables before every augmentation, leave
 // the same arrays and choose the same path.
-void expectSameSearches(WidestPathSearch fastSearch = findWidestPathVectorized) {
+void expectSameSearches(WidestPathSearch fastSearch = findWidestPathInTable) {
   for (int step = 0;; ++step) {
-    const SearchState plain = stateAfter(findWidestPathInterleaved);
+    const SearchState plain = stateAfter(findWidestPathTraced);
     const SearchState fast = stateAfter(fastSearch);
     ASSERT_EQ(plain, fast) << "search " << step;
     if (plain.found == 0) {
@@ -138,15 +136,15 @@ void expectSameSearches(WidestPathSearch fastSearch = findWidestPathVectorized) 
 
 // Every build of the pass in the program, on each instruction set this
 // processor has; the start-up choice is put back after each test.
-class SearchDifferential : public testing::TestWithParam<VectorPass> {
+class SearchDifferential : public testing::TestWithParam<TablePass> {
  protected:
   void SetUp() override {
     if (!GetParam().supported()) {
       GTEST_SKIP() << "this processor lacks " << GetParam().name;
     }
-    useVectorPass(GetParam());
+    useTablePass(GetParam());
   }
-  void TearDown() override { useVectorPass(widestSupportedPass()); }
+  void TearDown() override { useTablePass(widestSupportedPass()); }
 };
 
 // Random small networks rich in ties, then generated large ones.
@@ -179,19 +177,19 @@ void expectSameSearchesOnGeneratedNetworks(WidestPathSearch fastSearch) {
 }
 
 TEST_P(SearchDifferential, VectorizedMatchesInterleavedOnSmallNetworks) {
-  expectSameSearchesOnSmallNetworks(findWidestPathVectorized);
+  expectSameSearchesOnSmallNetworks(findWidestPathInTable);
 }
 
 TEST_P(SearchDifferential, VectorizedMatchesInterleavedOnGeneratedNetworks) {
-  expectSameSearchesOnGeneratedNetworks(findWidestPathVectorized);
+  expectSameSearchesOnGeneratedNetworks(findWidestPathInTable);
 }
 
 TEST(SparseSearchDifferential, MatchesInterleavedOnSmallNetworks) {
-  expectSameSearchesOnSmallNetworks(findWidestPathSparse);
+  expectSameSearchesOnSmallNetworks(findWidestPathInLists);
 }
 
 TEST(SparseSearchDifferential, MatchesInterleavedOnGeneratedNetworks) {
-  expectSameSearchesOnGeneratedNetworks(findWidestPathSparse);
+  expectSameSearchesOnGeneratedNetworks(findWidestPathInLists);
 }
 
 // The list search makes its lists from the records' list of joined pairs
@@ -210,25 +208,25 @@ TEST(SparseSearchLists, MatchTheTableWhateverTheRecordsDid) {
   for (const std::string& network : networks) {
     SCOPED_TRACE(network);
     loadValid(network);
-    const std::vector<Augmentation> expected = recordAugmentations(findWidestPathInterleaved);
+    const std::vector<Augmentation> expected = recordAugmentations(findWidestPathTraced);
     loadValid(network);
-    EXPECT_EQ(recordAugmentations(findWidestPathSparse), expected);
+    EXPECT_EQ(recordAugmentations(findWidestPathInLists), expected);
   }
 }
 
 }  // namespace
 
 // Shows a pass by its name in test output.
-void PrintTo(const VectorPass& pass, std::ostream* out) { *out << pass.name; }
+void PrintTo(const TablePass& pass, std::ostream* out) { *out << pass.name; }
 
 namespace {
 
-std::string passName(const testing::TestParamInfo<VectorPass>& pass) {
+std::string passName(const testing::TestParamInfo<TablePass>& pass) {
   std::string name = pass.param.name;
   std::erase(name, '.');
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Passes, SearchDifferential, testing::ValuesIn(vectorPasses()), passName);
+INSTANTIATE_TEST_SUITE_P(Passes, SearchDifferential, testing::ValuesIn(tablePasses()), passName);
 
 }  // namespace

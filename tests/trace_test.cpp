@@ -2,7 +2,7 @@
 
 #include "flow/augment.hpp"
 #include "flow/search.hpp"
-#include "flow/sparse_search.hpp"
+#include "flow/list_search.hpp"
 #include "network/network.hpp"
 #include "tests/support/captured_output.hpp"
 #include "tests/support/network_fixture.hpp"
@@ -26,14 +26,13 @@ TEST(PrintMatrices, WideNumbersAreWrittenWhole) {
   clearVertices(2);
   capacity[1][2] = 1000;
   capacity[2][1] = -1000;
-  flow[1][2] = 2147483647;
-  flow[2][1] = -100;
+  pushFlow(1, 2, 2147483647);
   capacity[2][2] = -5;
   EXPECT_EQ(captured(printMatrices),
             "     1         2    \n"
             "--------------------\n"
             "(  0,  0) (1000,2147483647) \n"
-            "(-1000,-100) ( -5,  0) \n");
+            "(-1000,-2147483647) ( -5,  0) \n");
 }
 
 TEST(PrintMatrices, OneVertex) {
@@ -91,7 +90,6 @@ TEST(TraceLines, AugmentationOfSingleEdgePath) {
   traceOn = 0;
   ASSERT_EQ(findWidestPath(source, sink), 1);
   augmentAlongPath();
-  settleFlow();
   EXPECT_EQ(captured([] { traceAugmentation(val[sink], dad); }),
             "Flow augmented by 7\n"
             "Path (starting at sink) = 3, 1, \n"

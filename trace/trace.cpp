@@ -1,3 +1,4 @@
+// The lines of the trace and the table of capacities and flows.
 #include "trace/trace.hpp"
 
 #include "console/console.hpp"
@@ -47,6 +48,7 @@ void traceAugmentation(std::int32_t amount, const std::int32_t* dad) {
 }
 
 void printMatrices() {
+  const FlowTable& flow = settledFlow();
   for (std::int32_t j = 1; j <= vertexCount; ++j) {
     standardOutput << "    " << padded(j, 2) << "    ";
   }

@@ -1,9 +1,9 @@
+// The step-by-step account of a traced run.
 #pragma once
 
 #include <cstdint>
 
-// The step-by-step account of a traced run, written to standard output with
-// a flush at every line end. The trace only reads what it is given and the
+// The trace is written to standard output with a flush at every line end. The trace only reads what it is given and the
 // network tables.
 
 // Before k joins the search tree: the val and intree rows and k.

@@ -1,7 +1,7 @@
 #include "tests/support/network_fixture.hpp"
 
 #include "flow/search.hpp"
-#include "flow/sparse_search.hpp"
+#include "flow/list_search.hpp"
 #include "network/network.hpp"
 
 #include <gtest/gtest.h>
@@ -13,9 +13,7 @@ void loadValid(std::string_view text) {
 
 FlowResult solveUntraced() {
   traceOn = 0;
-  const FlowResult result = augmentUntilMaximal();
-  settleFlow();
-  return result;
+  return augmentUntilMaximal();
 }
 
 std::vector<Augmentation> recordAugmentations(WidestPathSearch search) {

@@ -1,4 +1,6 @@
-#include "flow/vector_pass.hpp"
+// The table search's pass, built for each instruction set, and the choice
+// of the widest one the processor has.
+#include "flow/table_pass.hpp"
 
 #include "flow/search_state.hpp"
 #include "network/network.hpp"
@@ -23,12 +25,13 @@
 
 namespace {
 
-// Offers vertex i the path through k, capped by limit, and returns its val,
-// marked when i is in the tree.
+// Offers vertex i the path through k, whose residual capacity to i is
+// row[i], capped by limit, and returns its val, marked when i is in the
+// tree.
 [[gnu::always_inline]] inline std::int32_t offer(std::int32_t i, std::int32_t k,
-                                                 std::int32_t limit) {
-  const std::int32_t left = residual[k][i];
-  const auto offered = static_cast<std::uint32_t>(left < limit ? left : limit);
+                                                 const std::int32_t* row, std::int32_t limit) {
+  const std::int32_t residual = row[i];
+  const auto offered = static_cast<std::uint32_t>(residual < limit ? residual : limit);
   const std::uint32_t old = markedVal(i);
   const bool improves = offered > old;
   val[i] = static_cast<std::int32_t>(improves ? offered : old);
@@ -39,11 +42,11 @@ namespace {
 // The relaxation as one loop without branches, so that the compiler
 // vectorizes it for whichever instruction set the caller is built for.
 // Returns the largest val outside the tree, 0 when none is positive.
-[[gnu::always_inline]] inline std::int32_t relaxFrom(std::int32_t k) {
+[[gnu::always_inline]] inline std::int32_t relaxFrom(std::int32_t k, const std::int32_t* row) {
   const std::int32_t limit = takeIntoTree(k);
   std::int32_t largest = 0;
   for (std::int32_t i = 1; i <= vertexCount; ++i) {
-    const std::int32_t value = offer(i, k, limit);
+    const std::int32_t value = offer(i, k, row, limit);
     largest = value > largest ? value : largest;
   }
   return largest;
@@ -61,35 +64,37 @@ std::int32_t firstFrom(std::int32_t i, std::int32_t wanted) {
 }
 
 // A pass whose choice is a plain loop, for builds without compare masks.
-[[gnu::always_inline]] inline std::int32_t passWithPlainChoice(std::int32_t k) {
-  const std::int32_t largest = relaxFrom(k);
+[[gnu::always_inline]] inline std::int32_t passWithPlainChoice(std::int32_t k,
+                                                               const std::int32_t* row) {
+  const std::int32_t largest = relaxFrom(k, row);
   return largest > 0 ? firstFrom(1, largest) : 0;
 }
 
-// Each pass starts on a cache line, so that where its loop falls does not
-// move with unrelated code elsewhere in the program: a shift of 32 bytes
-// made the dense searches 4% slower on this project's machine.
-__attribute__((aligned(64))) std::int32_t passPortable(std::int32_t k) {
-  return passWithPlainChoice(k);
+// Each pass starts on a cache line, so that where its loop falls, and with
+// it the speed of the dense searches (BM_AllSearches/table-*), does not
+// move with unrelated code elsewhere in the program.
+__attribute__((aligned(64))) std::int32_t passPortable(std::int32_t k, const std::int32_t* row) {
+  return passWithPlainChoice(k, row);
 }
 
 #if MAXFLOW_X86_PATHS
 
 // SSE2 alone has no 32-bit minimum or maximum, so the relaxation only
 // vectorizes well from SSE4.1 on.
-__attribute__((target("sse4.1"), aligned(64))) std::int32_t passSse41(std::int32_t k) {
-  return passWithPlainChoice(k);
+__attribute__((target("sse4.1"), aligned(64))) std::int32_t passSse41(std::int32_t k,
+                                                                        const std::int32_t* row) {
+  return passWithPlainChoice(k, row);
 }
 
 // Written out because the stores are what costs: most groups of eight
 // vertices are not improved, and a group that is not is only read. The
 // choice compares whole vectors and takes the first hit from the mask,
 // which compilers do not do for a loop that stops early.
-__attribute__((target("avx2"), aligned(64))) std::int32_t passAvx2(std::int32_t k) {
+__attribute__((target("avx2"), aligned(64))) std::int32_t passAvx2(std::int32_t k,
+                                                                     const std::int32_t* row) {
   const std::int32_t limit = takeIntoTree(k);
   const __m256i limits = _mm256_set1_epi32(limit);
   const __m256i ks = _mm256_set1_epi32(k);
-  const std::int32_t* row = residual[k];
   __m256i largestLanes = _mm256_setzero_si256();
   std::int32_t i = 1;
   for (; i + 7 <= vertexCount; i += 8) {
@@ -112,7 +117,7 @@ __attribute__((target("avx2"), aligned(64))) std::int32_t passAvx2(std::int32_t 
   const __m128i lanes = _mm_max_epi32(pairs, _mm_shuffle_epi32(pairs, 0xB1));
   std::int32_t wanted = _mm_cvtsi128_si32(lanes);
   for (; i <= vertexCount; ++i) {
-    const std::int32_t value = offer(i, k, limit);
+    const std::int32_t value = offer(i, k, row, limit);
     wanted = value > wanted ? value : wanted;
   }
   if (wanted <= 0) {
@@ -130,8 +135,9 @@ __attribute__((target("avx2"), aligned(64))) std::int32_t passAvx2(std::int32_t 
   return firstFrom(i, wanted);
 }
 
-__attribute__((target("avx512f"), aligned(64))) std::int32_t passAvx512(std::int32_t k) {
-  const std::int32_t wanted = relaxFrom(k);
+__attribute__((target("avx512f"), aligned(64))) std::int32_t passAvx512(std::int32_t k,
+                                                                         const std::int32_t* row) {
+  const std::int32_t wanted = relaxFrom(k, row);
   if (wanted <= 0) {
     return 0;
   }
@@ -159,7 +165,7 @@ bool hasAvx2() { return CPU_FEATURE_ACTIVE(AVX2); }
 bool hasAvx512() { return CPU_FEATURE_ACTIVE(AVX512F); }
 #endif
 
-constexpr VectorPass Passes[] = {
+constexpr TablePass Passes[] = {
 #if MAXFLOW_X86_PATHS
     {"avx512", hasAvx512, passAvx512},
     {"avx2", hasAvx2, passAvx2},
@@ -168,8 +174,8 @@ constexpr VectorPass Passes[] = {
     {"portable", anyProcessor, passPortable},
 };
 
-const VectorPass& findWidestSupported() {
-  for (const VectorPass& pass : Passes) {
+const TablePass& findWidestSupported() {
+  for (const TablePass& pass : Passes) {
     if (pass.supported()) {
       return pass;
     }
@@ -177,14 +183,14 @@ const VectorPass& findWidestSupported() {
   return Passes[std::size(Passes) - 1];
 }
 
-std::int32_t (*chosenPass)(std::int32_t) = findWidestSupported().pass;
+std::int32_t (*chosenPass)(std::int32_t, const std::int32_t*) = findWidestSupported().pass;
 
 }  // namespace
 
-std::span<const VectorPass> vectorPasses() { return Passes; }
+std::span<const TablePass> tablePasses() { return Passes; }
 
-const VectorPass& widestSupportedPass() { return findWidestSupported(); }
+const TablePass& widestSupportedPass() { return findWidestSupported(); }
 
-void useVectorPass(const VectorPass& pass) { chosenPass = pass.pass; }
+void useTablePass(const TablePass& pass) { chosenPass = pass.pass; }
 
-std::int32_t vectorPass(std::int32_t k) { return chosenPass(k); }
+std::int32_t tablePass(std::int32_t k, const std::int32_t* row) { return chosenPass(k, row); }

@@ -1,4 +1,6 @@
-#include "flow/sparse_search.hpp"
+// The list search: the lists of neighbours, their upkeep at every push,
+// the flow they hold, and the search over them.
+#include "flow/list_search.hpp"
 
 #include "flow/search_state.hpp"
 #include "flow/waiting_queue.hpp"
@@ -19,7 +21,7 @@ namespace {
 // in the cache.
 struct Neighbour {
   std::int32_t vertex;
-  std::int32_t left;  // residualCapacity(v, vertex)
+  std::int32_t residual;  // residualCapacity(v, vertex)
 };
 std::vector<Neighbour> neighbours;
 std::int32_t firstNeighbour[MatrixSize + 1];
@@ -28,21 +30,14 @@ std::int32_t firstNeighbour[MatrixSize + 1];
 // skips them. On most networks the reverse directions carry no flow, so
 // that is about half of every list.
 std::int32_t offeringEnd[MatrixSize];
-std::uint64_t listsGeneration = 0;  // the network the lists were made for
-// The network whose lists hold flow that the flow table lacks: while the
-// lists are in use, augmentations change only them, and settleFlow writes
-// the table from them when something is about to read it. So a run that
-// prints only the result never writes the table, whose pages the system
-// would otherwise clear and map (on 902 vertices a large page and some 50
-// small ones, a tenth of the run).
-std::uint64_t flowAheadGeneration = 0;
-std::uint64_t decisionGeneration = 0;  // the network `sparse` was decided for
+// Whether the loaded network is sparse, once Derived::DensityDecision is
+// current.
 bool sparse = false;
 
 // The list search pays when a pass over a vertex's list costs less than a
 // vectorized pass over the whole row, which reads several vertices a step:
-// measured on 902 vertices, the two break even at about one pair in four
-// joined by an edge.
+// the two break even at about one pair in four joined by an edge
+// (BM_AllSearches on the sparse902x40k and sparse902x100k networks).
 constexpr std::int64_t DenseFactor = 4;
 
 // Whether a and b are joined by an edge, in either direction: only then can
@@ -106,7 +101,7 @@ void listSharedEdges() {
 Neighbour* listStart(std::int32_t v) { return neighbours.data() + firstNeighbour[v]; }
 Neighbour* listEnd(std::int32_t v) { return neighbours.data() + firstNeighbour[v + 1]; }
 
-bool offers(const Neighbour& neighbour) { return neighbour.left > 0; }
+bool offers(const Neighbour& neighbour) { return neighbour.residual > 0; }
 
 void putOfferingFirst() {
   for (std::int32_t v = 1; v <= vertexCount; ++v) {
@@ -122,7 +117,7 @@ void makeNeighbourLists() {
     listSharedEdges();
   }
   putOfferingFirst();
-  listsGeneration = networkGeneration();
+  markCurrent(Derived::NeighbourLists);
 }
 
 WaitingQueue waiting;
@@ -134,7 +129,7 @@ void relaxNeighbours(std::int32_t k) {
   const Neighbour* last = neighbours.data() + offeringEnd[k];
   for (const Neighbour* next = listStart(k); next != last; ++next) {
     const std::int32_t i = next->vertex;
-    const std::int32_t offer = next->left < limit ? next->left : limit;
+    const std::int32_t offer = next->residual < limit ? next->residual : limit;
     const std::int32_t old = val[i];
     if (static_cast<std::uint32_t>(offer) > markedVal(i)) {
       val[i] = offer;
@@ -168,61 +163,53 @@ void keepOfferingFirst(std::int32_t a, Neighbour* entry) {
 // Adds `change` to the residual capacity from a to b in a's list.
 void shiftResidual(std::int32_t a, std::int32_t b, std::int32_t change) {
   if (Neighbour* entry = findNeighbour(a, b)) {
-    entry->left += change;
+    entry->residual += change;
     keepOfferingFirst(a, entry);
   }
 }
 
-bool listsAreCurrent() { return listsGeneration == networkGeneration(); }
-
-// The flow from a to b that a residual capacity from a to b leaves: the
-// inverse of residualCapacity.
-std::int32_t flowLeaving(std::int32_t a, std::int32_t b, std::int32_t left) {
-  const std::int32_t c = capacity[a][b];
-  return c > 0 ? c - left : -left;
+// Hands the flow of the lists over to the flow table, which has not been
+// written since the lists were made or last settled: what a pair's entry
+// lost in residual capacity since then is the flow pushed along it. Every
+// joined pair is in the lists of both its vertices; the first visit pushes
+// the difference and the second finds none.
+void settleFromLists() {
+  for (std::int32_t a = 1; a <= vertexCount; ++a) {
+    for (const Neighbour* next = listStart(a); next != listEnd(a); ++next) {
+      const std::int32_t pushed = residualCapacity(a, next->vertex) - next->residual;
+      if (pushed != 0) {
+        pushFlow(a, next->vertex, pushed);
+      }
+    }
+  }
 }
 
 }  // namespace
 
+// While the lists hold the flow, a run that prints only the result never
+// writes the flow table, whose pages the system would otherwise clear and
+// map.
 bool pushAlongLists(std::int32_t a, std::int32_t b, std::int32_t amount) {
-  if (!listsAreCurrent()) {
+  if (!isCurrent(Derived::NeighbourLists)) {
     return false;
   }
   shiftResidual(a, b, -amount);
   shiftResidual(b, a, amount);
-  flowAheadGeneration = networkGeneration();
+  holdFlowElsewhere(settleFromLists);
   return true;
-}
-
-// Only pushAlongLists sets flowAheadGeneration, while the lists are current,
-// and the lists stay current until the next network. Every joined pair is
-// in the lists of both its vertices: each visit writes one direction's
-// flow, and at the second both are written when updateResidual reads them.
-void settleFlow() {
-  if (flowAheadGeneration != networkGeneration()) {
-    return;
-  }
-  flowAheadGeneration = 0;
-  for (std::int32_t a = 1; a <= vertexCount; ++a) {
-    for (const Neighbour* next = listStart(a); next != listEnd(a); ++next) {
-      const std::int32_t b = next->vertex;
-      flow[a][b] = flowLeaving(a, b, next->left);
-      updateResidual(a, b);
-    }
-  }
 }
 
 // The lists are made only for a sparse network, unless the list search is
 // asked for: a dense one would spend memory on them that the table search
 // does not need.
 bool networkIsSparse() {
-  if (decisionGeneration != networkGeneration()) {
+  if (!isCurrent(Derived::DensityDecision)) {
     const auto count = std::int64_t{vertexCount};
     const auto pairs = joinedPairs();
     const std::int64_t joined =
         pairs ? 2 * static_cast<std::int64_t>(pairs->size()) : countJoinedPairs();
     sparse = joined * DenseFactor < count * count;
-    decisionGeneration = networkGeneration();
+    markCurrent(Derived::DensityDecision);
     if (sparse) {
       makeNeighbourLists();
     }
@@ -230,11 +217,11 @@ bool networkIsSparse() {
   return sparse;
 }
 
-int findWidestPathSparse(std::int32_t start, std::int32_t target) {
+int findWidestPathInLists(std::int32_t start, std::int32_t target) {
   if (!isVertex(start) || !isVertex(target)) {
     return 0;
   }
-  if (listsGeneration != networkGeneration()) {
+  if (!isCurrent(Derived::NeighbourLists)) {
     makeNeighbourLists();
   }
   resetSearch(start);

@@ -1,0 +1,82 @@
+// The first stage of the reader: the file read in chunks, an index of where
+// its tokens start, and the line count for messages.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+// The file is read in chunks of this size, whatever its length.
+inline constexpr std::size_t ReadChunkSize = 64 * 1024;
+
+// How far past the end of a chunk the quick scans of the reader may read.
+inline constexpr std::size_t ChunkPadding = 64;
+
+// Thrown when the file cannot be read, with the system's errno.
+struct UnreadableFile {
+  int error;
+};
+
+// The reading of one file, from its first byte to where the reader stops.
+// The carriage returns of each chunk are removed as it is read. The chunk
+// and its index are static: one scanner is in use at a time.
+class ChunkScanner {
+ public:
+  explicit ChunkScanner(int fd);
+
+  // The byte at the position, as an unsigned byte, or -1 at the end of the
+  // file.
+  int peek() {
+    if (pos_ == end_ && !refill()) {
+      return -1;
+    }
+    return static_cast<unsigned char>(*pos_);
+  }
+  // Moves past the byte that peek returned.
+  void advance() { ++pos_; }
+  // Moves past white space, up to the next token or the end of the file.
+  void skipSpace();
+
+  // The line of the position. Lines are counted only when a message needs
+  // them, so each call must come at or after the position of the last.
+  std::int64_t line() { return lineAt(pos_); }
+  // The last line of a file that has ended: a final line feed starts none.
+  std::int64_t lastLine();
+
+  // The bytes of the current chunk from the position on, padded so that a
+  // quick scan may read ChunkPadding bytes past their end.
+  const char* chunk() const;
+  const char* position() const { return pos_; }
+  // Whether the position is inside a token, neither at its start nor at
+  // white space.
+  bool insideToken();
+  // The offsets in chunk() of the tokens that start at or after the
+  // position.
+  std::span<const std::uint16_t> tokenStartsAhead();
+  // Moves forward to p in the chunk, past `tokens` of tokenStartsAhead().
+  void moveTo(const char* p, std::size_t tokens) {
+    pos_ = p;
+    nextToken_ += static_cast<std::int32_t>(tokens);
+  }
+
+ private:
+  std::int64_t lineAt(const char* p);
+  void indexTokens();
+  bool refill();
+
+  int fd_;
+  const char* pos_;
+  const char* end_;
+  bool endOfFile_ = false;
+
+  std::int32_t tokenCount_ = 0;
+  std::int32_t nextToken_ = 0;  // no earlier entry lies at or after pos_
+  bool spaceBeforeChunk_ = true;
+
+  // linesBefore_ counts the line feeds before countedTo_, which only moves
+  // forward.
+  std::int64_t linesBefore_ = 0;
+  const char* countedTo_;
+  bool endedWithLineFeed_ = false;   // the last byte read so far is a line feed
+  std::int64_t chunkLineFeeds_ = 0;  // in the whole chunk, counted with the index
+};
