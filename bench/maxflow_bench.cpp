@@ -1,6 +1,8 @@
+// Google Benchmark of the reader, the searches and the whole solve, with
+// the floors they are measured against.
 #include "flow/augment.hpp"
-#include "flow/search.hpp"
 #include "flow/list_search.hpp"
+#include "flow/search.hpp"
 #include "flow/table_pass.hpp"
 #include "network/chunk_scanner.hpp"
 #include "network/network.hpp"
@@ -202,7 +204,7 @@ void BM_Solve(benchmark::State& state) {
   }
 }
 
-// Stream extraction and the interleaved search.
+// Stream extraction and the traced search (untraced: the plain loop).
 void BM_SolveStraightforward(benchmark::State& state) {
   const std::string& path = networkFile(static_cast<int>(state.range(0)));
   traceOn = 0;
@@ -231,24 +233,24 @@ void networkArguments(benchmark::internal::Benchmark* bench) {
 BENCHMARK(BM_ReadChunked)->Apply(networkArguments);
 BENCHMARK(BM_RowReadFloor)->Arg(0)->ArgName("network")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadStream)->Apply(networkArguments);
-// The vectorized search with each pass this processor supports, then the
-// plain loop.
+// The table search with each pass this processor supports, the list
+// search, then the traced search untraced: the plain loop.
 void registerSearches() {
   for (const TablePass& pass : tablePasses()) {
     if (!pass.supported()) {
       continue;
     }
-    const std::string name = std::string("BM_AllSearches/vectorized-") + pass.name;
+    const std::string name = std::string("BM_AllSearches/table-") + pass.name;
     benchmark::RegisterBenchmark(name.c_str(), [&pass](benchmark::State& state) {
       useTablePass(pass);
       allSearches(state, findWidestPathInTable);
       useTablePass(widestSupportedPass());
     })->Apply(networkArguments);
   }
-  benchmark::RegisterBenchmark("BM_AllSearches/sparse", [](benchmark::State& state) {
+  benchmark::RegisterBenchmark("BM_AllSearches/lists", [](benchmark::State& state) {
     allSearches(state, findWidestPathInLists);
   })->Apply(networkArguments);
-  benchmark::RegisterBenchmark("BM_AllSearches/interleaved", [](benchmark::State& state) {
+  benchmark::RegisterBenchmark("BM_AllSearches/traced", [](benchmark::State& state) {
     allSearches(state, findWidestPathTraced);
   })->Apply(networkArguments);
 }

@@ -1,6 +1,6 @@
 // The straightforward build the program is measured against: the program's
 // dialogue and augmentation loop, with the file read by stream extraction
-// and the search as the plain interleaved loop.
+// and the search as the traced plain loop.
 #include "flow/augment.hpp"
 #include "flow/search.hpp"
 #include "network/network.hpp"

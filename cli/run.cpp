@@ -38,9 +38,8 @@ std::int32_t traceSwitch(Options::Trace trace) {
 }
 
 bool savePicture(const char* path, std::int64_t totalFlow) {
-  const std::string failure = replaceFile(path, [totalFlow](TextOut& out) {
-    writeFlowPicture(out, intree, settledFlow(), totalFlow);
-  });
+  const std::string failure = replaceFile(
+      path, [totalFlow](TextOut& out) { writeFlowPicture(out, intree, settledFlow(), totalFlow); });
   if (!failure.empty()) {
     writeProblem(path, failure);
     return false;

@@ -1,5 +1,4 @@
-// The console: text written to a file descriptor through a buffer, the
-// messages on standard error and the words read from standard input.
+// The console: buffered text out, messages on standard error, words in.
 #pragma once
 
 #include <cstddef>

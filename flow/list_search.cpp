@@ -1,5 +1,4 @@
-// The list search: the lists of neighbours, their upkeep at every push,
-// the flow they hold, and the search over them.
+// The list search: its lists of neighbours, the flow they hold, the search.
 #include "flow/list_search.hpp"
 
 #include "flow/search_state.hpp"

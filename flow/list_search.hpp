@@ -1,5 +1,4 @@
-// The widest-path search over lists of neighbours, for sparse networks,
-// and the flow its lists hold.
+// The widest-path search over lists of neighbours, for sparse networks.
 #pragma once
 
 #include <cstdint>

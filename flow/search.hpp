@@ -1,5 +1,4 @@
-// The widest-path search: the one the program runs and the three it
-// chooses from.
+// The widest-path search the program runs, and the three it chooses from.
 #pragma once
 
 #include "flow/search_state.hpp"

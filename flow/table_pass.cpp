@@ -1,5 +1,4 @@
-// The table search's pass, built for each instruction set, and the choice
-// of the widest one the processor has.
+// The table search's pass for each instruction set, and the choice of one.
 #include "flow/table_pass.hpp"
 
 #include "flow/search_state.hpp"
@@ -82,7 +81,7 @@ __attribute__((aligned(64))) std::int32_t passPortable(std::int32_t k, const std
 // SSE2 alone has no 32-bit minimum or maximum, so the relaxation only
 // vectorizes well from SSE4.1 on.
 __attribute__((target("sse4.1"), aligned(64))) std::int32_t passSse41(std::int32_t k,
-                                                                        const std::int32_t* row) {
+                                                                      const std::int32_t* row) {
   return passWithPlainChoice(k, row);
 }
 
@@ -91,7 +90,7 @@ __attribute__((target("sse4.1"), aligned(64))) std::int32_t passSse41(std::int32
 // choice compares whole vectors and takes the first hit from the mask,
 // which compilers do not do for a loop that stops early.
 __attribute__((target("avx2"), aligned(64))) std::int32_t passAvx2(std::int32_t k,
-                                                                     const std::int32_t* row) {
+                                                                   const std::int32_t* row) {
   const std::int32_t limit = takeIntoTree(k);
   const __m256i limits = _mm256_set1_epi32(limit);
   const __m256i ks = _mm256_set1_epi32(k);
@@ -136,7 +135,7 @@ __attribute__((target("avx2"), aligned(64))) std::int32_t passAvx2(std::int32_t 
 }
 
 __attribute__((target("avx512f"), aligned(64))) std::int32_t passAvx512(std::int32_t k,
-                                                                         const std::int32_t* row) {
+                                                                        const std::int32_t* row) {
   const std::int32_t wanted = relaxFrom(k, row);
   if (wanted <= 0) {
     return 0;

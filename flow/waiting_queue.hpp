@@ -1,3 +1,4 @@
+// The radix heap in which the list search's vertices wait to be taken.
 #pragma once
 
 #include "network/network.hpp"

@@ -2,8 +2,8 @@
 // accepts. Every input must end in a refusal or in a maximum flow that
 // passes the self-check and equals an independent algorithm's.
 #include "flow/augment.hpp"
-#include "flow/search.hpp"
 #include "flow/list_search.hpp"
+#include "flow/search.hpp"
 #include "network/network.hpp"
 #include "testing/flow_check.hpp"
 #include "testing/network_text.hpp"
@@ -24,7 +24,7 @@ namespace {
   std::abort();
 }
 
-// The interleaved search, traced, must find the same maximum on small
+// The traced search must find the same maximum on small
 // networks. The trace goes to standard output, which the fuzzer does not
 // use: LLVMFuzzerInitialize sends it to /dev/null.
 std::int64_t tracedMaximum(std::string_view text) {

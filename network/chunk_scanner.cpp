@@ -1,5 +1,4 @@
-// Reading a file in chunks, indexing where its tokens start and counting
-// its lines.
+// Reading a file in chunks, indexing its tokens and counting its lines.
 #include "network/chunk_scanner.hpp"
 
 #include "console/console.hpp"
@@ -131,8 +130,7 @@ void ChunkScanner::indexTokens() {
 
 // Reads the next chunk; false at the end of the file.
 bool ChunkScanner::refill() {
-  linesBefore_ +=
-      countedTo_ == chunkBytes ? chunkLineFeeds_ : std::count(countedTo_, end_, '\n');
+  linesBefore_ += countedTo_ == chunkBytes ? chunkLineFeeds_ : std::count(countedTo_, end_, '\n');
   if (end_ != chunkBytes) {
     spaceBeforeChunk_ = isSpace(static_cast<unsigned char>(end_[-1]));
     endedWithLineFeed_ = end_[-1] == '\n';

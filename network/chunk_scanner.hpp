@@ -1,5 +1,4 @@
-// The first stage of the reader: the file read in chunks, an index of where
-// its tokens start, and the line count for messages.
+// The reader's first stage: chunks of the file, its token index, its lines.
 #pragma once
 
 #include <cstddef>

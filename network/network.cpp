@@ -1,5 +1,4 @@
-// The network tables, the flow table's writer and the record of what is
-// derived from them.
+// The network tables, the flow table's writer and what is derived from them.
 #include "network/network.hpp"
 
 #include <sys/mman.h>

@@ -1,5 +1,4 @@
-// The loaded network: its counts, the capacity table, the flow table and
-// its only writer, and what is derived from them.
+// The loaded network: counts, capacity, the owned flow table, derived data.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,4 @@
-// The dialogue that asks for the network file, and the loading of an open
-// file.
+// The dialogue that asks for the network file, and loading an open file.
 #include "network/prompt.hpp"
 
 #include "console/console.hpp"

@@ -1,5 +1,4 @@
-// The second stage of the reader: the grammar of a network file, its quick
-// path for plain records and its refusals.
+// The reader's second stage: the grammar, the quick path and the refusals.
 #include "network/reader.hpp"
 
 #include "network/chunk_scanner.hpp"
@@ -205,7 +204,7 @@ void Reader::startToken(Expected expected) {
 
 [[noreturn]] void Reader::refuseTooLong(Expected expected, const char* kind) {
   refuse(in_.line(), "expected " + describe(expected) + ", found " + kind + " of more than " +
-                           std::to_string(TokenLimit) + " characters");
+                         std::to_string(TokenLimit) + " characters");
 }
 
 void Reader::readLabel(Expected expected) {
@@ -238,9 +237,9 @@ void Reader::quoteRestOfToken(Quote& quote) {
 }
 
 [[noreturn]] void Reader::refuseOutOfRange(Expected expected, std::int64_t low, std::int64_t high,
-                                            const Quote& quote) {
+                                           const Quote& quote) {
   refuse(in_.line(), "expected " + describe(expected) + " (from " + std::to_string(low) + " to " +
-                           std::to_string(high) + "), found " + quote.shown());
+                         std::to_string(high) + "), found " + quote.shown());
 }
 
 // Reads an integer with an optional sign whose base its prefix chooses

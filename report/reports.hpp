@@ -1,5 +1,4 @@
-// The reports on a solved network: the cut, the flows, the picture, and
-// the safe replacement of the picture's file.
+// The reports on a solved network, and writing a file in a picture's place.
 #pragma once
 
 #include "console/console.hpp"

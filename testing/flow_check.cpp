@@ -1,3 +1,4 @@
+// The self-check of a solved network.
 #include "testing/flow_check.hpp"
 
 #include "network/network.hpp"

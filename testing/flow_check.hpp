@@ -1,3 +1,4 @@
+// The self-check of a solved network, for tests and the fuzzer.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Seeded random networks of several shapes, written as network files.
 #include "testing/generator.hpp"
 
 #include <algorithm>

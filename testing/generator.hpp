@@ -1,3 +1,4 @@
+// Seeded random networks for the tests and the benchmarks.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Loading network text through the program's reader, and random small networks.
 #include "testing/network_text.hpp"
 
 #include "network/reader.hpp"

@@ -1,3 +1,4 @@
+// Network text for the tests: loading it, and random small networks.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// An independent maximum flow: Edmonds-Karp on a copy of the capacities.
 #include "testing/reference_flow.hpp"
 
 #include "network/network.hpp"

@@ -1,3 +1,4 @@
+// An independent maximum flow to check the program's against.
 #pragma once
 
 #include <cstdint>

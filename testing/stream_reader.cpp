@@ -1,3 +1,4 @@
+// The straightforward reader: stream extraction into the tables.
 #include "testing/stream_reader.hpp"
 
 #include "network/network.hpp"

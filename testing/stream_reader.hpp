@@ -1,3 +1,4 @@
+// The straightforward reader, a yardstick for the program's.
 #pragma once
 
 #include <istream>

@@ -1,10 +1,14 @@
+// The augmentation loop: counts, maxima, invariants and the flow of the lists.
 #include "flow/augment.hpp"
-#include "flow/search.hpp"
 #include "flow/list_search.hpp"
+#include "flow/search.hpp"
 #include "network/network.hpp"
 #include "testing/flow_check.hpp"
 #include "testing/reference_flow.hpp"
 #include "tests/support/network_fixture.hpp"
+
+#include "tests/support/case_name.hpp"
+#include "tests/support/network_texts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +23,8 @@ struct SolveCase {
   std::int32_t augmentations;
   std::int64_t maximum;
 };
+
+void PrintTo(const SolveCase& tested, std::ostream* out) { *out << tested.name; }
 
 std::string parallelPaths(int paths, const std::string& amount) {
   const int n = paths + 2;
@@ -35,10 +41,7 @@ std::string parallelPaths(int paths, const std::string& amount) {
 
 std::vector<SolveCase> solveCases() {
   return {
-      {"Sample",
-       "Sample network\n  four vertices, five edges\nvertices edges 4 5\nsource 1 ;\nsink 4 ;\n"
-       "e 1 2 3\ne 1 3 2\ne 2 4 2\ne 3 4 3\ne 2 3 1\n",
-       3, 5},
+      {"Sample", SampleNetwork, 3, 5},
       {"Tiny", "tiny network\n\nV E 3 3\ns 1 .\nt 3 .\ne 1 2 4\ne 2 3 3\ne 1 3 2\n", 2, 5},
       {"SinkUnreachable", "t\n\nV E 3 1\ns 1 .\nt 3 .\ne 3 1 5\n", 0, 0},
       {"SourceIsSink", "t\n\nV E 3 2\ns 2 .\nt 2 .\ne 2 1 5\ne 1 2 5\n", 0, 0},
@@ -61,10 +64,7 @@ TEST_P(SolveTest, CountsAndMaximum) {
   EXPECT_EQ(checkMaximumFlow(result.totalFlow), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SolveTest, testing::ValuesIn(solveCases()),
-                         [](const testing::TestParamInfo<SolveCase>& tested) {
-                           return std::string(tested.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, SolveTest, testing::ValuesIn(solveCases()), CaseName());
 
 // Every entry antisymmetric and inside its capacity, checked directly.
 void expectFlowWithinCapacities() {

@@ -1,8 +1,11 @@
+// The self-check finds every kind of fault put into a solved network.
 #include "flow/augment.hpp"
 #include "flow/search.hpp"
 #include "network/network.hpp"
 #include "testing/flow_check.hpp"
 #include "tests/support/network_fixture.hpp"
+
+#include "tests/support/case_name.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +29,8 @@ struct Corruption {
   std::int64_t total;
   std::string fault;
 };
+
+void PrintTo(const Corruption& tested, std::ostream* out) { *out << tested.name; }
 
 std::vector<Corruption> corruptions() {
   return {
@@ -65,10 +70,7 @@ TEST_P(CheckTest, FindsFault) {
   EXPECT_EQ(checkMaximumFlow(GetParam().total), GetParam().fault);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CheckTest, testing::ValuesIn(corruptions()),
-                         [](const testing::TestParamInfo<Corruption>& tested) {
-                           return std::string(tested.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, CheckTest, testing::ValuesIn(corruptions()), CaseName());
 
 TEST(CheckAugmentingPath, FoundThroughCancellableFlow) {
   // 1 -> 2 -> 3 -> 4 carries 1; 1 -> 3 and 2 -> 4 are idle, and the path

@@ -1,3 +1,4 @@
+// The console's buffer: padding, order, flushes and failed writes.
 #include "console/console.hpp"
 
 #include "tests/support/captured_output.hpp"

@@ -1,4 +1,7 @@
 // The real program, driven through its standard input as a user would.
+#include "tests/support/case_name.hpp"
+#include "tests/support/network_texts.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -194,10 +197,6 @@ TEST_F(ProgramTest, MutatedFilesEndInResultOrRefusal) {
   }
 }
 
-const std::string LongLineNote =
-    ":1: note: this line has 100 characters or more before its line end; only the first 100 "
-    "were skipped, and the reading went on from there\n";
-
 // A gigabyte of zero bytes is one endless label: it is refused at its
 // 4097th byte, without reading the rest.
 TEST_F(ProgramTest, GigabyteFileIsRefusedInBoundedMemory) {
@@ -207,8 +206,8 @@ TEST_F(ProgramTest, GigabyteFileIsRefusedInBoundedMemory) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             "huge.txt:1: expected the first label of the header, found a label of more than 4096 "
-            "characters\nhuge.txt" +
-                LongLineNote);
+            "characters\n" +
+                longLineNote("huge.txt", 1) + "\n");
   rusage usage{};
   ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
   EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "peak resident KiB of a child";
@@ -223,6 +222,8 @@ struct CommandCase {
   int status;
   std::string output = "stdout.txt";  // where standard output goes
 };
+
+void PrintTo(const CommandCase& tested, std::ostream* out) { *out << tested.name; }
 
 const std::string TryHelp = "Try 'maxflow --help' for more information.\n";
 const std::string Full = "maxflow: cannot write the output: No space left on device\n";
@@ -270,12 +271,12 @@ std::vector<CommandCase> commandCases() {
       {"CutToFullDevice", "--cut twelve.txt", "", "", Full, 1, "/dev/full"},
       {"EndlessFile", "", "/dev/zero\n", "File name? > ",
        "/dev/zero:1: expected the first label of the header, found a label of more than 4096 "
-       "characters\n/dev/zero" +
-           LongLineNote,
+       "characters\n" +
+           longLineNote("/dev/zero", 1) + "\n",
        1},
       {"RefusalAfterLongFirstLine", "long-refused.txt", "", "",
-       "long-refused.txt:5: expected the capacity of edge record 1, found \"x\"\nlong-refused.txt" +
-           LongLineNote,
+       "long-refused.txt:5: expected the capacity of edge record 1, found \"x\"\n" +
+           longLineNote("long-refused.txt", 1) + "\n",
        1},
       {"AcceptedAfterLongFirstLine", "--no-trace long-accepted.txt", "",
        "\nAfter 1 augmentations, the Max Flow result is: 7\n", "", 0},
@@ -395,9 +396,6 @@ TEST_F(CommandTest, PictureOfSparseNetworkShowsItsFlows) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CommandTest, testing::ValuesIn(commandCases()),
-                         [](const testing::TestParamInfo<CommandCase>& tested) {
-                           return std::string(tested.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, CommandTest, testing::ValuesIn(commandCases()), CaseName());
 
 }  // namespace

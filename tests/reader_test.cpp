@@ -1,8 +1,12 @@
-#include "network/chunk_scanner.hpp"
+// The reader: what accepted files put in the tables.
 #include "network/reader.hpp"
+#include "network/chunk_scanner.hpp"
 #include "network/network.hpp"
 #include "testing/stream_reader.hpp"
 #include "tests/support/network_fixture.hpp"
+
+#include "tests/support/case_name.hpp"
+#include "tests/support/network_texts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +37,9 @@ struct ReaderCase {
   std::vector<Entry> capacities;  // entries that must hold after loading
 };
 
-const std::string Sample =
-    "Sample network\n  four vertices, five edges\nvertices edges 4 5\nsource 1 ;\nsink 4 ;\n"
-    "e 1 2 3\ne 1 3 2\ne 2 4 2\ne 3 4 3\ne 2 3 1\n";
+void PrintTo(const ReaderCase& tested, std::ostream* out) { *out << tested.name; }
+
+const std::string& Sample = SampleNetwork;
 
 std::string withCrLf(const std::string& text) {
   std::string out;
@@ -50,11 +54,6 @@ std::string withCrLf(const std::string& text) {
 
 const std::vector<Entry> SampleEntries = {{1, 2, 3}, {2, 1, -3}, {1, 3, 2},  {2, 4, 2},
                                           {3, 4, 3}, {2, 3, 1},  {3, 2, -1}, {1, 4, 0}};
-
-// Header for three vertices from 1 to 3 with `edges` records following.
-std::string header3(int edges) {
-  return "title\n\nV E 3 " + std::to_string(edges) + "\ns 1 .\nt 3 .\n";
-}
 
 std::vector<ReaderCase> readerCases() {
   return {
@@ -199,10 +198,7 @@ TEST_P(ReaderTest, LoadsNetwork) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReaderTest, testing::ValuesIn(readerCases()),
-                         [](const testing::TestParamInfo<ReaderCase>& tested) {
-                           return std::string(tested.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, ReaderTest, testing::ValuesIn(readerCases()), CaseName());
 
 TEST(ReaderReload, ClearsWhatEarlierLoadsWrote) {
   loadValid(Sample);

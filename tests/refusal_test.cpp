@@ -1,5 +1,9 @@
+// The reader's refusals of malformed files, message by message.
 #include "network/reader.hpp"
 #include "tests/support/network_fixture.hpp"
+
+#include "tests/support/case_name.hpp"
+#include "tests/support/network_texts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +25,10 @@ struct RefusalCase {
   std::string message;
 };
 
-std::string header3(const std::string& edges) {
-  return "title\n\nV E 3 " + edges + "\ns 1 .\nt 3 .\n";
-}
+void PrintTo(const RefusalCase& tested, std::ostream* out) { *out << tested.name; }
 
 // The second line of a refusal that follows a skip cut at 100 characters.
-std::string LongLineNote(int line) {
-  return "net.txt:" + std::to_string(line) +
-         ": note: this line has 100 characters or more before its line end; only the first 100 "
-         "were skipped, and the reading went on from there";
-}
+std::string LongLineNote(int line) { return longLineNote("net.txt", line); }
 
 std::vector<RefusalCase> refusalCases() {
   const std::string range32 = " (from -2147483648 to 2147483647)";
@@ -42,44 +40,44 @@ std::vector<RefusalCase> refusalCases() {
        "net.txt:3: expected the edge count, found the end of the file"},
       {"EndsBeforeSinkLabel", "a\nb\nV E 3 0\ns 1 .\nt 3\n",
        "net.txt:5: expected the label after the sink, found the end of the file"},
-      {"EndsInRecords", header3("3") + "e 1 2 3\ne 2 3 1\n",
+      {"EndsInRecords", header3(3) + "e 1 2 3\ne 2 3 1\n",
        "net.txt:7: expected the label of edge record 3, found the end of the file"},
-      {"EndsInsideRecord", header3("2") + "e 1 2 3\ne 2",
+      {"EndsInsideRecord", header3(2) + "e 1 2 3\ne 2",
        "net.txt:7: expected the head of edge record 2, found the end of the file"},
-      {"CapacityNotANumber", header3("2") + "e 1 2 3\ne 2 3 x\n",
+      {"CapacityNotANumber", header3(2) + "e 1 2 3\ne 2 3 x\n",
        "net.txt:7: expected the capacity of edge record 2, found \"x\""},
       {"VertexCountNotANumber", "a\nb\nV E three 2\n",
        "net.txt:3: expected the vertex count, found \"three\""},
-      {"HexPrefixWithoutDigits", header3("1") + "e 1 2 0xg1\n",
+      {"HexPrefixWithoutDigits", header3(1) + "e 1 2 0xg1\n",
        "net.txt:6: expected the capacity of edge record 1, found \"0xg1\""},
-      {"HexPrefixAtEndOfFile", header3("1") + "e 1 2 0X",
+      {"HexPrefixAtEndOfFile", header3(1) + "e 1 2 0X",
        "net.txt:6: expected the capacity of edge record 1, found \"0X\""},
-      {"SignWithoutDigits", header3("1") + "e 1 - 2 3\n",
+      {"SignWithoutDigits", header3(1) + "e 1 - 2 3\n",
        "net.txt:6: expected the head of edge record 1, found \"-\""},
-      {"SignBeforeLetter", header3("1") + "e +x 2 3\n",
+      {"SignBeforeLetter", header3(1) + "e +x 2 3\n",
        "net.txt:6: expected the tail of edge record 1, found \"+x\""},
-      {"NulWhereNumberExpected", header3("1") + "e 1 \0 3\n"s,
+      {"NulWhereNumberExpected", header3(1) + "e 1 \0 3\n"s,
        "net.txt:6: expected the head of edge record 1, found \"\\x00\""},
-      {"NonAsciiWhereNumberExpected", header3("1") + "e 1 2 \xE2\x88\x9E\n",
+      {"NonAsciiWhereNumberExpected", header3(1) + "e 1 2 \xE2\x88\x9E\n",
        "net.txt:6: expected the capacity of edge record 1, found \"\\xE2\\x88\\x9E\""},
-      {"CapacityAboveInt32", header3("1") + "e 1 2 2147483648\n",
+      {"CapacityAboveInt32", header3(1) + "e 1 2 2147483648\n",
        "net.txt:6: expected the capacity of edge record 1" + capacityRange +
            ", found \"2147483648\""},
-      {"CapacityWithoutMirror", header3("1") + "e 1 2 -2147483648\n",
+      {"CapacityWithoutMirror", header3(1) + "e 1 2 -2147483648\n",
        "net.txt:6: expected the capacity of edge record 1" + capacityRange +
            ", found \"-2147483648\""},
-      {"HexCapacityAboveInt32", header3("1") + "e 1 2 0xFFFFFFFF\n",
+      {"HexCapacityAboveInt32", header3(1) + "e 1 2 0xFFFFFFFF\n",
        "net.txt:6: expected the capacity of edge record 1" + capacityRange +
            ", found \"0xFFFFFFFF\""},
-      {"EdgeCountAboveInt32", header3("4294967296"),
+      {"EdgeCountAboveInt32", std::string("title\n\nV E 3 4294967296\ns 1 .\nt 3 .\n"),
        "net.txt:3: expected the edge count" + range32 + ", found \"4294967296\""},
-      {"HugeNumberQuotedInPart", header3("1") + "e 1 2 " + std::string(60, '9') + "\n",
+      {"HugeNumberQuotedInPart", header3(1) + "e 1 2 " + std::string(60, '9') + "\n",
        "net.txt:6: expected the capacity of edge record 1" + capacityRange + ", found \"" +
            std::string(40, '9') + "...\""},
-      {"LongWordQuotedInPart", header3("1") + "e 1 2 " + std::string(45, 'w') + "\n",
+      {"LongWordQuotedInPart", header3(1) + "e 1 2 " + std::string(45, 'w') + "\n",
        "net.txt:6: expected the capacity of edge record 1, found \"" + std::string(40, 'w') +
            "...\""},
-      {"QuoteEscapesQuotes", header3("1") + "e 1 2 \"a\\b\"\n",
+      {"QuoteEscapesQuotes", header3(1) + "e 1 2 \"a\\b\"\n",
        "net.txt:6: expected the capacity of edge record 1, found \"\\\"a\\\\b\\\"\""},
       {"VertexCountZero", "a\nb\nV E 0 0\ns 1 .\nt 1 .\n",
        "net.txt:3: expected the vertex count (from 1 to 902), found \"0\""},
@@ -91,19 +89,19 @@ std::vector<RefusalCase> refusalCases() {
        "net.txt:4: expected the source (from 1 to 3), found \"0\""},
       {"SinkAboveVertexCount", "a\nb\nV E 3 0\ns 1 .\nt 4 .\n",
        "net.txt:5: expected the sink (from 1 to 3), found \"4\""},
-      {"TailZero", header3("1") + "e 0 2 3\n",
+      {"TailZero", header3(1) + "e 0 2 3\n",
        "net.txt:6: expected the tail of edge record 1 (from 1 to 3), found \"0\""},
-      {"HeadAboveVertexCount", header3("2") + "e 1 2 3\ne 2 0x4 3\n",
+      {"HeadAboveVertexCount", header3(2) + "e 1 2 3\ne 2 0x4 3\n",
        "net.txt:7: expected the head of edge record 2 (from 1 to 3), found \"0x4\""},
       {"LineCountedOverCrLf", "a\r\nb\r\nV E 3 1\r\ns 1 .\r\nt 3 .\r\n\r\ne 1 2 q\r\n",
        "net.txt:7: expected the capacity of edge record 1, found \"q\""},
-      {"LabelOfMoreThan4096Characters", header3("1") + std::string(5000, 'w') + " 1 2 3\n",
+      {"LabelOfMoreThan4096Characters", header3(1) + std::string(5000, 'w') + " 1 2 3\n",
        "net.txt:6: expected the label of edge record 1, found a label of more than 4096 "
        "characters"},
       {"HeaderLabelOf4097Characters", "a\nb\n" + std::string(4097, 'V') + " E 3 0\n",
        "net.txt:3: expected the first label of the header, found a label of more than 4096 "
        "characters"},
-      {"NumberOfMoreThan4096Digits", header3("1") + "e 1 2 " + std::string(5000, '7') + "\n",
+      {"NumberOfMoreThan4096Digits", header3(1) + "e 1 2 " + std::string(5000, '7') + "\n",
        "net.txt:6: expected the capacity of edge record 1, found a number of more than 4096 "
        "characters"},
       // The first skip stops inside the long line and the second ends it, so
@@ -116,7 +114,7 @@ std::vector<RefusalCase> refusalCases() {
        "net.txt:3: expected the vertex count, found \"E\"\n" + LongLineNote(2)},
       {"LineOfExactly100CharactersIsNoted", std::string(100, 'x') + "\nfree\nV E 3 1\n",
        "net.txt:3: expected the vertex count, found \"E\"\n" + LongLineNote(1)},
-      {"LineOfSplitRecord", header3("1") + "e 1\n2\n\n\ncap\n",
+      {"LineOfSplitRecord", header3(1) + "e 1\n2\n\n\ncap\n",
        "net.txt:10: expected the capacity of edge record 1, found \"cap\""},
   };
 }
@@ -130,10 +128,7 @@ TEST_P(RefusalTest, RefusesWithMessage) {
   EXPECT_EQ(*refusal, c.message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RefusalTest, testing::ValuesIn(refusalCases()),
-                         [](const testing::TestParamInfo<RefusalCase>& tested) {
-                           return std::string(tested.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, RefusalTest, testing::ValuesIn(refusalCases()), CaseName());
 
 TEST(RefusalUnreadable, ReadErrorIsRefused) {
   // Reading a directory descriptor fails with EISDIR.

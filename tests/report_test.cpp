@@ -1,3 +1,4 @@
+// The cut, the flows and the picture of solved networks.
 #include "report/reports.hpp"
 
 #include "flow/search.hpp"
@@ -6,6 +7,8 @@
 #include "testing/reference_flow.hpp"
 #include "tests/support/captured_output.hpp"
 #include "tests/support/network_fixture.hpp"
+
+#include "tests/support/case_name.hpp"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +101,8 @@ struct CutCase {
   std::string report;
 };
 
+void PrintTo(const CutCase& tested, std::ostream* out) { *out << tested.name; }
+
 class MinimumCutCases : public testing::TestWithParam<CutCase> {};
 
 TEST_P(MinimumCutCases, ReportsExactly) {
@@ -126,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "e 2 4 2147483647\ne 3 4 2147483647\n",
                 "\nSource side of a minimum cut: 1\nCut edges (tail head capacity):\n"
                 "1 2 2147483647\n1 3 2147483647\nCut capacity: 4294967294\n"}),
-    [](const testing::TestParamInfo<CutCase>& tested) { return std::string(tested.param.name); });
+    CaseName());
 
 // The listed flows, written back into the flow table on their own, must
 // make a maximum flow by the self-check's rules.

@@ -1,8 +1,12 @@
+// The three searches: the specified choices, and each against the traced one.
 #include "flow/search.hpp"
 #include "flow/list_search.hpp"
 #include "flow/table_pass.hpp"
 #include "network/network.hpp"
 #include "tests/support/network_fixture.hpp"
+
+#include "tests/support/case_name.hpp"
+#include "tests/support/network_texts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +20,10 @@ struct NamedSearch {
   WidestPathSearch search;
 };
 
-const std::string Sample =
-    "Sample network\n  four vertices, five edges\nvertices edges 4 5\nsource 1 ;\nsink 4 ;\n"
-    "e 1 2 3\ne 1 3 2\ne 2 4 2\ne 3 4 3\ne 2 3 1\n";
+void PrintTo(const NamedSearch& tested, std::ostream* out) { *out << tested.name; }
 
-const std::string Twelve =
-    "Twelve-vertex network\nno trace\nvertices edges 12 21\nsource 1 ;\nsink 12 ;\n"
-    "edge 1 2 10\nedge 1 3 8\nedge 1 4 6\nedge 2 5 4\nedge 2 6 7\nedge 3 6 3\nedge 3 7 5\n"
-    "edge 4 7 6\nedge 4 8 2\nedge 5 9 5\nedge 6 9 4\nedge 6 10 6\nedge 7 10 3\nedge 7 11 7\n"
-    "edge 8 11 4\nedge 9 12 8\nedge 10 12 6\nedge 11 12 9\nedge 5 6 2\nedge 10 9 3\nedge 12 4 5\n";
+const std::string& Sample = SampleNetwork;
+const std::string& Twelve = TwelveVertexNetwork;
 
 class SearchTest : public testing::TestWithParam<NamedSearch> {
  protected:
@@ -99,12 +98,10 @@ TEST_P(SearchTest, StartOrTargetOutsideNetworkFindsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, SearchTest,
-                         testing::Values(NamedSearch{"Interleaved", findWidestPathTraced},
-                                         NamedSearch{"Vectorized", findWidestPathInTable},
-                                         NamedSearch{"Sparse", findWidestPathInLists}),
-                         [](const testing::TestParamInfo<NamedSearch>& tested) {
-                           return std::string(tested.param.name);
-                         });
+                         testing::Values(NamedSearch{"Traced", findWidestPathTraced},
+                                         NamedSearch{"InTable", findWidestPathInTable},
+                                         NamedSearch{"InLists", findWidestPathInLists}),
+                         CaseName());
 
 struct SearchState {
   int found;
@@ -176,26 +173,26 @@ void expectSameSearchesOnGeneratedNetworks(WidestPathSearch fastSearch) {
   }
 }
 
-TEST_P(SearchDifferential, VectorizedMatchesInterleavedOnSmallNetworks) {
+TEST_P(SearchDifferential, TableSearchMatchesTracedOnSmallNetworks) {
   expectSameSearchesOnSmallNetworks(findWidestPathInTable);
 }
 
-TEST_P(SearchDifferential, VectorizedMatchesInterleavedOnGeneratedNetworks) {
+TEST_P(SearchDifferential, TableSearchMatchesTracedOnGeneratedNetworks) {
   expectSameSearchesOnGeneratedNetworks(findWidestPathInTable);
 }
 
-TEST(SparseSearchDifferential, MatchesInterleavedOnSmallNetworks) {
+TEST(ListSearchDifferential, MatchesTracedOnSmallNetworks) {
   expectSameSearchesOnSmallNetworks(findWidestPathInLists);
 }
 
-TEST(SparseSearchDifferential, MatchesInterleavedOnGeneratedNetworks) {
+TEST(ListSearchDifferential, MatchesTracedOnGeneratedNetworks) {
   expectSameSearchesOnGeneratedNetworks(findWidestPathInLists);
 }
 
 // The list search makes its lists from the records' list of joined pairs
 // when that is exact and from the capacity table when a record parted a
 // pair; both must give the searches of the table.
-TEST(SparseSearchLists, MatchTheTableWhateverTheRecordsDid) {
+TEST(ListSearchLists, MatchTheTableWhateverTheRecordsDid) {
   const std::vector<std::string> networks = {
       // pairs joined first by the reverse record and then replaced, a self
       // loop, a negative capacity

@@ -1,8 +1,9 @@
+// The lines of the trace and the table printer.
 #include "trace/trace.hpp"
 
 #include "flow/augment.hpp"
-#include "flow/search.hpp"
 #include "flow/list_search.hpp"
+#include "flow/search.hpp"
 #include "network/network.hpp"
 #include "tests/support/captured_output.hpp"
 #include "tests/support/network_fixture.hpp"

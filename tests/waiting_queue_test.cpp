@@ -1,4 +1,7 @@
+// The radix heap gives vertices in the order the search takes them.
 #include "flow/waiting_queue.hpp"
+
+#include "tests/support/case_name.hpp"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                     QueueCase{"EveryBitWidth", 300, 2147483647, 1, 2147483647},
                     QueueCase{"OffersNearTheStart", 200, 2147483647, 2147483000, 2147483647},
                     QueueCase{"SmallStart", 64, 5, 1, 1000000}),
-    [](const testing::TestParamInfo<QueueCase>& tested) { return std::string(tested.param.name); });
+    CaseName());
 
 TEST(WaitingQueue, EmptyQueueGivesNoVertex) {
   queue.start(7);

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-// The trace is written to standard output with a flush at every line end. The trace only reads what it is given and the
-// network tables.
+// The trace is written to standard output with a flush at every line end. The trace only reads what
+// it is given and the network tables.
 
 // Before k joins the search tree: the val and intree rows and k.
 void traceSearchState(const std::int32_t* val, const std::int32_t* intree, std::int32_t k);

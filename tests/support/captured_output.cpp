@@ -1,3 +1,4 @@
+// Capturing the program's standard output write by write.
 #include "tests/support/captured_output.hpp"
 
 #include "console/console.hpp"

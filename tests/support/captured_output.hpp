@@ -1,3 +1,4 @@
+// Capturing what the program writes to standard output.
 #pragma once
 
 #include <string>

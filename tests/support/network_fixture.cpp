@@ -1,7 +1,8 @@
+// Loading and solving networks in tests.
 #include "tests/support/network_fixture.hpp"
 
-#include "flow/search.hpp"
 #include "flow/list_search.hpp"
+#include "flow/search.hpp"
 #include "network/network.hpp"
 
 #include <gtest/gtest.h>

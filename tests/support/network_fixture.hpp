@@ -1,3 +1,4 @@
+// Loading, solving and recording the augmentations of networks in tests.
 #pragma once
 
 #include "flow/augment.hpp"
