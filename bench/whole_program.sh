@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Times the whole program, reading included, with hyperfine on generated
 # 902-vertex networks, side by side with the straightforward build and,
-# where they were built, the LEMON and Boost.Graph peers. Prints a Markdown
-# table of medians with the peak memory of one run of each, and checks that
-# every program finds the same maximum.
+# where they were built, the LEMON and Boost.Graph peers. Checks that every
+# program finds the same maximum, prints a Markdown table of medians with
+# the peak memory of one run of each, and writes it, with the ratios, the
+# machine and the commit, to the top of bench/RESULTS.md (the hand-kept
+# section below it stays).
 #
 #   bench/whole_program.sh [RUNS] [BUILD_DIR]
 set -euo pipefail
 
 runs=${1:-21}
 build=$(realpath "${2:-build}")
+repository=$(realpath "$(dirname "$0")/..")
+results_file=$repository/bench/RESULTS.md
 program=$build/maxflow
 straightforward=$build/bench/maxflow_straightforward
 peer=$build/bench/peers/maxflow_peer
@@ -32,8 +36,6 @@ cd "$work"
 
 maximum_of() { "$@" | grep -Eo '[0-9]+$' | tail -1; }
 
-echo "| network | program | median ms | peak MiB |"
-echo "|---|---|---|---|"
 for network in dense dense10 sparse layered bipartite huge; do
   file=$network.txt
   echo "$file" >"$network.in"
@@ -61,7 +63,7 @@ for network in dense dense10 sparse layered bipartite huge; do
     peaks+=("$( { /usr/bin/time -f '%M' bash -c "exec $command" >/dev/null; } 2>&1 | tail -1)")
   done
   python3 - "$network" "$network.direct.json" "$network.shell.json" "${names[@]}" -- \
-    "${peaks[@]}" <<'PY'
+    "${peaks[@]}" >>rows.json <<'PY'
 import json, sys
 network = sys.argv[1]
 direct = json.load(open(sys.argv[2]))["results"]
@@ -69,8 +71,62 @@ results = direct[:1] + json.load(open(sys.argv[3]))["results"] + direct[1:]
 rest = sys.argv[4:]
 names, peaks = rest[:rest.index("--")], rest[rest.index("--") + 1:]
 for name, result, peak in zip(names, results, peaks):
-    ms = result["median"] * 1000
-    digits = 2 if ms < 10 else 1
-    print(f"| {network} | {name} | {ms:.{digits}f} | {int(peak) / 1024:.1f} |")
+    print(json.dumps({"network": network, "program": name, "median": result["median"] * 1000,
+                      "peak": int(peak) / 1024}))
 PY
 done
+
+commit=$(git -C "$repository" rev-parse --short HEAD)
+git -C "$repository" diff --quiet HEAD -- || commit="$commit with uncommitted changes"
+machine=$(lscpu | sed -n 's/^Model name: *//p; s/^CPU family: *//p; s/^Model: *//p' | paste -sd,)
+compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+python3 - rows.json "$results_file" "$(date -u +%F)" "$machine" "$(nproc)" \
+  "$("$compiler" --version | head -1)" "$commit" "$runs" <<'PY'
+import json, sys
+rows_file, results_file, day, machine, cores, compiler, commit, runs = sys.argv[1:]
+rows = [json.loads(line) for line in open(rows_file)]
+def ms(value):
+    return f"{value:.2f}" if value < 10 else f"{value:.1f}"
+table = ["| network | program | median ms | peak MiB |", "|---|---|---|---|"]
+table += [f"| {r['network']} | {r['program']} | {ms(r['median'])} | {r['peak']:.1f} |" for r in rows]
+others = [p for p in dict.fromkeys(r["program"] for r in rows) if p != "maxflow"]
+ratios = ["| network | " + " | ".join(others) + " |", "|---|" + "---|" * len(others)]
+for network in dict.fromkeys(r["network"] for r in rows):
+    median = {r["program"]: r["median"] for r in rows if r["network"] == network}
+    ratios.append(f"| {network} | " + " | ".join(f"{median['maxflow'] / median[p]:.2f}"
+                                                 for p in others) + " |")
+name, family, model = (machine.split(",") + ["", "", ""])[:3]
+generated = f"""# Whole-program measurements
+
+Written by `bench/whole_program.sh {runs}` on {day}, at commit {commit}: {name}
+(family {family}, model {model}), {cores} cores; {compiler}. Medians of {runs} runs by
+hyperfine (the program and the peers without a shell; the straightforward
+build, which reads the file name from standard input, through one); peak
+memory from one run each. The networks, made by
+`build/bench/maxflow_generate SHAPE VERTICES EDGES MAXCAPACITY SEED`
+(source 1, sink 902):
+
+- dense: `dense 902 0 1000000 1`, every pair joined once, 406,351 records;
+- dense10: `dense 902 0 10 2`, the same with capacities 1 to 10;
+- sparse: `sparse 902 5000 1000000 3`;
+- layered: `layered 902 0 1000 4`, layers of 30, three edges a vertex into
+  the next layer;
+- bipartite: `bipartite 902 5000 1000000 6`, the source feeding one half,
+  the other half feeding the sink, 5,000 random edges between the halves:
+  every widest path is held by one middle edge, so a run needs 4,946
+  augmentations;
+- huge: `sparse 902 5000000 1000 5`, 5,000,000 records, 68 MB.
+
+The program's median as a fraction of each other program's (below 1: the
+program is faster):
+
+""" + "\n".join(ratios) + "\n\nMedians:\n\n" + "\n".join(table) + "\n"
+marker = "## What limits each figure"
+try:
+    kept = open(results_file).read()
+    kept = kept[kept.index(marker):] if marker in kept else marker + "\n"
+except FileNotFoundError:
+    kept = marker + "\n"
+open(results_file, "w").write(generated + "\n" + kept)
+print("\n".join(ratios) + "\n\n" + "\n".join(table))
+PY
