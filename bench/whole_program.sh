@@ -98,9 +98,12 @@ for network in dict.fromkeys(r["network"] for r in rows):
 name, family, model = (machine.split(",") + ["", "", ""])[:3]
 generated = f"""# Whole-program measurements
 
-Written by `bench/whole_program.sh {runs}` on {day}, at commit {commit}: {name}
-(family {family}, model {model}), {cores} cores; {compiler}. Medians of {runs} runs by
-hyperfine (the program and the peers without a shell; the straightforward
+Written by `bench/whole_program.sh {runs}` on {day} at commit {commit}.
+
+- Machine: {name} (family {family}, model {model}), {cores} cores.
+- Compiler: {compiler}.
+
+Medians of {runs} runs by hyperfine (the program and the peers without a shell; the straightforward
 build, which reads the file name from standard input, through one); peak
 memory from one run each. The networks, made by
 `build/bench/maxflow_generate SHAPE VERTICES EDGES MAXCAPACITY SEED`
