@@ -12,6 +12,6 @@ int main() {
     return 1;
   }
   traceOn = vertexCount <= TraceLimit ? 1 : 0;
-  writeResult(augmentUntilMaximal(findWidestPathTraced));
+  writeResult(standardOutput, augmentUntilMaximal(findWidestPathTraced));
   return 0;
 }

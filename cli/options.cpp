@@ -6,6 +6,7 @@
 #include <getopt.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -13,20 +14,28 @@ namespace {
 constexpr const char* Usage =
     "Usage: maxflow [OPTION]... [FILE]\n"
     "Compute the maximum flow of the network in FILE by widest-path augmentation.\n"
-    "Without FILE, ask for the name of the network file.\n"
+    "Without FILE, ask for the name of the network file; with -, read the network\n"
+    "from standard input.\n"
     "\n"
     "  -c, --cut            after the result, print a minimum cut: its source side,\n"
     "                       its edges and its capacity\n"
     "  -f, --flows          after the result, print every edge with its capacity and flow\n"
     "  -d, --dot=PICTURE    write the solved network as a Graphviz digraph to PICTURE\n"
     "                       (render small networks with 'dot -Tsvg', large ones with\n"
-    "                       'sfdp -Tsvg')\n"
+    "                       'sfdp -Tsvg'); with -, to standard output, and the result\n"
+    "                       line to standard error\n"
+    "  -j, --json           write the result (and the cut and flows asked for) as one\n"
+    "                       JSON document on standard output, and nothing else\n"
+    "  -s, --strict         refuse the input where it reads otherwise than it looks,\n"
+    "                       instead of warning\n"
     "  -t, --trace          trace every search, whatever the size of the network\n"
     "  -n, --no-trace       never trace\n"
     "  -h, --help           print this help and exit\n"
     "  -V, --version        print the version and exit\n"
     "\n"
-    "By default networks of at most 10 vertices are traced.\n"
+    "By default networks of at most 10 vertices are traced. Input that reads\n"
+    "otherwise than it looks (2.5 read as 2, 010 as octal 8, a record that replaces\n"
+    "an earlier one, text after the last record...) is warned of on standard error.\n"
     "Exit status: 0 when the result was printed, 1 when the file could not be\n"
     "opened or was refused or the output or picture could not be written, 2 for a\n"
     "wrong command line.\n";
@@ -35,12 +44,38 @@ constexpr option LongOptions[] = {
     {"cut", no_argument, nullptr, 'c'},       {"flows", no_argument, nullptr, 'f'},
     {"dot", required_argument, nullptr, 'd'}, {"trace", no_argument, nullptr, 't'},
     {"no-trace", no_argument, nullptr, 'n'},  {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},   {nullptr, 0, nullptr, 0},
+    {"version", no_argument, nullptr, 'V'},   {"json", no_argument, nullptr, 'j'},
+    {"strict", no_argument, nullptr, 's'},    {nullptr, 0, nullptr, 0},
 };
 
 ParsedCommandLine usageError() {
   writeErrorLine("Try 'maxflow --help' for more information.");
   return {{}, 2};
+}
+
+ParsedCommandLine usageError(const char* problem) {
+  writeErrorLine(std::string("maxflow: ") + problem);
+  return usageError();
+}
+
+// What the options cannot do together, or nothing.
+const char* conflict(const Options& options) {
+  const bool pictureOut = pictureToStandardOutput(options);
+  if (options.picture != nullptr && *options.picture == '\0') {
+    return "--dot needs the name of a file";
+  }
+  if (pictureOut && (options.cut || options.flows || options.json)) {
+    return "--dot=- keeps standard output for the picture alone, so it goes with none of "
+           "--cut, --flows and --json";
+  }
+  if ((pictureOut || options.json) && options.file == nullptr) {
+    return "--json and --dot=- keep standard output for themselves, so they need FILE (or - "
+           "for standard input) instead of the prompt";
+  }
+  if ((pictureOut || options.json) && options.trace == Options::Trace::Always) {
+    return "--json and --dot=- keep standard output for themselves, so they go without --trace";
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -57,7 +92,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
   Options& options = parsed.options;
   optind = 0;  // full reinitialisation, so that a second parse starts afresh
   for (int opt = 0;
-       (opt = getopt_long(argc, args.data(), "cfd:tnhV", LongOptions, nullptr)) != -1;) {
+       (opt = getopt_long(argc, args.data(), "cfd:tnhVjs", LongOptions, nullptr)) != -1;) {
     switch (opt) {
       case 'c':
         options.cut = true;
@@ -70,6 +105,12 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         break;
       case 't':
         options.trace = Options::Trace::Always;
+        break;
+      case 'j':
+        options.json = true;
+        break;
+      case 's':
+        options.strict = true;
         break;
       case 'n':
         options.trace = Options::Trace::Never;
@@ -93,5 +134,12 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
                    args[static_cast<std::size_t>(optind) + 1] + "'");
     return usageError();
   }
+  if (const char* problem = conflict(options)) {
+    return usageError(problem);
+  }
   return parsed;
+}
+
+bool pictureToStandardOutput(const Options& options) {
+  return options.picture != nullptr && std::string_view(options.picture) == "-";
 }

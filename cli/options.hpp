@@ -7,10 +7,12 @@
 struct Options {
   enum class Trace { BySize, Always, Never };
 
-  const char* file = nullptr;  // the network file; none: ask for it
+  const char* file = nullptr;  // the network file, "-" for standard input; none: ask for it
   bool cut = false;
   bool flows = false;
-  const char* picture = nullptr;  // where to write the Graphviz picture
+  const char* picture = nullptr;  // where to write the Graphviz picture, "-" for standard output
+  bool json = false;              // standard output holds one JSON document
+  bool strict = false;            // every warning about the input refuses it
   Trace trace = Trace::BySize;
 };
 
@@ -23,3 +25,6 @@ struct ParsedCommandLine {
 };
 
 ParsedCommandLine parseCommandLine(int argc, char** argv);
+
+// Whether the picture goes to standard output instead of a file.
+bool pictureToStandardOutput(const Options& options);

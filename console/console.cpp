@@ -9,10 +9,9 @@
 #include <string>
 
 TextOut standardOutput{STDOUT_FILENO};
+TextOut standardError{STDERR_FILENO};
 
 namespace {
-
-TextOut standardError{STDERR_FILENO};
 
 // What has been read of standard input and not yet taken. Once a read has
 // found the end, no more reads are made: the end stays the end, as it does

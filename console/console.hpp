@@ -62,8 +62,9 @@ class TextOut {
 inline TextOut::Padded padded(std::int64_t number, int width) { return {number, width}; }
 inline constexpr TextOut::LineEnd lineEnd{};
 
-// The program's standard output.
+// The program's standard output and standard error.
 extern TextOut standardOutput;
+extern TextOut standardError;
 
 // Writes `text` and a line end to standard error, after flushing standard
 // output, so that a reader of both sees them in the order they were made.

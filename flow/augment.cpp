@@ -29,7 +29,7 @@ FlowResult augmentUntilMaximal(WidestPathSearch search) {
   return result;
 }
 
-void writeResult(const FlowResult& result) {
-  standardOutput << lineEnd << "After " << result.augmentCount << " augmentations, the "
-                 << "Max Flow result is: " << result.totalFlow << lineEnd;
+void writeResult(TextOut& out, const FlowResult& result) {
+  out << lineEnd << "After " << result.augmentCount << " augmentations, the "
+      << "Max Flow result is: " << result.totalFlow << lineEnd;
 }

@@ -1,6 +1,7 @@
 // Pushing flow along the paths the search finds until none is left.
 #pragma once
 
+#include "console/console.hpp"
 #include "flow/search.hpp"
 
 #include <cstdint>
@@ -19,5 +20,5 @@ void augmentAlongPath();
 // until none is left.
 FlowResult augmentUntilMaximal(WidestPathSearch search = findWidestPath);
 
-// Writes the empty line and the result line.
-void writeResult(const FlowResult& result);
+// Writes the empty line and the result line to `out`.
+void writeResult(TextOut& out, const FlowResult& result);

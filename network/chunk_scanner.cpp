@@ -85,6 +85,15 @@ std::int64_t ChunkScanner::lastLine() {
   return endedWithLineFeed_ ? atEnd - 1 : atEnd;
 }
 
+std::string_view ChunkScanner::restOfToken(std::size_t limit) const {
+  const char* last = pos_;
+  while (last != end_ && !isSpace(static_cast<unsigned char>(*last)) &&
+         static_cast<std::size_t>(last - pos_) < limit) {
+    ++last;
+  }
+  return {pos_, static_cast<std::size_t>(last - pos_)};
+}
+
 bool ChunkScanner::insideToken() {
   const auto ahead = tokenStartsAhead();
   return !ahead.empty() && chunkBytes + ahead.front() != pos_ &&
@@ -126,6 +135,7 @@ void ChunkScanner::indexTokens() {
   tokenCount_ = count;
   nextToken_ = 0;
   chunkLineFeeds_ = lineFeedCount;
+  sawLineFeed_ = sawLineFeed_ || lineFeedCount > 0;
 }
 
 // Reads the next chunk; false at the end of the file.
@@ -155,6 +165,7 @@ bool ChunkScanner::refill() {
     char* last = chunkBytes + got;
     if (std::memchr(chunkBytes, '\r', static_cast<std::size_t>(got)) != nullptr) {
       last = std::remove(chunkBytes, last, '\r');
+      sawCarriageReturn_ = true;
     }
     end_ = last;
     if (pos_ != end_) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 // The file is read in chunks of this size, whatever its length.
 inline constexpr std::size_t ReadChunkSize = 64 * 1024;
@@ -36,9 +37,11 @@ class ChunkScanner {
   // Moves past white space, up to the next token or the end of the file.
   void skipSpace();
 
-  // The line of the position. Lines are counted only when a message needs
-  // them, so each call must come at or after the position of the last.
+  // The line of the position, or of p in the current chunk. Lines are
+  // counted only when a message needs them, so each call must come at or
+  // after the place of the last.
   std::int64_t line() { return lineAt(pos_); }
+  std::int64_t lineAt(const char* p);
   // The last line of a file that has ended: a final line feed starts none.
   std::int64_t lastLine();
 
@@ -52,6 +55,11 @@ class ChunkScanner {
   // The offsets in chunk() of the tokens that start at or after the
   // position.
   std::span<const std::uint16_t> tokenStartsAhead();
+  // The rest of the token at the position as far as this chunk holds it,
+  // at most `limit` bytes, without moving.
+  std::string_view restOfToken(std::size_t limit) const;
+  // Whether the file read so far has a carriage return and no line feed.
+  bool carriageReturnsOnly() const { return sawCarriageReturn_ && !sawLineFeed_; }
   // Moves forward to p in the chunk, past `tokens` of tokenStartsAhead().
   void moveTo(const char* p, std::size_t tokens) {
     pos_ = p;
@@ -59,7 +67,6 @@ class ChunkScanner {
   }
 
  private:
-  std::int64_t lineAt(const char* p);
   void indexTokens();
   bool refill();
 
@@ -67,6 +74,8 @@ class ChunkScanner {
   const char* pos_;
   const char* end_;
   bool endOfFile_ = false;
+  bool sawCarriageReturn_ = false;
+  bool sawLineFeed_ = false;
 
   std::int32_t tokenCount_ = 0;
   std::int32_t nextToken_ = 0;  // no earlier entry lies at or after pos_

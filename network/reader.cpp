@@ -17,6 +17,8 @@
 #include <cstring>
 #include <limits>
 #include <span>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -32,6 +34,7 @@ constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
 // Thrown to abandon a malformed file; loadNetwork turns it into its result.
 struct Refusal {
   std::string message;
+  bool tokenMissing = false;  // the end of the file, or no number, where one was expected
 };
 
 // What a token position holds, for messages: "the head of edge record 3".
@@ -65,6 +68,7 @@ class Quote {
     }
   }
   bool cut() const { return cut_; }
+  std::string_view text() const { return {text_.data(), length_}; }
   std::string shown() const {
     std::string shown = "\"";
     for (const char ch : std::string_view(text_.data(), length_)) {
@@ -94,6 +98,87 @@ struct EdgeRecord {
   std::int32_t tail;
   std::int32_t head;
   std::int32_t amount;
+};
+
+// Text shown in a message, quoted and escaped as a refusal quotes a token.
+std::string quoted(std::string_view text) {
+  Quote quote;
+  for (const char c : text) {
+    quote.add(static_cast<unsigned char>(c));
+  }
+  return quote.shown();
+}
+
+// 4593648 as 4,593,648; never negative here.
+std::string withSeparators(std::int64_t number) {
+  const std::string digits = std::to_string(number);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i != 0 && (digits.size() - i) % 3 == 0) {
+      grouped += ',';
+    }
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
+std::string counted(std::int64_t count, const char* one, const char* many) {
+  return withSeparators(count) + " " + (count == 1 ? one : many);
+}
+
+// The kinds of input whose meaning differs from how it looks, in the order
+// their warnings are given when two start on the same line.
+enum class Oddity {
+  NoRecords,
+  SourceIsSink,
+  OctalNumber,
+  CutNumber,
+  SelfLoop,
+  ReplacedRecord,
+  TrailingText,
+  Count
+};
+
+// Where a kind of oddity was first seen, what to say of it, and how often
+// it was seen.
+struct Sighting {
+  std::int64_t line = 0;
+  std::int64_t count = 0;
+  std::string text;
+};
+
+std::vector<ReadWarning> warnings;
+
+// Pairs that a record of capacity 0 has named, which the capacity table
+// does not show: a later record for such a pair replaces it all the same.
+// Index lower * MatrixSize + higher. Cleared only after a load used it.
+constexpr std::size_t PairBits = std::size_t{MatrixSize} * MatrixSize;
+std::uint64_t zeroPairs[(PairBits + 63) / 64];
+bool zeroPairsUsed = false;
+
+std::size_t pairIndex(std::int32_t a, std::int32_t b) {
+  return static_cast<std::size_t>(std::min(a, b)) * MatrixSize +
+         static_cast<std::size_t>(std::max(a, b));
+}
+
+bool isZeroPair(std::size_t pair) { return ((zeroPairs[pair / 64] >> (pair % 64)) & 1U) != 0; }
+
+void markZeroPair(std::size_t pair) {
+  zeroPairs[pair / 64] |= std::uint64_t{1} << (pair % 64);
+  zeroPairsUsed = true;
+}
+
+void clearZeroPairs() {
+  if (zeroPairsUsed) {
+    std::fill(std::begin(zeroPairs), std::end(zeroPairs), 0);
+    zeroPairsUsed = false;
+  }
+}
+
+// An earlier record and its line.
+struct RecordPlace {
+  std::int32_t record = 0;
+  std::int64_t line = 0;
 };
 
 // -2147483648 has no mirror in 32 bits.
@@ -130,17 +215,34 @@ constexpr std::int32_t LowestCapacity = -Int32Max;
 // first byte to the last record. Lives for one load.
 class Reader {
  public:
-  Reader(int fd, std::string_view fileName) : in_(fd), name_(fileName) {}
+  // `trackRecords`: the file cannot be read a second time, so the line of
+  // every pair's last record is kept while reading, for the message on a
+  // replaced record.
+  Reader(int fd, std::string_view fileName, bool trackRecords)
+      : in_(fd), name_(fileName), trackRecords_(trackRecords) {}
 
   // Reads the whole network into the tables; throws a Refusal.
   void readNetworkTokens();
 
-  // What explains a refusal: a note on the line a skip did not take whole.
-  std::string notes() const;
+  // After a second reading from the file's start with nothing stored: the
+  // last record before `before` for the pair of a and b.
+  std::optional<RecordPlace> findRecord(std::int32_t a, std::int32_t b, std::int32_t before);
+
+  // What explains a refusal: notes on what was read before it.
+  std::string notes(const Refusal& refusal) const;
+
+  // The warnings of a load that was accepted, in the order of their lines.
+  std::vector<ReadWarning> sightings() const;
+
+  // The first replacing record whose replaced record is not known yet.
+  const std::optional<EdgeRecord>& unplacedReplacement() const { return unplacedReplacement_; }
+  std::int32_t unplacedRecord() const { return unplacedRecord_; }
+  void placeReplacement(std::optional<RecordPlace> earlier);
 
  private:
-  [[noreturn]] void refuse(std::int64_t atLine, const std::string& problem) const {
-    throw Refusal{std::string(name_) + ":" + std::to_string(atLine) + ": " + problem};
+  [[noreturn]] void refuse(std::int64_t atLine, const std::string& problem,
+                           bool tokenMissing = false) const {
+    throw Refusal{std::string(name_) + ":" + std::to_string(atLine) + ": " + problem, tokenMissing};
   }
 
   void skipLine();
@@ -152,11 +254,36 @@ class Reader {
                                      const Quote& quote);
   [[noreturn]] void refuseTooLong(Expected expected, const char* kind);
   std::int32_t readNumber(Expected expected, std::int32_t low, std::int32_t high);
-  std::int32_t readRecordsQuickly(std::int32_t count, std::int32_t wanted);
+  std::int32_t readRecordsQuickly(std::int32_t count, std::int32_t first, std::int32_t wanted);
   EdgeRecord readRecord(std::int32_t count, std::int32_t record);
+  void readHeader(std::int32_t& count, std::int32_t& records, std::int32_t& from, std::int32_t& to);
+  void noteNumberEnd(std::string_view number, std::uint64_t value, bool octal);
+  void countTrailingTokens(std::int32_t records);
+  bool sight(Oddity kind) { return ++seen_[static_cast<std::size_t>(kind)].count == 1; }
+  void describeSighting(Oddity kind, std::int64_t line, std::string text) {
+    Sighting& seen = seen_[static_cast<std::size_t>(kind)];
+    seen.line = line;
+    seen.text = std::move(text);
+  }
+  template <typename LineOf>
+  void storeRecord(const EdgeRecord& edge, std::int32_t record, LineOf lineOf);
+  void noteReplacement(const EdgeRecord& edge, std::int32_t record, std::int64_t line,
+                       std::optional<RecordPlace> earlier);
 
   ChunkScanner in_;
   std::string_view name_;
+  bool trackRecords_;
+  std::unordered_map<std::size_t, RecordPlace> lastRecordOf_;
+
+  Sighting seen_[static_cast<std::size_t>(Oddity::Count)];
+  std::optional<EdgeRecord> unplacedReplacement_;
+  std::int32_t unplacedRecord_ = 0;
+
+  // For the notes of a refusal: the last number cut short, the first label
+  // that is a number, and whether the header was being read.
+  std::string lastCut_;
+  std::string numericLabel_;
+  bool inHeader_ = false;
 
   // The line that a skip left at its 100-character bound, or 0. Only one
   // can be: a skip that stops inside a line leaves the next skip in it.
@@ -185,20 +312,57 @@ void Reader::skipLine() {
   }
 }
 
-std::string Reader::notes() const {
-  if (cutLine_ == 0) {
-    return "";
+std::string Reader::notes(const Refusal& refusal) const {
+  std::string notes;
+  const std::string name(name_);
+  if (cutLine_ != 0) {
+    notes += "\n" + name + ":" + std::to_string(cutLine_) +
+             ": note: this line has 100 characters or more before its line end; only the first "
+             "100 were skipped, and the reading went on from there";
   }
-  return "\n" + std::string(name_) + ":" + std::to_string(cutLine_) +
-         ": note: this line has 100 characters or more before its line end; only the first 100 "
-         "were skipped, and the reading went on from there";
+  if (!lastCut_.empty()) {
+    notes += "\n" + name + ":" + lastCut_;
+  }
+  if (!numericLabel_.empty()) {
+    notes += "\n" + name + ":" + numericLabel_;
+  }
+  if (inHeader_ && refusal.tokenMissing && cutLine_ == 0) {
+    notes +=
+        "\n" + name + ": note: the third line must hold the header: label label VERTICES RECORDS";
+  }
+  if (in_.carriageReturnsOnly()) {
+    notes += "\n" + name +
+             ": note: the file has carriage returns and no line feed; lines end at line feeds "
+             "only, so it reads as one line";
+  }
+  return notes;
+}
+
+std::vector<ReadWarning> Reader::sightings() const {
+  std::vector<ReadWarning> found;
+  std::vector<const Sighting*> order;
+  for (const Sighting& seen : seen_) {
+    if (seen.count > 0) {
+      order.push_back(&seen);
+    }
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Sighting* a, const Sighting* b) { return a->line < b->line; });
+  for (const Sighting* seen : order) {
+    std::string text = seen->text;
+    if (seen->count > 1) {
+      text += " (and " + withSeparators(seen->count - 1) + " more)";
+    }
+    found.push_back({std::string(name_) + ":" + std::to_string(seen->line), text});
+  }
+  return found;
 }
 
 // Skips white space; refuses the file when it ends there.
 void Reader::startToken(Expected expected) {
   in_.skipSpace();
   if (in_.peek() < 0) {
-    refuse(in_.lastLine(), "expected " + describe(expected) + ", found the end of the file");
+    refuse(in_.lastLine(), "expected " + describe(expected) + ", found the end of the file", true);
   }
 }
 
@@ -209,6 +373,16 @@ void Reader::startToken(Expected expected) {
 
 void Reader::readLabel(Expected expected) {
   startToken(expected);
+  if (numericLabel_.empty()) {
+    const std::string_view label = in_.restOfToken(QuoteLimit);
+    if (!label.empty() &&
+        std::all_of(label.begin(), label.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      numericLabel_ = std::to_string(in_.line()) + ": note: " + describe(expected) + " is " +
+                      quoted(label) +
+                      ", a number; labels may be missing: numbers are taken by position, and "
+                      "the header's lines and every edge record start with a label";
+    }
+  }
   for (std::int64_t length = 0;; ++length) {
     const int c = in_.peek();
     if (c < 0 || isSpace(c)) {
@@ -233,7 +407,7 @@ void Reader::quoteRestOfToken(Quote& quote) {
 // line it starts on.
 [[noreturn]] void Reader::refuseNotNumber(Expected expected, Quote& quote) {
   quoteRestOfToken(quote);
-  refuse(in_.line(), "expected " + describe(expected) + ", found " + quote.shown());
+  refuse(in_.line(), "expected " + describe(expected) + ", found " + quote.shown(), true);
 }
 
 [[noreturn]] void Reader::refuseOutOfRange(Expected expected, std::int64_t low, std::int64_t high,
@@ -293,14 +467,68 @@ std::int32_t Reader::readNumber(Expected expected, std::int32_t low, std::int32_
   if (value < low || value > high) {
     refuseOutOfRange(expected, low, high, quote);
   }
+  if (base == 8 || (c >= 0 && !isSpace(c))) {
+    noteNumberEnd(quote.text(), magnitude, base == 8);
+  }
   return static_cast<std::int32_t>(value);
+}
+
+// A number read so far, `number`, of value `value` (its sign aside): warns
+// when it was octal and reads otherwise as decimal, or when the token goes
+// on after it.
+void Reader::noteNumberEnd(std::string_view number, std::uint64_t value, bool octal) {
+  const std::string_view rest = in_.restOfToken(QuoteLimit);
+  if (octal) {
+    // The digits as a reader of decimal would take them: those read and
+    // any decimal digits that follow.
+    const std::string_view digits = number.substr(number.find('0'));
+    const std::size_t more =
+        std::find_if(rest.begin(), rest.end(), [](char ch) { return ch < '0' || ch > '9'; }) -
+        rest.begin();
+    std::uint64_t decimal = 0;
+    for (const char ch : std::string(digits) + std::string(rest.substr(0, more))) {
+      decimal =
+          std::min(decimal * 10 + static_cast<std::uint64_t>(ch - '0'), std::uint64_t{1} << 40);
+    }
+    if (decimal == value) {
+      if (rest.empty()) {
+        return;
+      }
+    } else {
+      if (sight(Oddity::OctalNumber)) {
+        std::string text = "the number " + std::string(number) + std::string(rest.substr(0, more)) +
+                           " starts with 0, so it is octal: " + std::to_string(value);
+        text += more == 0 ? ", not " + std::to_string(decimal)
+                          : ", and " + quoted(rest) + " is read as the next token";
+        describeSighting(Oddity::OctalNumber, in_.line(), text);
+      }
+      if (more != 0) {
+        lastCut_ = std::to_string(in_.line()) + ": note: the number " + std::string(number) +
+                   " ended at " + quoted(rest.substr(0, 1)) + "; " + quoted(rest) +
+                   " was read as the next token";
+      }
+      return;
+    }
+  }
+  if (rest.empty()) {
+    return;
+  }
+  const std::string ends = "the number " + std::string(number) + " ends at " +
+                           quoted(rest.substr(0, 1)) + "; " + quoted(rest);
+  if (sight(Oddity::CutNumber)) {
+    describeSighting(Oddity::CutNumber, in_.line(), ends + " is read as the next token");
+  }
+  lastCut_ = std::to_string(in_.line()) + ": note: the number " + std::string(number) +
+             " ended at " + quoted(rest.substr(0, 1)) + "; " + quoted(rest) +
+             " was read as the next token";
 }
 
 // The common case of the records: four plain tokens each, ending inside the
 // chunk, found through the token index. Reads and stores up to `wanted` of
 // them and returns how many; stops, consuming nothing more, at anything
 // else, which is left to readRecord.
-std::int32_t Reader::readRecordsQuickly(std::int32_t count, std::int32_t wanted) {
+std::int32_t Reader::readRecordsQuickly(std::int32_t count, std::int32_t first,
+                                        std::int32_t wanted) {
   // A position inside a token ("3;" read as far as 3) is left to readRecord.
   if (in_.insideToken()) {
     return 0;
@@ -320,7 +548,8 @@ std::int32_t Reader::readRecordsQuickly(std::int32_t count, std::int32_t wanted)
         !parseCapacityQuickly(chunk + starts[t + 3], edge.amount, after)) {
       break;
     }
-    storeEdge(edge.tail, edge.head, edge.amount);
+    const char* capacityAt = chunk + starts[t + 3];
+    storeRecord(edge, first + done, [this, capacityAt] { return in_.lineAt(capacityAt); });
     at = after;
   }
   in_.moveTo(at, t);
@@ -336,47 +565,208 @@ EdgeRecord Reader::readRecord(std::int32_t count, std::int32_t record) {
   return edge;
 }
 
-void Reader::readNetworkTokens() {
+void Reader::readHeader(std::int32_t& count, std::int32_t& records, std::int32_t& from,
+                        std::int32_t& to) {
   skipLine();
   skipLine();
+  inHeader_ = true;
   readLabel({"the first label of the header", 0});
   readLabel({"the second label of the header", 0});
-  const std::int32_t count = readNumber({"the vertex count", 0}, 1, MaxVertexCount);
-  const std::int32_t records = readNumber({"the edge count", 0}, Int32Min, Int32Max);
+  count = readNumber({"the vertex count", 0}, 1, MaxVertexCount);
+  records = readNumber({"the edge count", 0}, Int32Min, Int32Max);
+  inHeader_ = false;
+  if (records <= 0 && sight(Oddity::NoRecords)) {
+    describeSighting(
+        Oddity::NoRecords, in_.line(),
+        "the header counts " + std::to_string(records) + " edge records, so no record is read");
+  }
   readLabel({"the label before the source", 0});
-  const std::int32_t from = readNumber({"the source", 0}, 1, count);
+  from = readNumber({"the source", 0}, 1, count);
   readLabel({"the label after the source", 0});
   readLabel({"the label before the sink", 0});
-  const std::int32_t to = readNumber({"the sink", 0}, 1, count);
+  to = readNumber({"the sink", 0}, 1, count);
+  if (from == to && sight(Oddity::SourceIsSink)) {
+    describeSighting(Oddity::SourceIsSink, in_.line(),
+                     "the source is also the sink, vertex " + std::to_string(to) +
+                         ", so the maximum flow is 0 and there is no cut");
+  }
   readLabel({"the label after the sink", 0});
+}
+
+// Stores a record read, after noting what is odd about it: a record from a
+// vertex to itself, or one that replaces an earlier record for its pair.
+// `lineOf` gives the record's line, the line of its capacity, which is
+// asked for only when it is needed: counting lines costs a pass over the
+// bytes.
+template <typename LineOf>
+[[gnu::always_inline]] inline void Reader::storeRecord(const EdgeRecord& edge, std::int32_t record,
+                                                       LineOf lineOf) {
+  if (edge.tail == edge.head) [[unlikely]] {
+    if (sight(Oddity::SelfLoop)) {
+      describeSighting(Oddity::SelfLoop, lineOf(),
+                       "edge record " + std::to_string(record) + " runs from vertex " +
+                           std::to_string(edge.tail) + " to itself and carries nothing");
+    }
+  } else if (trackRecords_) {
+    const std::int64_t line = lineOf();
+    const auto [earlier, isNew] = lastRecordOf_.try_emplace(pairIndex(edge.tail, edge.head));
+    if (!isNew) {
+      noteReplacement(edge, record, line, earlier->second);
+    }
+    earlier->second = {record, line};
+  } else if (capacity[edge.tail][edge.head] != 0 ||
+             (zeroPairsUsed && isZeroPair(pairIndex(edge.tail, edge.head)))) {
+    if (sight(Oddity::ReplacedRecord)) {
+      noteReplacement(edge, record, lineOf(), std::nullopt);
+    }
+  }
+  if (edge.amount == 0 && edge.tail != edge.head && !trackRecords_) [[unlikely]] {
+    markZeroPair(pairIndex(edge.tail, edge.head));
+  }
+  storeEdge(edge.tail, edge.head, edge.amount);
+}
+
+// The first replacing record: described at once when the replaced one is
+// known, else once findRecord has found it.
+void Reader::noteReplacement(const EdgeRecord& edge, std::int32_t record, std::int64_t line,
+                             std::optional<RecordPlace> earlier) {
+  if (trackRecords_ && !sight(Oddity::ReplacedRecord)) {
+    return;
+  }
+  seen_[static_cast<std::size_t>(Oddity::ReplacedRecord)].line = line;
+  if (earlier) {
+    unplacedRecord_ = record;
+    unplacedReplacement_ = edge;
+    placeReplacement(earlier);
+    return;
+  }
+  unplacedRecord_ = record;
+  unplacedReplacement_ = edge;
+}
+
+void Reader::placeReplacement(std::optional<RecordPlace> earlier) {
+  const EdgeRecord& edge = *unplacedReplacement_;
+  std::string text = "edge record " + std::to_string(unplacedRecord_) + " (" +
+                     std::to_string(edge.tail) + " -> " + std::to_string(edge.head) + ") replaces ";
+  text += earlier ? "edge record " + std::to_string(earlier->record) + " (line " +
+                        std::to_string(earlier->line) + ")"
+                  : std::string("an earlier record");
+  text += " for the same pair of vertices";
+  Sighting& seen = seen_[static_cast<std::size_t>(Oddity::ReplacedRecord)];
+  seen.text = text;
+  unplacedReplacement_.reset();
+}
+
+// Counts the tokens after the last record, which the header does not count
+// and nothing reads.
+void Reader::countTrailingTokens(std::int32_t records) {
+  in_.skipSpace();
+  if (in_.peek() < 0) {
+    return;
+  }
+  const std::int64_t line = in_.line();
+  std::int64_t tokens = 0;
+  for (int c = in_.peek(); c >= 0; c = in_.peek()) {
+    ++tokens;
+    while (c >= 0 && !isSpace(c)) {
+      in_.advance();
+      c = in_.peek();
+    }
+    in_.skipSpace();
+  }
+  sight(Oddity::TrailingText);
+  describeSighting(Oddity::TrailingText, line,
+                   counted(tokens, "token", "tokens") + " after the last of the " +
+                       counted(std::max(records, 0), "edge record", "edge records") +
+                       " that the header counts " + (tokens == 1 ? "is" : "are") + " ignored");
+}
+
+void Reader::readNetworkTokens() {
+  std::int32_t count = 0;
+  std::int32_t records = 0;
+  std::int32_t from = 0;
+  std::int32_t to = 0;
+  readHeader(count, records, from, to);
 
   vertexCount = count;
   edgeCount = records;
   source = from;
   sink = to;
   clearTables(count);
+  clearZeroPairs();
   for (std::int32_t record = 1; record <= records;) {
-    record += readRecordsQuickly(count, records - record + 1);
+    if (!trackRecords_) {
+      record += readRecordsQuickly(count, record, records - record + 1);
+    }
     if (record <= records) {
       const EdgeRecord edge = readRecord(count, record);
-      storeEdge(edge.tail, edge.head, edge.amount);
+      storeRecord(edge, record, [this] { return in_.line(); });
       ++record;
     }
   }
+  countTrailingTokens(records);
+}
+
+std::optional<RecordPlace> Reader::findRecord(std::int32_t a, std::int32_t b, std::int32_t before) {
+  std::int32_t count = 0;
+  std::int32_t records = 0;
+  std::int32_t from = 0;
+  std::int32_t to = 0;
+  readHeader(count, records, from, to);
+  std::optional<RecordPlace> found;
+  const std::size_t pair = pairIndex(a, b);
+  for (std::int32_t record = 1; record < before; ++record) {
+    const EdgeRecord edge = readRecord(count, record);
+    if (edge.tail != edge.head && pairIndex(edge.tail, edge.head) == pair) {
+      found = RecordPlace{record, in_.line()};
+    }
+  }
+  return found;
 }
 
 }  // namespace
 
+namespace {
+
+// Whether the file can be read again from its start.
+bool canReadAgain(int fd) { return ::lseek(fd, 0, SEEK_CUR) >= 0; }
+
+// The replaced record of the first replacement, found by reading the file
+// again from its start; nothing when that fails or finds none (the file
+// changed since).
+std::optional<RecordPlace> findReplacedRecord(int fd, std::string_view fileName,
+                                              const EdgeRecord& edge, std::int32_t record) {
+  if (::lseek(fd, 0, SEEK_SET) != 0) {
+    return std::nullopt;
+  }
+  Reader again(fd, fileName, false);
+  try {
+    return again.findRecord(edge.tail, edge.head, record);
+  } catch (const Refusal&) {
+  } catch (const UnreadableFile&) {
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+const std::vector<ReadWarning>& lastLoadWarnings() { return warnings; }
+
 std::optional<std::string> loadNetwork(int fd, std::string_view fileName) {
-  Reader reader(fd, fileName);
+  warnings.clear();
+  Reader reader(fd, fileName, !canReadAgain(fd));
   try {
     reader.readNetworkTokens();
   } catch (const Refusal& refusal) {
-    return refusal.message + reader.notes();
+    return refusal.message + reader.notes(refusal);
   } catch (const UnreadableFile& failure) {
     return std::string(fileName) + ": cannot read the file: " + std::strerror(failure.error) +
-           reader.notes();
+           reader.notes(Refusal{});
   }
+  if (const auto& replacing = reader.unplacedReplacement()) {
+    reader.placeReplacement(findReplacedRecord(fd, fileName, *replacing, reader.unplacedRecord()));
+  }
+  warnings = reader.sightings();
   return std::nullopt;
 }
 

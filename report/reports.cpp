@@ -4,16 +4,13 @@
 #include "console/console.hpp"
 #include "network/network.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 namespace {
 
-bool onSourceSide(const std::int32_t* intree, std::int32_t v) { return intree[v] != 0; }
+// With the source also the sink there is no cut: no vertex is on its
+// source side.
+bool onSourceSide(const std::int32_t* intree, std::int32_t v) {
+  return source != sink && intree[v] != 0;
+}
 
 // Calls edge(a, b) for every pair a != b with capacity[a][b] > 0, by a
 // then b.
@@ -35,6 +32,10 @@ bool isCutEdge(const std::int32_t* intree, std::int32_t a, std::int32_t b) {
 }  // namespace
 
 void writeMinimumCut(TextOut& out, const std::int32_t* intree) {
+  if (source == sink) {
+    out << "\nNo minimum cut: the source is also the sink.\n";
+    return;
+  }
   out << "\nSource side of a minimum cut:";
   for (std::int32_t v = 1; v <= vertexCount; ++v) {
     if (onSourceSide(intree, v)) {
@@ -82,29 +83,48 @@ void writeFlowPicture(TextOut& out, const std::int32_t* intree, const FlowTable&
   out << "}\n";
 }
 
-std::string replaceFile(const std::string& path, const std::function<void(TextOut&)>& write) {
-  std::string temporary = path + ".tmp-XXXXXX";
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) {
-    return std::strerror(errno);
+// Every number is a JSON integer and every string a fixed key, so nothing
+// needs escaping; the arrays are written as they are walked, so that the
+// flows of a dense network take no memory of their own.
+void writeJson(TextOut& out, const JsonReport& report) {
+  out << "{\"vertices\": " << vertexCount << ", \"source\": " << source << ", \"sink\": " << sink
+      << ", \"augmentations\": " << report.augmentCount
+      << ", \"maximum_flow\": " << report.totalFlow;
+  if (report.cut) {
+    out << ",\n\"cut\": ";
+    if (source == sink) {
+      out << "null";
+    } else {
+      out << "{\"source_side\": [";
+      const char* separator = "";
+      for (std::int32_t v = 1; v <= vertexCount; ++v) {
+        if (onSourceSide(report.intree, v)) {
+          out << separator << v;
+          separator = ", ";
+        }
+      }
+      out << "], \"edges\": [";
+      separator = "";
+      std::int64_t total = 0;
+      forEachEdge([&](std::int32_t a, std::int32_t b) {
+        if (isCutEdge(report.intree, a, b)) {
+          out << separator << "[" << a << ", " << b << ", " << capacity[a][b] << "]";
+          separator = ", ";
+          total += capacity[a][b];
+        }
+      });
+      out << "], \"capacity\": " << total << "}";
+    }
   }
-  TextOut out(fd);
-  write(out);
-  int error = out.flush() ? 0 : out.error();
-  if (::close(fd) != 0 && error == 0) {
-    error = errno;
+  if (report.flow != nullptr) {
+    out << ",\n\"flows\": [";
+    const char* separator = "";
+    forEachEdge([&](std::int32_t a, std::int32_t b) {
+      out << separator << "[" << a << ", " << b << ", " << capacity[a][b] << ", "
+          << (*report.flow)[a][b] << "]";
+      separator = ",\n";
+    });
+    out << "]";
   }
-  // The temporary file is private; the picture gets the permissions of any
-  // file the user makes.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (error == 0 && (::chmod(temporary.c_str(), 0666 & ~mask) != 0 ||
-                     ::rename(temporary.c_str(), path.c_str()) != 0)) {
-    error = errno;
-  }
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    return std::strerror(error);
-  }
-  return "";
+  out << "}\n";
 }

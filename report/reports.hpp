@@ -1,12 +1,10 @@
-// The reports on a solved network, and writing a file in a picture's place.
+// The reports on a solved network: the cut, the flows, the picture, JSON.
 #pragma once
 
 #include "console/console.hpp"
 #include "network/network.hpp"
 
 #include <cstdint>
-#include <functional>
-#include <string>
 
 // Reports on a solved network, made from capacity, from the settled flow
 // table and from the tree of the last search, which failed: `intree[v]` is
@@ -29,7 +27,18 @@ void writeEdgeFlows(TextOut& out, const FlowTable& flow);
 void writeFlowPicture(TextOut& out, const std::int32_t* intree, const FlowTable& flow,
                       std::int64_t totalFlow);
 
-// Writes a file with `write` to a temporary file beside `path` and renames
-// it into place, so that a failure leaves no partial file. Returns the
-// system's reason when it fails, else "".
-std::string replaceFile(const std::string& path, const std::function<void(TextOut&)>& write);
+// What the JSON document of a run holds: the counts and the result, the cut
+// when `cut` is set, the flows when `flow` is given.
+struct JsonReport {
+  std::int32_t augmentCount = 0;
+  std::int64_t totalFlow = 0;
+  bool cut = false;
+  const std::int32_t* intree = nullptr;
+  const FlowTable* flow = nullptr;
+};
+
+// One JSON object: vertices, source, sink, augmentations, maximum_flow, and
+// cut (source_side, edges as [tail, head, capacity], capacity; null when the
+// source is also the sink) and flows ([tail, head, capacity, flow]) when
+// asked for.
+void writeJson(TextOut& out, const JsonReport& report);

@@ -160,15 +160,35 @@ TEST_F(ProgramTest, TenVerticesAreTracedElevenAreNot) {
 
 // A refusal is one line on standard error that names the file; a result is
 // the result line at the end of standard output.
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// A result with only warnings on standard error, or a refusal: one line
+// naming the file, then only notes.
 void expectResultOrRefusal(const Outcome& r, const std::string& name) {
+  ASSERT_TRUE(r.err.empty() || r.err.back() == '\n') << r.err;
+  const std::vector<std::string> lines = linesOf(r.err);
   if (r.status == 0) {
     EXPECT_NE(r.out.find("\nAfter "), std::string::npos) << r.out;
-    EXPECT_EQ(r.err, "");
+    for (const std::string& line : lines) {
+      EXPECT_EQ(line.rfind("maxflow: " + name + ":", 0), 0U) << line;
+      EXPECT_NE(line.find(": warning: "), std::string::npos) << line;
+    }
   } else {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "File name? > ");
-    EXPECT_EQ(r.err.rfind(name + ":", 0), 0U) << r.err;
-    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind(name + ":", 0), 0U) << r.err;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i].rfind(name + ":", 0), 0U) << lines[i];
+      EXPECT_NE(lines[i].find(": note: "), std::string::npos) << lines[i];
+    }
   }
 }
 

@@ -35,9 +35,10 @@ std::vector<RefusalCase> refusalCases() {
   const std::string capacityRange = " (from -2147483647 to 2147483647)";
   return {
       {"EmptyFile", "",
-       "net.txt:1: expected the first label of the header, found the end of the file"},
+       "net.txt:1: expected the first label of the header, found the end of the file\n" +
+           headerNote("net.txt")},
       {"EndsInHeader", "a\nb\nV E 3",
-       "net.txt:3: expected the edge count, found the end of the file"},
+       "net.txt:3: expected the edge count, found the end of the file\n" + headerNote("net.txt")},
       {"EndsBeforeSinkLabel", "a\nb\nV E 3 0\ns 1 .\nt 3\n",
        "net.txt:5: expected the label after the sink, found the end of the file"},
       {"EndsInRecords", header3(3) + "e 1 2 3\ne 2 3 1\n",
@@ -47,7 +48,7 @@ std::vector<RefusalCase> refusalCases() {
       {"CapacityNotANumber", header3(2) + "e 1 2 3\ne 2 3 x\n",
        "net.txt:7: expected the capacity of edge record 2, found \"x\""},
       {"VertexCountNotANumber", "a\nb\nV E three 2\n",
-       "net.txt:3: expected the vertex count, found \"three\""},
+       "net.txt:3: expected the vertex count, found \"three\"\n" + headerNote("net.txt")},
       {"HexPrefixWithoutDigits", header3(1) + "e 1 2 0xg1\n",
        "net.txt:6: expected the capacity of edge record 1, found \"0xg1\""},
       {"HexPrefixAtEndOfFile", header3(1) + "e 1 2 0X",

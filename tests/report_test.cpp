@@ -72,6 +72,10 @@ TEST(MinimumCut, MatchesIndependentMaximumAndReachability) {
     loadValid(randomSmallNetwork(seed, seed % 4 == 0 ? 30 : 9));
     const std::int64_t expected = referenceMaxFlow();
     solveUntraced();
+    if (source == sink) {
+      EXPECT_EQ(minimumCutReport(intree), "\nNo minimum cut: the source is also the sink.\n");
+      continue;
+    }
     const CutReport cut = parseCut(minimumCutReport(intree));
     ASSERT_EQ(cut.capacity, expected);
     ASSERT_EQ(cut.sourceSide, verticesReachableFromSource());
@@ -113,24 +117,24 @@ TEST_P(MinimumCutCases, ReportsExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MinimumCutCases,
-    testing::Values(
-        CutCase{"SinkUnreachable", "t\n\nV E 3 2\ns 1 .\nt 3 .\ne 3 1 5\ne 1 2 4\n",
-                "\nSource side of a minimum cut: 1 2\nCut edges (tail head capacity):\n"
-                "Cut capacity: 0\n"},
-        CutCase{"SourceIsSink", "t\n\nV E 3 2\ns 2 .\nt 2 .\ne 2 1 5\ne 2 3 4\n",
-                "\nSource side of a minimum cut: 1 2 3\nCut edges (tail head capacity):\n"
-                "Cut capacity: 0\n"},
-        // The cut runs behind the saturated edges nearest the sink, past
-        // a reverse direction with flow on it.
-        CutCase{"BehindTheSaturatedEdges",
-                "t\n\nV E 4 4\ns 1 .\nt 4 .\ne 1 2 9\ne 2 4 2\ne 1 3 9\ne 3 4 1\n",
-                "\nSource side of a minimum cut: 1 2 3\nCut edges (tail head capacity):\n"
-                "2 4 2\n3 4 1\nCut capacity: 3\n"},
-        CutCase{"TotalBeyond32Bits",
-                "t\n\nV E 4 4\ns 1 .\nt 4 .\ne 1 2 2147483647\ne 1 3 2147483647\n"
-                "e 2 4 2147483647\ne 3 4 2147483647\n",
-                "\nSource side of a minimum cut: 1\nCut edges (tail head capacity):\n"
-                "1 2 2147483647\n1 3 2147483647\nCut capacity: 4294967294\n"}),
+    testing::Values(CutCase{"SinkUnreachable", "t\n\nV E 3 2\ns 1 .\nt 3 .\ne 3 1 5\ne 1 2 4\n",
+                            "\nSource side of a minimum cut: 1 2\nCut edges (tail head capacity):\n"
+                            "Cut capacity: 0\n"},
+                    // No set of vertices holds the source and not the sink.
+                    CutCase{"SourceIsSink", "t\n\nV E 3 2\ns 2 .\nt 2 .\ne 2 1 5\ne 2 3 4\n",
+                            "\nNo minimum cut: the source is also the sink.\n"},
+                    // The cut runs behind the saturated edges nearest the sink, past
+                    // a reverse direction with flow on it.
+                    CutCase{
+                        "BehindTheSaturatedEdges",
+                        "t\n\nV E 4 4\ns 1 .\nt 4 .\ne 1 2 9\ne 2 4 2\ne 1 3 9\ne 3 4 1\n",
+                        "\nSource side of a minimum cut: 1 2 3\nCut edges (tail head capacity):\n"
+                        "2 4 2\n3 4 1\nCut capacity: 3\n"},
+                    CutCase{"TotalBeyond32Bits",
+                            "t\n\nV E 4 4\ns 1 .\nt 4 .\ne 1 2 2147483647\ne 1 3 2147483647\n"
+                            "e 2 4 2147483647\ne 3 4 2147483647\n",
+                            "\nSource side of a minimum cut: 1\nCut edges (tail head capacity):\n"
+                            "1 2 2147483647\n1 3 2147483647\nCut capacity: 4294967294\n"}),
     CaseName());
 
 // The listed flows, written back into the flow table on their own, must

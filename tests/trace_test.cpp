@@ -106,7 +106,7 @@ TEST(TraceFlush, EveryLineIsWrittenAtItsEnd) {
   loadValid("tiny network\n\nV E 3 3\ns 1 .\nt 3 .\ne 1 2 4\ne 2 3 3\ne 1 3 2\n");
   CapturedOutput capture;
   traceOn = 1;
-  writeResult(augmentUntilMaximal());
+  writeResult(standardOutput, augmentUntilMaximal());
   traceOn = 0;
   const std::vector<std::string>& writes = capture.writes();
   ASSERT_GT(writes.size(), 50U);

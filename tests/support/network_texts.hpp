@@ -28,3 +28,8 @@ inline std::string longLineNote(const std::string& name, int line) {
          ": note: this line has 100 characters or more before its line end; only the first 100 "
          "were skipped, and the reading went on from there";
 }
+
+// The note that follows a refusal of the file `name` in the header's line.
+inline std::string headerNote(const std::string& name) {
+  return name + ": note: the third line must hold the header: label label VERTICES RECORDS";
+}
