@@ -1,6 +1,7 @@
 // The real program, driven through its standard input as a user would.
 #include "tests/support/case_name.hpp"
 #include "tests/support/network_texts.hpp"
+#include "tests/support/program_run.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,23 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-struct Outcome {
-  std::string out;
-  std::string err;
-  int status;
-};
-
 std::string chain(int vertices) {
   std::string text = "chain\n\nV E " + std::to_string(vertices) + " " +
                      std::to_string(vertices - 1) + "\ns 1 .\nt " + std::to_string(vertices) +
@@ -47,36 +31,6 @@ std::string chain(int vertices) {
   }
   return text;
 }
-
-class ProgramTest : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "maxflow-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    // Untraced, so a dialogue ends in just the result line.
-    fs::copy_file(fs::path(MAXFLOW_SOURCE_DIR) / "examples" / "twelve-vertices.txt",
-                  dir_ / "twelve.txt");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  void write(const std::string& name, const std::string& text) { writeFile(dir_ / name, text); }
-
-  // Runs the program in the test's directory with `input` as standard
-  // input, the shell words `arguments` and standard output sent to `output`.
-  Outcome run(const std::string& input, const std::string& arguments = "",
-              const std::string& output = "stdout.txt") {
-    write("stdin.txt", input);
-    write("stdout.txt", "");
-    const std::string command = "cd '" + dir_.string() + "' && '" MAXFLOW_BINARY "' " + arguments +
-                                " < stdin.txt > " + output + " 2> stderr.txt";
-    const int status = std::system(command.c_str());
-    return {readFile(dir_ / "stdout.txt"), readFile(dir_ / "stderr.txt"),
-            WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-  }
-
-  fs::path dir_;
-};
 
 const std::string TwelveResult = "\nAfter 7 augmentations, the Max Flow result is: 23\n";
 

@@ -1,0 +1,46 @@
+// Running the real program in a temporary folder of its own.
+#include "tests/support/program_run.hpp"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+void ProgramTest::SetUp() {
+  std::string pattern = (fs::temp_directory_path() / "maxflow-test-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  dir_ = pattern;
+  // Untraced, so a dialogue ends in just the result line.
+  fs::copy_file(fs::path(MAXFLOW_SOURCE_DIR) / "examples" / "twelve-vertices.txt",
+                dir_ / "twelve.txt");
+}
+
+void ProgramTest::TearDown() { fs::remove_all(dir_); }
+
+Outcome ProgramTest::run(const std::string& input, const std::string& arguments,
+                         const std::string& output, bool piped) {
+  write("stdin.txt", input);
+  write("stdout.txt", "");
+  const std::string program = "'" MAXFLOW_BINARY "' " + arguments;
+  const std::string command = "cd '" + dir_.string() + "' && " +
+                              (piped ? "cat stdin.txt | " + program : program + " < stdin.txt") +
+                              " > " + output + " 2> stderr.txt";
+  const int status = std::system(command.c_str());
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return {readFile(dir_ / "stdout.txt"), readFile(dir_ / "stderr.txt"), code};
+}
