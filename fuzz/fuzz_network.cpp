@@ -5,16 +5,20 @@
 #include "flow/list_search.hpp"
 #include "flow/search.hpp"
 #include "network/network.hpp"
+#include "report/reports.hpp"
 #include "testing/flow_check.hpp"
+#include "testing/json_check.hpp"
 #include "testing/network_text.hpp"
 #include "testing/reference_flow.hpp"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -35,6 +39,54 @@ std::int64_t tracedMaximum(std::string_view text) {
   const FlowResult result = augmentUntilMaximal();
   traceOn = 0;
   return result.totalFlow;
+}
+
+// What `write` writes, through a file in memory.
+template <typename Write>
+std::string writtenBy(Write write) {
+  const int fd = ::memfd_create("report", MFD_CLOEXEC);
+  if (fd < 0) {
+    fail("report", "no file in memory");
+  }
+  {
+    TextOut out(fd);
+    write(out);
+    if (!out.flush()) {
+      fail("report", "cannot write to the file in memory");
+    }
+  }
+  std::string text;
+  char piece[65536];
+  ::lseek(fd, 0, SEEK_SET);
+  for (ssize_t got; (got = ::read(fd, piece, sizeof piece)) > 0;) {
+    text.append(piece, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return text;
+}
+
+// Every report of the solved network: the cut's capacity must be the
+// maximum, the JSON document must be JSON, the others must be written.
+void checkReports(const FlowResult& result) {
+  const std::string cut = writtenBy([](TextOut& out) { writeMinimumCut(out, intree); });
+  if (source != sink) {
+    const std::size_t at = cut.rfind("Cut capacity: ");
+    if (at == std::string::npos || std::stoll(cut.substr(at + 14)) != result.totalFlow) {
+      fail("cut", "its capacity differs from the maximum " + std::to_string(result.totalFlow));
+    }
+  }
+  if (writtenBy([](TextOut& out) { writeEdgeFlows(out, settledFlow()); }).empty() ||
+      writtenBy([&](TextOut& out) {
+        writeFlowPicture(out, intree, settledFlow(), result.totalFlow);
+      }).empty()) {
+    fail("reports", "the flows or the picture are empty");
+  }
+  const std::string json = writtenBy([&](TextOut& out) {
+    writeJson(out, {result.augmentCount, result.totalFlow, true, intree, &settledFlow()});
+  });
+  if (!isJsonDocument(json)) {
+    fail("json", json.substr(0, 200));
+  }
 }
 
 }  // namespace
@@ -64,6 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fail("maximum",
          std::to_string(result.totalFlow) + " but Edmonds-Karp finds " + std::to_string(expected));
   }
+  checkReports(result);
   if (vertexCount <= TraceLimit && tracedMaximum(text) != expected) {
     fail("traced maximum", "differs from Edmonds-Karp");
   }
