@@ -20,10 +20,16 @@ constexpr const char* Usage =
     "  -c, --cut            after the result, print a minimum cut: its source side,\n"
     "                       its edges and its capacity\n"
     "  -f, --flows          after the result, print every edge with its capacity and flow\n"
+    "  -p, --paths          print every augmentation as it is made: its amount, its path\n"
+    "                       from the source to the sink and the total so far\n"
     "  -d, --dot=PICTURE    write the solved network as a Graphviz digraph to PICTURE\n"
     "                       (render small networks with 'dot -Tsvg', large ones with\n"
     "                       'sfdp -Tsvg'); with -, to standard output, and the result\n"
     "                       line to standard error\n"
+    "      --svg=FILE       the picture of --dot rendered by Graphviz as SVG into FILE\n"
+    "      --png=FILE       and as PNG\n"
+    "      --steps=PAGE     write a web page that shows the run augmentation by\n"
+    "                       augmentation, and the minimum cut at its end\n"
     "  -j, --json           write the result (and the cut and flows asked for) as one\n"
     "                       JSON document on standard output, and nothing else\n"
     "  -s, --strict         refuse the input where it reads otherwise than it looks,\n"
@@ -40,12 +46,26 @@ constexpr const char* Usage =
     "opened or was refused or the output or picture could not be written, 2 for a\n"
     "wrong command line.\n";
 
+// The options without a letter.
+constexpr int SvgOption = 256;
+constexpr int PngOption = 257;
+constexpr int StepsOption = 258;
+
 constexpr option LongOptions[] = {
-    {"cut", no_argument, nullptr, 'c'},       {"flows", no_argument, nullptr, 'f'},
-    {"dot", required_argument, nullptr, 'd'}, {"trace", no_argument, nullptr, 't'},
-    {"no-trace", no_argument, nullptr, 'n'},  {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},   {"json", no_argument, nullptr, 'j'},
-    {"strict", no_argument, nullptr, 's'},    {nullptr, 0, nullptr, 0},
+    {"cut", no_argument, nullptr, 'c'},
+    {"flows", no_argument, nullptr, 'f'},
+    {"dot", required_argument, nullptr, 'd'},
+    {"trace", no_argument, nullptr, 't'},
+    {"no-trace", no_argument, nullptr, 'n'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"json", no_argument, nullptr, 'j'},
+    {"strict", no_argument, nullptr, 's'},
+    {"paths", no_argument, nullptr, 'p'},
+    {"svg", required_argument, nullptr, SvgOption},
+    {"png", required_argument, nullptr, PngOption},
+    {"steps", required_argument, nullptr, StepsOption},
+    {nullptr, 0, nullptr, 0},
 };
 
 ParsedCommandLine usageError() {
@@ -63,6 +83,11 @@ const char* conflict(const Options& options) {
   const bool pictureOut = pictureToStandardOutput(options);
   if (options.picture != nullptr && *options.picture == '\0') {
     return "--dot needs the name of a file";
+  }
+  for (const char* file : {options.svg, options.png, options.steps}) {
+    if (file != nullptr && *file == '\0') {
+      return "--svg, --png and --steps need the name of a file";
+    }
   }
   if (pictureOut && (options.cut || options.flows || options.json)) {
     return "--dot=- keeps standard output for the picture alone, so it goes with none of "
@@ -92,7 +117,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
   Options& options = parsed.options;
   optind = 0;  // full reinitialisation, so that a second parse starts afresh
   for (int opt = 0;
-       (opt = getopt_long(argc, args.data(), "cfd:tnhVjs", LongOptions, nullptr)) != -1;) {
+       (opt = getopt_long(argc, args.data(), "cfd:tnhVjsp", LongOptions, nullptr)) != -1;) {
     switch (opt) {
       case 'c':
         options.cut = true;
@@ -111,6 +136,18 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         break;
       case 's':
         options.strict = true;
+        break;
+      case 'p':
+        options.paths = true;
+        break;
+      case SvgOption:
+        options.svg = optarg;
+        break;
+      case PngOption:
+        options.png = optarg;
+        break;
+      case StepsOption:
+        options.steps = optarg;
         break;
       case 'n':
         options.trace = Options::Trace::Never;

@@ -11,8 +11,12 @@ struct Options {
   bool cut = false;
   bool flows = false;
   const char* picture = nullptr;  // where to write the Graphviz picture, "-" for standard output
+  const char* svg = nullptr;      // the picture rendered by Graphviz as SVG
+  const char* png = nullptr;      // and as PNG
+  const char* steps = nullptr;    // the step-by-step page
   bool json = false;              // standard output holds one JSON document
   bool strict = false;            // every warning about the input refuses it
+  bool paths = false;             // a line for every augmentation, as it is made
   Trace trace = Trace::BySize;
 };
 

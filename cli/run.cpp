@@ -8,7 +8,9 @@
 #include "network/network.hpp"
 #include "network/prompt.hpp"
 #include "network/reader.hpp"
+#include "render/graphviz.hpp"
 #include "report/reports.hpp"
+#include "steps/steps_page.hpp"
 
 #include <unistd.h>
 
@@ -16,15 +18,19 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
-// The picture file of this run, which must not be the network file.
+// The files this run writes, none of which may be the network file.
 const char* pictureFile = nullptr;
+std::vector<const char*> filesToWrite;
 
-std::optional<std::string> loadUnlessPicture(int fd, std::string_view fileName) {
-  if (pictureFile != nullptr && namesOpenFile(pictureFile, fd)) {
-    return std::string("maxflow: ") + pictureFile + ": is the network file";
+std::optional<std::string> loadUnlessWritten(int fd, std::string_view fileName) {
+  for (const char* file : filesToWrite) {
+    if (namesOpenFile(file, fd)) {
+      return std::string("maxflow: ") + file + ": is the network file";
+    }
   }
   return loadNetwork(fd, fileName);
 }
@@ -33,14 +39,14 @@ std::optional<std::string> loadUnlessPicture(int fd, std::string_view fileName) 
 // standard input.
 bool loadNamedFile(const char* fileName) {
   if (std::string_view(fileName) == "-") {
-    return loadNetworkFile(STDIN_FILENO, "standard input", loadUnlessPicture);
+    return loadNetworkFile(STDIN_FILENO, "standard input", loadUnlessWritten);
   }
   const int fd = openNetworkFile(fileName);
   if (fd < 0) {
     writeProblem(fileName, std::strerror(errno));
     return false;
   }
-  return loadNetworkFile(fd, fileName, loadUnlessPicture);
+  return loadNetworkFile(fd, fileName, loadUnlessWritten);
 }
 
 // Says what the input held that reads otherwise than it looks; in strict
@@ -68,6 +74,48 @@ std::int32_t traceSwitch(const Options& options) {
   return vertexCount <= TraceLimit ? 1 : 0;
 }
 
+// Where the lines of --paths go, and whether they go into the JSON document.
+TextOut* pathsOut = nullptr;
+bool pathsInJson = false;
+
+bool recordingSteps = false;
+bool writingPaths = false;
+
+void writePath(const FlowResult& soFar) {
+  const std::int32_t amount = val[sink];
+  if (pathsInJson) {
+    writeJsonPath(*pathsOut, soFar.augmentCount, amount, pathFromSource());
+    return;
+  }
+  *pathsOut << "Augmentation " << soFar.augmentCount << ": " << amount << " along";
+  for (const std::int32_t v : pathFromSource()) {
+    *pathsOut << " " << v;
+  }
+  *pathsOut << " (total " << soFar.totalFlow << ")" << lineEnd;
+}
+
+void noteAugmentation(const FlowResult& soFar) {
+  if (writingPaths) {
+    writePath(soFar);
+  }
+  if (recordingSteps) {
+    recordAugmentationStep();
+  }
+}
+
+bool saveStepsPage(const char* path, const Options& options, std::int64_t totalFlow) {
+  const std::string name = options.file == nullptr                 ? "the network"
+                           : std::string_view(options.file) == "-" ? "standard input"
+                                                                   : options.file;
+  const std::string failure = writeFileSafely(
+      path, [&](TextOut& out) { writeStepsPage(out, name, intree, settledFlow(), totalFlow); });
+  if (!failure.empty()) {
+    writeProblem(path, failure);
+    return false;
+  }
+  return true;
+}
+
 void writePicture(TextOut& out, std::int64_t totalFlow) {
   writeFlowPicture(out, intree, settledFlow(), totalFlow);
 }
@@ -82,23 +130,75 @@ bool savePicture(const char* path, std::int64_t totalFlow) {
   return true;
 }
 
+std::int64_t edgesOfNetwork() {
+  std::int64_t edges = 0;
+  for (std::int32_t a = 1; a <= vertexCount; ++a) {
+    for (std::int32_t b = 1; b <= vertexCount; ++b) {
+      edges += a != b && capacity[a][b] > 0 ? 1 : 0;
+    }
+  }
+  return edges;
+}
+
+// The picture rendered by Graphviz in `format` into `path`.
+bool saveRendering(const char* path, const char* format, std::int64_t totalFlow) {
+  const Rendering rendering =
+      renderWithGraphviz(layoutEngineFor(vertexCount, edgesOfNetwork()), format,
+                         [totalFlow](TextOut& out) { writePicture(out, totalFlow); });
+  if (!rendering.programFound) {
+    writeErrorLine(std::string("maxflow: --") + format +
+                   " needs Graphviz (the dot program), which was not found");
+    return false;
+  }
+  if (!rendering.failure.empty()) {
+    writeProblem(path, rendering.failure);
+    return false;
+  }
+  const std::string failure =
+      writeFileSafely(path, [&rendering](TextOut& out) { out << rendering.bytes; });
+  if (!failure.empty()) {
+    writeProblem(path, failure);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int runMaxflow(const Options& options) {
   pictureFile =
       options.picture != nullptr && !pictureToStandardOutput(options) ? options.picture : nullptr;
+  for (const char* file : {pictureFile, options.svg, options.png, options.steps}) {
+    if (file != nullptr) {
+      filesToWrite.push_back(file);
+    }
+  }
   if (!(options.file != nullptr ? loadNamedFile(options.file)
-                                : readNetworkWith(loadUnlessPicture))) {
+                                : readNetworkWith(loadUnlessWritten))) {
     return 1;
   }
   if (!acceptWarnings(options.strict)) {
     return 1;
   }
   traceOn = traceSwitch(options);
-  const FlowResult result = augmentUntilMaximal();
+  pathsOut = pictureToStandardOutput(options) ? &standardError : &standardOutput;
+  pathsInJson = options.json;
+  if (options.json && options.paths) {
+    openJsonWithPaths(standardOutput);
+  }
+  writingPaths = options.paths;
+  recordingSteps = options.steps != nullptr;
+  if (recordingSteps) {
+    startRecordingSteps();
+  }
+  // The page shows the order in which each search took its vertices, which
+  // only the traced search records; every search finds the same paths.
+  const FlowResult result =
+      augmentUntilMaximal(recordingSteps ? findWidestPathTraced : findWidestPath,
+                          writingPaths || recordingSteps ? noteAugmentation : nullptr);
   if (options.json) {
     writeJson(standardOutput, {result.augmentCount, result.totalFlow, options.cut, intree,
-                               options.flows ? &settledFlow() : nullptr});
+                               options.flows ? &settledFlow() : nullptr, options.paths});
     return 0;
   }
   if (pictureToStandardOutput(options)) {
@@ -114,8 +214,10 @@ int runMaxflow(const Options& options) {
     writeEdgeFlows(standardOutput, settledFlow());
   }
   standardOutput.flush();
-  if (pictureFile != nullptr && !savePicture(pictureFile, result.totalFlow)) {
-    return 1;
-  }
-  return 0;
+  bool saved = pictureFile == nullptr || savePicture(pictureFile, result.totalFlow);
+  saved = (options.svg == nullptr || saveRendering(options.svg, "svg", result.totalFlow)) && saved;
+  saved = (options.png == nullptr || saveRendering(options.png, "png", result.totalFlow)) && saved;
+  saved = (options.steps == nullptr || saveStepsPage(options.steps, options, result.totalFlow)) &&
+          saved;
+  return saved ? 0 : 1;
 }

@@ -7,6 +7,9 @@
 #include "network/network.hpp"
 #include "trace/trace.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 void augmentAlongPath() {
   const std::int32_t amount = val[sink];
   for (std::int32_t b = sink, c = dad[b]; c != 0; b = c, c = dad[c]) {
@@ -16,7 +19,7 @@ void augmentAlongPath() {
   }
 }
 
-FlowResult augmentUntilMaximal(WidestPathSearch search) {
+FlowResult augmentUntilMaximal(WidestPathSearch search, AugmentationListener listener) {
   FlowResult result{0, 0};
   while (search(source, sink) != 0) {
     result.totalFlow += val[sink];
@@ -25,8 +28,21 @@ FlowResult augmentUntilMaximal(WidestPathSearch search) {
     if (traceOn != 0) {
       traceAugmentation(val[sink], dad);
     }
+    if (listener != nullptr) {
+      listener(result);
+    }
   }
   return result;
+}
+
+std::span<const std::int32_t> pathFromSource() {
+  static std::int32_t path[MatrixSize];
+  std::size_t length = 0;
+  for (std::int32_t v = sink; v != 0 && length < std::size(path); v = dad[v]) {
+    path[length++] = v;
+  }
+  std::reverse(path, path + length);
+  return {path, length};
 }
 
 void writeResult(TextOut& out, const FlowResult& result) {

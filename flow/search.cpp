@@ -20,6 +20,9 @@ int findWidestPathTraced(std::int32_t start, std::int32_t target) {
     if (traceOn != 0) {
       traceTaking(k);
     }
+    if (treeOrder != nullptr) {
+      treeOrder->push_back(k);
+    }
     for (std::int32_t i = 1; i <= vertexCount; ++i) {
       if (intree[i] != 0) {
         continue;

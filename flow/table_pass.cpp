@@ -12,7 +12,7 @@
 #include <immintrin.h>
 // This C library's header spells bool as C does, which Clang refuses in C++.
 #if defined(__clang__)
-#define _Bool bool
+#define _Bool bool  // NOLINT(bugprone-reserved-identifier): the C library's own name
 #include <sys/platform/x86.h>
 #undef _Bool
 #else

@@ -34,7 +34,8 @@ ByteClasses classify64(const char* p) {
   ByteClasses classes{0, 0};
 #if defined(__SSE2__)
   for (int part = 0; part < 4; ++part) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+    const __m128i bytes =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + std::ptrdiff_t{16} * part));
     // Tab to carriage return are 9 to 13: (byte - 9) is at most 4, unsigned.
     const __m128i fromTab = _mm_sub_epi8(bytes, _mm_set1_epi8(9));
     const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(fromTab, _mm_set1_epi8(4)), fromTab);
@@ -60,7 +61,7 @@ ByteClasses classify64(const char* p) {
 ChunkScanner::ChunkScanner(int fd)
     : fd_(fd), pos_(chunkBytes), end_(chunkBytes), countedTo_(chunkBytes) {}
 
-const char* ChunkScanner::chunk() const { return chunkBytes; }
+const char* ChunkScanner::chunk() { return chunkBytes; }
 
 void ChunkScanner::skipSpace() {
   for (;;) {

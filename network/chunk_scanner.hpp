@@ -47,7 +47,7 @@ class ChunkScanner {
 
   // The bytes of the current chunk from the position on, padded so that a
   // quick scan may read ChunkPadding bytes past their end.
-  const char* chunk() const;
+  static const char* chunk();
   const char* position() const { return pos_; }
   // Whether the position is inside a token, neither at its start nor at
   // white space.

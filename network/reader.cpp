@@ -482,9 +482,9 @@ void Reader::noteNumberEnd(std::string_view number, std::uint64_t value, bool oc
     // The digits as a reader of decimal would take them: those read and
     // any decimal digits that follow.
     const std::string_view digits = number.substr(number.find('0'));
-    const std::size_t more =
+    const auto more = static_cast<std::size_t>(
         std::find_if(rest.begin(), rest.end(), [](char ch) { return ch < '0' || ch > '9'; }) -
-        rest.begin();
+        rest.begin());
     std::uint64_t decimal = 0;
     for (const char ch : std::string(digits) + std::string(rest.substr(0, more))) {
       decimal =
@@ -534,7 +534,7 @@ std::int32_t Reader::readRecordsQuickly(std::int32_t count, std::int32_t first,
     return 0;
   }
   const std::span<const std::uint16_t> starts = in_.tokenStartsAhead();
-  const char* chunk = in_.chunk();
+  const char* chunk = ChunkScanner::chunk();
   const char* at = in_.position();
   std::size_t t = 0;
   std::int32_t done = 0;

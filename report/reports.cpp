@@ -60,10 +60,29 @@ void writeEdgeFlows(TextOut& out, const FlowTable& flow) {
   });
 }
 
+// What the styles of the picture mean, in a box of its own.
+constexpr const char* PictureLegend =
+    "  subgraph cluster_legend {\n"
+    "    label=\"legend\"; fontsize=10; style=rounded;\n"
+    "    legend [shape=plaintext, fontsize=10, label=\"filled: source side of a minimum cut\\l"
+    "red: cut edge (saturated)\\lbold: saturated, flow = capacity\\lsolid: partly used\\l"
+    "dashed: unused, no flow\\llabels: flow/capacity\\l\"];\n"
+    "  }\n";
+
+const char* edgeStyle(std::int32_t flowOnEdge, std::int32_t capacityOfEdge) {
+  if (flowOnEdge == capacityOfEdge) {
+    return "style=bold, penwidth=2";
+  }
+  return flowOnEdge == 0 ? "style=dashed, color=gray45, fontcolor=gray45" : "style=solid";
+}
+
 void writeFlowPicture(TextOut& out, const std::int32_t* intree, const FlowTable& flow,
                       std::int64_t totalFlow) {
   out << "digraph maxflow {\n  label=\"maximum flow " << totalFlow << "\";\n"
       << "  rankdir=LR;\n  node [shape=circle];\n";
+  if (source != sink) {
+    out << "  { rank=source; " << source << "; }\n  { rank=sink; " << sink << "; }\n";
+  }
   for (std::int32_t v = 1; v <= vertexCount; ++v) {
     out << "  " << v << " [";
     if (v == source || v == sink) {
@@ -74,20 +93,35 @@ void writeFlowPicture(TextOut& out, const std::int32_t* intree, const FlowTable&
         << "];\n";
   }
   forEachEdge([&](std::int32_t a, std::int32_t b) {
-    out << "  " << a << " -> " << b << " [label=\"" << flow[a][b] << "/" << capacity[a][b] << "\"";
+    out << "  " << a << " -> " << b << " [label=\"" << flow[a][b] << "/" << capacity[a][b] << "\", "
+        << edgeStyle(flow[a][b], capacity[a][b]);
     if (isCutEdge(intree, a, b)) {
-      out << ", color=red, fontcolor=red, penwidth=2.5, style=bold";
+      out << ", color=red, fontcolor=red";
     }
     out << "];\n";
   });
-  out << "}\n";
+  out << PictureLegend << "}\n";
 }
 
 // Every number is a JSON integer and every string a fixed key, so nothing
 // needs escaping; the arrays are written as they are walked, so that the
 // flows of a dense network take no memory of their own.
+void openJsonWithPaths(TextOut& out) { out << "{\"paths\": ["; }
+
+void writeJsonPath(TextOut& out, std::int32_t augmentation, std::int32_t amount,
+                   std::span<const std::int32_t> vertices) {
+  out << (augmentation == 1 ? "\n" : ",\n") << "{\"amount\": " << amount << ", \"vertices\": [";
+  const char* separator = "";
+  for (const std::int32_t v : vertices) {
+    out << separator << v;
+    separator = ", ";
+  }
+  out << "]}";
+}
+
 void writeJson(TextOut& out, const JsonReport& report) {
-  out << "{\"vertices\": " << vertexCount << ", \"source\": " << source << ", \"sink\": " << sink
+  out << (report.pathsOpen ? "],\n" : "{") << "\"vertices\": " << vertexCount
+      << ", \"source\": " << source << ", \"sink\": " << sink
       << ", \"augmentations\": " << report.augmentCount
       << ", \"maximum_flow\": " << report.totalFlow;
   if (report.cut) {

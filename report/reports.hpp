@@ -5,6 +5,7 @@
 #include "network/network.hpp"
 
 #include <cstdint>
+#include <span>
 
 // Reports on a solved network, made from capacity, from the settled flow
 // table and from the tree of the last search, which failed: `intree[v]` is
@@ -35,7 +36,14 @@ struct JsonReport {
   bool cut = false;
   const std::int32_t* intree = nullptr;
   const FlowTable* flow = nullptr;
+  bool pathsOpen = false;  // the document was opened by openJsonWithPaths
 };
+
+// Opens the JSON document with its paths, which writeJsonPath then adds as
+// the augmentations are made: {"amount": A, "vertices": [source, ..., sink]}.
+void openJsonWithPaths(TextOut& out);
+void writeJsonPath(TextOut& out, std::int32_t augmentation, std::int32_t amount,
+                   std::span<const std::int32_t> vertices);
 
 // One JSON object: vertices, source, sink, augmentations, maximum_flow, and
 // cut (source_side, edges as [tail, head, capacity], capacity; null when the

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -339,6 +341,9 @@ std::size_t countLines(const std::string& text, const std::string& start,
 
 // Graphviz draws one node per vertex and one edge per listed pair, the cut
 // edges in red.
+// Rendered by Graphviz, the picture has every vertex and the legend, every
+// edge styled by its flow (bold saturated, dashed unused, solid between)
+// with the cut edges red, and the source to the left of the sink.
 TEST_F(CommandTest, PictureRendersWithDot) {
   if (std::system("command -v dot > /dev/null") != 0) {
     GTEST_SKIP() << "Graphviz's dot is not installed (.ci/install-deps installs it)";
@@ -351,11 +356,45 @@ TEST_F(CommandTest, PictureRendersWithDot) {
                               "' && dot -Tplain pic.dot > plain.txt && dot -Tsvg pic.dot > pic.svg";
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string plain = readFile(dir_ / "plain.txt");
-  EXPECT_EQ(countLines(plain, "node "), 12U);
-  EXPECT_EQ(flows.size(), 21U);
+  EXPECT_EQ(countLines(plain, "node "), 13U);  // the vertices and the legend
+  EXPECT_NE(plain.find("node legend "), std::string::npos);
+  EXPECT_NE(plain.find("bold: saturated, flow = capacity"), std::string::npos);
+  ASSERT_EQ(flows.size(), 21U);
   EXPECT_EQ(countLines(plain, "edge "), flows.size());
   EXPECT_FALSE(cutEdges.empty());
   EXPECT_EQ(countLines(plain, "edge ", " red"), cutEdges.size());
+  std::map<std::string, std::string> styleOfEdge;
+  std::map<std::string, double> xOfNode;
+  std::istringstream lines(plain);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::vector<std::string> w{std::istream_iterator<std::string>(words), {}};
+    if (w[0] == "edge") {
+      styleOfEdge[w[1].append(" ").append(w[2])] = w[w.size() - 2];
+    } else if (w[0] == "node") {
+      xOfNode[w[1]] = std::stod(w[2]);
+    }
+  }
+  for (const std::string& flow : flows) {
+    std::istringstream words(flow);
+    std::string pair;
+    std::string head;
+    int capacityOfEdge = 0;
+    int flowOnEdge = 0;
+    words >> pair >> head >> capacityOfEdge >> flowOnEdge;
+    pair += " ";
+    pair += head;
+    const std::string expected = flowOnEdge == capacityOfEdge ? "bold"
+                                 : flowOnEdge == 0            ? "dashed"
+                                                              : "solid";
+    EXPECT_EQ(styleOfEdge[pair], expected) << flow;
+  }
+  EXPECT_LT(xOfNode["1"], xOfNode["12"]);
+  for (const auto& [node, x] : xOfNode) {
+    if (node != "1" && node != "legend") {
+      EXPECT_LT(xOfNode["1"], x) << node;
+    }
+  }
   EXPECT_NE(readFile(dir_ / "pic.svg").find("<svg"), std::string::npos);
 }
 
@@ -364,7 +403,7 @@ TEST_F(CommandTest, PictureOfSparseNetworkShowsItsFlows) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, SparseResult);
   const std::string picture = readFile(dir_ / "pic.dot");
-  for (const char* edge : {"  1 -> 2 [label=\"4/4\"", "  2 -> 3 [label=\"1/2\"]",
+  for (const char* edge : {"  1 -> 2 [label=\"4/4\"", "  2 -> 3 [label=\"1/2\", style=solid]",
                            "  3 -> 10 [label=\"4/5\"", "  2 -> 10 [label=\"3/3\""}) {
     EXPECT_NE(picture.find(edge), std::string::npos) << edge << " in\n" << picture;
   }

@@ -164,18 +164,28 @@ TEST(EdgeFlows, ListingAloneIsAFeasibleMaximumFlow) {
   }
 }
 
-TEST(FlowPicture, MarksSourceSinkCutAndFlows) {
-  loadValid("t\n\nV E 3 2\ns 1 .\nt 3 .\ne 1 2 4\ne 2 3 3\n");
+TEST(FlowPicture, MarksSourceSinkCutFlowsAndLegend) {
+  loadValid("t\n\nV E 4 3\ns 1 .\nt 3 .\ne 1 2 4\ne 2 3 3\ne 4 1 2\n");
   solveUntraced();
-  EXPECT_EQ(captured([] { writeFlowPicture(standardOutput, intree, settledFlow(), 3); }),
-            "digraph maxflow {\n  label=\"maximum flow 3\";\n  rankdir=LR;\n"
-            "  node [shape=circle];\n"
-            "  1 [label=\"1\\nsource\", shape=doublecircle, style=filled, fillcolor=lightblue];\n"
-            "  2 [style=filled, fillcolor=lightblue];\n"
-            "  3 [label=\"3\\nsink\", shape=doublecircle, style=solid];\n"
-            "  1 -> 2 [label=\"3/4\"];\n"
-            "  2 -> 3 [label=\"3/3\", color=red, fontcolor=red, penwidth=2.5, style=bold];\n"
-            "}\n");
+  EXPECT_EQ(
+      captured([] { writeFlowPicture(standardOutput, intree, settledFlow(), 3); }),
+      "digraph maxflow {\n  label=\"maximum flow 3\";\n  rankdir=LR;\n"
+      "  node [shape=circle];\n"
+      "  { rank=source; 1; }\n  { rank=sink; 3; }\n"
+      "  1 [label=\"1\\nsource\", shape=doublecircle, style=filled, fillcolor=lightblue];\n"
+      "  2 [style=filled, fillcolor=lightblue];\n"
+      "  3 [label=\"3\\nsink\", shape=doublecircle, style=solid];\n"
+      "  4 [style=solid];\n"
+      "  1 -> 2 [label=\"3/4\", style=solid];\n"
+      "  2 -> 3 [label=\"3/3\", style=bold, penwidth=2, color=red, fontcolor=red];\n"
+      "  4 -> 1 [label=\"0/2\", style=dashed, color=gray45, fontcolor=gray45];\n"
+      "  subgraph cluster_legend {\n"
+      "    label=\"legend\"; fontsize=10; style=rounded;\n"
+      "    legend [shape=plaintext, fontsize=10, label=\"filled: source side of a minimum cut\\l"
+      "red: cut edge (saturated)\\lbold: saturated, flow = capacity\\lsolid: partly used\\l"
+      "dashed: unused, no flow\\llabels: flow/capacity\\l\"];\n"
+      "  }\n"
+      "}\n");
 }
 
 }  // namespace

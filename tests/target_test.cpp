@@ -14,7 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -222,12 +222,9 @@ TEST_F(ProgramTest, NetworkFileNamedAtThePromptIsRefused) {
 }
 
 bool hasTemporaryFile(const fs::path& dir) {
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (entry.path().filename().string().rfind(".maxflow-", 0) == 0) {
-      return true;
-    }
-  }
-  return false;
+  return std::ranges::any_of(fs::directory_iterator(dir), [](const fs::directory_entry& entry) {
+    return entry.path().filename().string().rfind(".maxflow-", 0) == 0;
+  });
 }
 
 // A run ended by SIGTERM while its temporary file exists removes it first.
