@@ -1,0 +1,117 @@
+// What a run shows of its augmentations: the lines of --paths, and the
+// pictures Graphviz renders, through the real program.
+#include "network/network.hpp"
+#include "testing/network_text.hpp"
+#include "testing/reference_flow.hpp"
+#include "tests/support/network_fixture.hpp"
+#include "tests/support/program_run.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string TwelveResult = "\nAfter 7 augmentations, the Max Flow result is: 23\n";
+
+TEST_F(ProgramTest, PathsOfTheTwelveVertexExample) {
+  const Outcome r = run("", "--paths twelve.txt");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "Augmentation 1: 6 along 1 2 6 10 12 (total 6)\n"
+            "Augmentation 2: 6 along 1 4 7 11 12 (total 12)\n"
+            "Augmentation 3: 4 along 1 2 5 9 12 (total 16)\n"
+            "Augmentation 4: 3 along 1 3 6 9 12 (total 19)\n"
+            "Augmentation 5: 2 along 1 3 7 4 8 11 12 (total 21)\n"
+            "Augmentation 6: 1 along 1 3 7 10 9 12 (total 22)\n"
+            "Augmentation 7: 1 along 1 3 7 11 12 (total 23)\n" +
+                TwelveResult);
+}
+
+struct PathLine {
+  std::int64_t amount = 0;
+  std::vector<std::int32_t> vertices;
+  std::int64_t total = 0;
+};
+
+// "Augmentation N: A along V... (total T)"
+PathLine parsePathLine(const std::string& line) {
+  PathLine parsed;
+  std::istringstream words(line.substr(line.find(':') + 1));
+  std::string word;
+  words >> parsed.amount >> word;
+  while (words >> word && word != "(total") {
+    parsed.vertices.push_back(std::stoi(word));
+  }
+  words >> parsed.total;
+  return parsed;
+}
+
+// On random networks, replayed on the program's own tables: every path
+// runs from the source to the sink over pairs with residual capacity for
+// its amount before it is pushed, the totals add up, and the last is the
+// maximum flow of an independent algorithm.
+TEST_F(ProgramTest, PathsAreAugmentingPathsThatAddUpToTheMaximum) {
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::string text = randomSmallNetwork(seed, 25);
+    write("net.txt", text);
+    const Outcome r = run("", "--no-trace --paths net.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    loadValid(text);
+    const std::int64_t maximum = referenceMaxFlow();
+    std::istringstream lines(r.out);
+    std::int64_t total = 0;
+    for (std::string line; std::getline(lines, line) && !line.empty();) {
+      const PathLine path = parsePathLine(line);
+      ASSERT_GE(path.vertices.size(), 2U) << line;
+      EXPECT_EQ(path.vertices.front(), source) << line;
+      EXPECT_EQ(path.vertices.back(), sink) << line;
+      for (std::size_t i = 0; i + 1 < path.vertices.size(); ++i) {
+        ASSERT_GE(residualCapacity(path.vertices[i], path.vertices[i + 1]), path.amount) << line;
+      }
+      for (std::size_t i = 0; i + 1 < path.vertices.size(); ++i) {
+        pushFlow(path.vertices[i], path.vertices[i + 1], static_cast<std::int32_t>(path.amount));
+      }
+      total += path.amount;
+      EXPECT_EQ(path.total, total) << line;
+    }
+    EXPECT_EQ(total, maximum);
+    EXPECT_NE(r.out.find("Max Flow result is: " + std::to_string(maximum) + "\n"),
+              std::string::npos);
+  }
+}
+
+bool haveGraphviz() { return std::system("command -v dot > /dev/null") == 0; }
+
+TEST_F(ProgramTest, SvgAndPngAreRenderedInOneStep) {
+  if (!haveGraphviz()) {
+    GTEST_SKIP() << "Graphviz's dot is not installed (.ci/install-deps installs it)";
+  }
+  const Outcome r = run("", "--no-trace --svg=pic.svg --png=pic.png twelve.txt");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, TwelveResult);
+  const std::string svg = readFile(dir_ / "pic.svg");
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("filled: source side of a minimum cut"), std::string::npos);
+  EXPECT_EQ(readFile(dir_ / "pic.png").substr(0, 4), "\x89PNG");
+}
+
+TEST_F(ProgramTest, MissingGraphvizIsSaidAfterTheResult) {
+  const std::string command = "cd '" + dir_.string() +
+                              "' && PATH=/nonexistent '" MAXFLOW_BINARY
+                              "' --no-trace --svg=pic.svg twelve.txt > stdout.txt 2> stderr.txt";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(readFile(dir_ / "stdout.txt"), TwelveResult);
+  EXPECT_EQ(readFile(dir_ / "stderr.txt"),
+            "maxflow: --svg needs Graphviz (the dot program), which was not found\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "pic.svg"));
+}
+
+}  // namespace
