@@ -151,6 +151,15 @@ const std::string& fiveMillionFile() {
   return path;
 }
 
+// The reader on that file, which turns it into a dense network.
+void BM_ReadFiveMillionRecords(benchmark::State& state) {
+  const std::string& path = fiveMillionFile();
+  for (auto _ : state) {
+    loadFile(state, path);
+  }
+  setFileCounters(state, path);
+}
+
 // Two floors of reading that file. Getting its bytes: read() in the
 // reader's chunks, each byte looked at once (lines counted).
 void BM_FileBytesFloor(benchmark::State& state) {
@@ -255,6 +264,7 @@ void registerSearches() {
   })->Apply(networkArguments);
 }
 BENCHMARK(BM_Solve)->Apply(networkArguments);
+BENCHMARK(BM_ReadFiveMillionRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileBytesFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordStoreFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SolveStraightforward)->Apply(networkArguments);

@@ -1,5 +1,8 @@
 """--json, parsed by Python's json module, says what the text reports say.
 
+The cut, the flows and the paths of the JSON document must be those of
+--cut, --flows and --paths.
+
 Runs the program on the sample network, the twelve-vertex example and
 random networks, with --cut --flows once as text and once as JSON, and
 compares every number.
@@ -59,6 +62,15 @@ def check(program, path):
             sys.exit(f"{path}: {key} is {document[key]} in JSON, {value} in the text")
     if document["cut"]["capacity"] != document["maximum_flow"]:
         sys.exit(f"{path}: the cut's capacity differs from the maximum")
+    paths = json.loads(run(program, "--json", "--paths", path))["paths"]
+    lines = [line for line in run(program, "--no-trace", "--paths", path).split("\n")
+             if line.startswith("Augmentation ")]
+    as_text = [f"Augmentation {n}: {p['amount']} along {' '.join(map(str, p['vertices']))}"
+               for n, p in enumerate(paths, start=1)]
+    if [line[:line.index(" (total")] for line in lines] != as_text:
+        sys.exit(f"{path}: the paths in JSON differ from --paths")
+    if sum(p["amount"] for p in paths) != document["maximum_flow"]:
+        sys.exit(f"{path}: the paths do not add up to the maximum")
 
 
 def main():
