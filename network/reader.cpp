@@ -4,6 +4,8 @@
 #include "network/chunk_scanner.hpp"
 #include "network/network.hpp"
 #include "network/number_scan.hpp"
+#include "network/oddities.hpp"
+#include "network/quote.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,8 +28,6 @@ constexpr int LineSkipLimit = 100;
 // A label or number longer than this is refused, so that an endless file
 // (a device, a pipe) ends in a refusal instead of an endless token.
 constexpr std::int64_t TokenLimit = 4096;
-// How much of an offending token a refusal quotes.
-constexpr std::size_t QuoteLimit = 40;
 constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
 
@@ -57,129 +57,7 @@ int digitValue(int c, int base) {
   return digit < base ? digit : -1;
 }
 
-// The start of an offending token, quoted for a message.
-class Quote {
- public:
-  void add(int c) {
-    if (length_ < QuoteLimit) {
-      text_[length_++] = static_cast<char>(c);
-    } else {
-      cut_ = true;
-    }
-  }
-  bool cut() const { return cut_; }
-  std::string_view text() const { return {text_.data(), length_}; }
-  std::string shown() const {
-    std::string shown = "\"";
-    for (const char ch : std::string_view(text_.data(), length_)) {
-      const auto byte = static_cast<unsigned char>(ch);
-      if (byte == '"' || byte == '\\') {
-        shown += '\\';
-        shown += ch;
-      } else if (byte < 0x20 || byte >= 0x7f) {
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-        shown += escaped;
-      } else {
-        shown += ch;
-      }
-    }
-    shown += cut_ ? "...\"" : "\"";
-    return shown;
-  }
-
- private:
-  std::array<char, QuoteLimit> text_{};
-  std::size_t length_ = 0;
-  bool cut_ = false;
-};
-
-struct EdgeRecord {
-  std::int32_t tail;
-  std::int32_t head;
-  std::int32_t amount;
-};
-
-// Text shown in a message, quoted and escaped as a refusal quotes a token.
-std::string quoted(std::string_view text) {
-  Quote quote;
-  for (const char c : text) {
-    quote.add(static_cast<unsigned char>(c));
-  }
-  return quote.shown();
-}
-
-// 4593648 as 4,593,648; never negative here.
-std::string withSeparators(std::int64_t number) {
-  const std::string digits = std::to_string(number);
-  std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i != 0 && (digits.size() - i) % 3 == 0) {
-      grouped += ',';
-    }
-    grouped += digits[i];
-  }
-  return grouped;
-}
-
-std::string counted(std::int64_t count, const char* one, const char* many) {
-  return withSeparators(count) + " " + (count == 1 ? one : many);
-}
-
-// The kinds of input whose meaning differs from how it looks, in the order
-// their warnings are given when two start on the same line.
-enum class Oddity {
-  NoRecords,
-  SourceIsSink,
-  OctalNumber,
-  CutNumber,
-  SelfLoop,
-  ReplacedRecord,
-  TrailingText,
-  Count
-};
-
-// Where a kind of oddity was first seen, what to say of it, and how often
-// it was seen.
-struct Sighting {
-  std::int64_t line = 0;
-  std::int64_t count = 0;
-  std::string text;
-};
-
 std::vector<ReadWarning> warnings;
-
-// Pairs that a record of capacity 0 has named, which the capacity table
-// does not show: a later record for such a pair replaces it all the same.
-// Index lower * MatrixSize + higher. Cleared only after a load used it.
-constexpr std::size_t PairBits = std::size_t{MatrixSize} * MatrixSize;
-std::uint64_t zeroPairs[(PairBits + 63) / 64];
-bool zeroPairsUsed = false;
-
-std::size_t pairIndex(std::int32_t a, std::int32_t b) {
-  return static_cast<std::size_t>(std::min(a, b)) * MatrixSize +
-         static_cast<std::size_t>(std::max(a, b));
-}
-
-bool isZeroPair(std::size_t pair) { return ((zeroPairs[pair / 64] >> (pair % 64)) & 1U) != 0; }
-
-void markZeroPair(std::size_t pair) {
-  zeroPairs[pair / 64] |= std::uint64_t{1} << (pair % 64);
-  zeroPairsUsed = true;
-}
-
-void clearZeroPairs() {
-  if (zeroPairsUsed) {
-    std::fill(std::begin(zeroPairs), std::end(zeroPairs), 0);
-    zeroPairsUsed = false;
-  }
-}
-
-// An earlier record and its line.
-struct RecordPlace {
-  std::int32_t record = 0;
-  std::int64_t line = 0;
-};
 
 // -2147483648 has no mirror in 32 bits.
 constexpr std::int32_t LowestCapacity = -Int32Max;
@@ -259,11 +137,9 @@ class Reader {
   void readHeader(std::int32_t& count, std::int32_t& records, std::int32_t& from, std::int32_t& to);
   void noteNumberEnd(std::string_view number, std::uint64_t value, bool octal);
   void countTrailingTokens(std::int32_t records);
-  bool sight(Oddity kind) { return ++seen_[static_cast<std::size_t>(kind)].count == 1; }
+  bool sight(Oddity kind) { return seen_.sight(kind); }
   void describeSighting(Oddity kind, std::int64_t line, std::string text) {
-    Sighting& seen = seen_[static_cast<std::size_t>(kind)];
-    seen.line = line;
-    seen.text = std::move(text);
+    seen_.describe(kind, line, std::move(text));
   }
   template <typename LineOf>
   void storeRecord(const EdgeRecord& edge, std::int32_t record, LineOf lineOf);
@@ -275,9 +151,10 @@ class Reader {
   bool trackRecords_;
   std::unordered_map<std::size_t, RecordPlace> lastRecordOf_;
 
-  Sighting seen_[static_cast<std::size_t>(Oddity::Count)];
+  Oddities seen_;
   std::optional<EdgeRecord> unplacedReplacement_;
   std::int32_t unplacedRecord_ = 0;
+  std::int64_t unplacedLine_ = 0;
 
   // For the notes of a refusal: the last number cut short, the first label
   // that is a number, and whether the header was being read.
@@ -338,25 +215,7 @@ std::string Reader::notes(const Refusal& refusal) const {
   return notes;
 }
 
-std::vector<ReadWarning> Reader::sightings() const {
-  std::vector<ReadWarning> found;
-  std::vector<const Sighting*> order;
-  for (const Sighting& seen : seen_) {
-    if (seen.count > 0) {
-      order.push_back(&seen);
-    }
-  }
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Sighting* a, const Sighting* b) { return a->line < b->line; });
-  for (const Sighting* seen : order) {
-    std::string text = seen->text;
-    if (seen->count > 1) {
-      text += " (and " + withSeparators(seen->count - 1) + " more)";
-    }
-    found.push_back({std::string(name_) + ":" + std::to_string(seen->line), text});
-  }
-  return found;
-}
+std::vector<ReadWarning> Reader::sightings() const { return seen_.warnings(name_); }
 
 // Skips white space; refuses the file when it ends there.
 void Reader::startToken(Expected expected) {
@@ -490,22 +349,13 @@ void Reader::noteNumberEnd(std::string_view number, std::uint64_t value, bool oc
       decimal =
           std::min(decimal * 10 + static_cast<std::uint64_t>(ch - '0'), std::uint64_t{1} << 40);
     }
-    if (decimal == value) {
-      if (rest.empty()) {
-        return;
-      }
-    } else {
+    if (decimal != value) {
       if (sight(Oddity::OctalNumber)) {
-        std::string text = "the number " + std::string(number) + std::string(rest.substr(0, more)) +
-                           " starts with 0, so it is octal: " + std::to_string(value);
-        text += more == 0 ? ", not " + std::to_string(decimal)
-                          : ", and " + quoted(rest) + " is read as the next token";
-        describeSighting(Oddity::OctalNumber, in_.line(), text);
+        describeSighting(Oddity::OctalNumber, in_.line(),
+                         octalText(number, rest.substr(0, more), value, decimal, rest));
       }
       if (more != 0) {
-        lastCut_ = std::to_string(in_.line()) + ": note: the number " + std::string(number) +
-                   " ended at " + quoted(rest.substr(0, 1)) + "; " + quoted(rest) +
-                   " was read as the next token";
+        lastCut_ = std::to_string(in_.line()) + ": " + cutNumberNote(number, rest);
       }
       return;
     }
@@ -513,14 +363,10 @@ void Reader::noteNumberEnd(std::string_view number, std::uint64_t value, bool oc
   if (rest.empty()) {
     return;
   }
-  const std::string ends = "the number " + std::string(number) + " ends at " +
-                           quoted(rest.substr(0, 1)) + "; " + quoted(rest);
   if (sight(Oddity::CutNumber)) {
-    describeSighting(Oddity::CutNumber, in_.line(), ends + " is read as the next token");
+    describeSighting(Oddity::CutNumber, in_.line(), cutNumberText(number, rest));
   }
-  lastCut_ = std::to_string(in_.line()) + ": note: the number " + std::string(number) +
-             " ended at " + quoted(rest.substr(0, 1)) + "; " + quoted(rest) +
-             " was read as the next token";
+  lastCut_ = std::to_string(in_.line()) + ": " + cutNumberNote(number, rest);
 }
 
 // The common case of the records: four plain tokens each, ending inside the
@@ -576,9 +422,7 @@ void Reader::readHeader(std::int32_t& count, std::int32_t& records, std::int32_t
   records = readNumber({"the edge count", 0}, Int32Min, Int32Max);
   inHeader_ = false;
   if (records <= 0 && sight(Oddity::NoRecords)) {
-    describeSighting(
-        Oddity::NoRecords, in_.line(),
-        "the header counts " + std::to_string(records) + " edge records, so no record is read");
+    describeSighting(Oddity::NoRecords, in_.line(), noRecordsText(records));
   }
   readLabel({"the label before the source", 0});
   from = readNumber({"the source", 0}, 1, count);
@@ -586,9 +430,7 @@ void Reader::readHeader(std::int32_t& count, std::int32_t& records, std::int32_t
   readLabel({"the label before the sink", 0});
   to = readNumber({"the sink", 0}, 1, count);
   if (from == to && sight(Oddity::SourceIsSink)) {
-    describeSighting(Oddity::SourceIsSink, in_.line(),
-                     "the source is also the sink, vertex " + std::to_string(to) +
-                         ", so the maximum flow is 0 and there is no cut");
+    describeSighting(Oddity::SourceIsSink, in_.line(), sourceIsSinkText(to));
   }
   readLabel({"the label after the sink", 0});
 }
@@ -603,9 +445,7 @@ template <typename LineOf>
                                                        LineOf lineOf) {
   if (edge.tail == edge.head) [[unlikely]] {
     if (sight(Oddity::SelfLoop)) {
-      describeSighting(Oddity::SelfLoop, lineOf(),
-                       "edge record " + std::to_string(record) + " runs from vertex " +
-                           std::to_string(edge.tail) + " to itself and carries nothing");
+      describeSighting(Oddity::SelfLoop, lineOf(), selfLoopText(record, edge.tail));
     }
   } else if (trackRecords_) {
     const std::int64_t line = lineOf();
@@ -614,8 +454,7 @@ template <typename LineOf>
       noteReplacement(edge, record, line, earlier->second);
     }
     earlier->second = {record, line};
-  } else if (capacity[edge.tail][edge.head] != 0 ||
-             (zeroPairsUsed && isZeroPair(pairIndex(edge.tail, edge.head)))) {
+  } else if (capacity[edge.tail][edge.head] != 0 || isZeroPair(pairIndex(edge.tail, edge.head))) {
     if (sight(Oddity::ReplacedRecord)) {
       noteReplacement(edge, record, lineOf(), std::nullopt);
     }
@@ -633,27 +472,17 @@ void Reader::noteReplacement(const EdgeRecord& edge, std::int32_t record, std::i
   if (trackRecords_ && !sight(Oddity::ReplacedRecord)) {
     return;
   }
-  seen_[static_cast<std::size_t>(Oddity::ReplacedRecord)].line = line;
-  if (earlier) {
-    unplacedRecord_ = record;
-    unplacedReplacement_ = edge;
-    placeReplacement(earlier);
-    return;
-  }
   unplacedRecord_ = record;
   unplacedReplacement_ = edge;
+  unplacedLine_ = line;
+  if (earlier) {
+    placeReplacement(earlier);
+  }
 }
 
 void Reader::placeReplacement(std::optional<RecordPlace> earlier) {
-  const EdgeRecord& edge = *unplacedReplacement_;
-  std::string text = "edge record " + std::to_string(unplacedRecord_) + " (" +
-                     std::to_string(edge.tail) + " -> " + std::to_string(edge.head) + ") replaces ";
-  text += earlier ? "edge record " + std::to_string(earlier->record) + " (line " +
-                        std::to_string(earlier->line) + ")"
-                  : std::string("an earlier record");
-  text += " for the same pair of vertices";
-  Sighting& seen = seen_[static_cast<std::size_t>(Oddity::ReplacedRecord)];
-  seen.text = text;
+  describeSighting(Oddity::ReplacedRecord, unplacedLine_,
+                   replacementText(unplacedRecord_, *unplacedReplacement_, earlier));
   unplacedReplacement_.reset();
 }
 
@@ -675,10 +504,7 @@ void Reader::countTrailingTokens(std::int32_t records) {
     in_.skipSpace();
   }
   sight(Oddity::TrailingText);
-  describeSighting(Oddity::TrailingText, line,
-                   counted(tokens, "token", "tokens") + " after the last of the " +
-                       counted(std::max(records, 0), "edge record", "edge records") +
-                       " that the header counts " + (tokens == 1 ? "is" : "are") + " ignored");
+  describeSighting(Oddity::TrailingText, line, trailingText(tokens, records));
 }
 
 void Reader::readNetworkTokens() {

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstring>
 
-
 namespace {
 
 // Above these, dot's layout takes more than seconds; sfdp's stays within
