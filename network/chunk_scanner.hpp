@@ -37,11 +37,9 @@ class ChunkScanner {
   // Moves past white space, up to the next token or the end of the file.
   void skipSpace();
 
-  // The line of the position, or of p in the current chunk. Lines are
-  // counted only when a message needs them, so each call must come at or
-  // after the place of the last.
+  // The line of the position. Lines are counted only when a message needs
+  // them, so each call must come at or after the position of the last.
   std::int64_t line() { return lineAt(pos_); }
-  std::int64_t lineAt(const char* p);
   // The last line of a file that has ended: a final line feed starts none.
   std::int64_t lastLine();
 
@@ -67,6 +65,7 @@ class ChunkScanner {
   }
 
  private:
+  std::int64_t lineAt(const char* p);
   void indexTokens();
   bool refill();
 

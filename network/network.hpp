@@ -120,3 +120,7 @@ inline void storeEdge(std::int32_t tail, std::int32_t head, std::int32_t amount)
 // again would list it twice), or when more pairs were joined than the list
 // holds; the capacity table tells then.
 std::optional<std::span<const JoinedPair>> joinedPairs();
+
+// How many pairs of different vertices an edge joins, from the list of
+// joined pairs when it is exact, else from the capacity table.
+std::int64_t joinedPairCount();

@@ -98,9 +98,10 @@ std::string trailingText(std::int64_t tokens, std::int32_t records) {
          (tokens == 1 ? "is" : "are") + " ignored";
 }
 
-void clearZeroPairs() {
-  if (zeroPairsUsed) {
-    std::fill(std::begin(zeroPairBits), std::end(zeroPairBits), 0);
-    zeroPairsUsed = false;
-  }
+void clearNamedPairs(std::int32_t count) {
+  static std::int32_t namedUpTo = 0;  // the largest count a load named pairs for
+  const std::int32_t extent = std::max(namedUpTo, count);
+  const std::size_t words = (pairIndex(extent, extent) + 64) / 64;
+  std::fill(namedPairBits, namedPairBits + std::min(words, std::size(namedPairBits)), 0);
+  namedUpTo = count;
 }

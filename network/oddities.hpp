@@ -46,7 +46,9 @@ class Oddities {
     of(kind).line = line;
     of(kind).text = std::move(text);
   }
-  void placeAt(Oddity kind, std::int64_t line) { of(kind).line = line; }
+  // Counts `count` more of `kind` at once.
+  void add(Oddity kind, std::int64_t count) { of(kind).count += count; }
+  std::int64_t count(Oddity kind) const { return seen_[static_cast<std::size_t>(kind)].count; }
 
   // The warnings of the file `name`, in the order of their lines.
   std::vector<ReadWarning> warnings(std::string_view name) const;
@@ -78,23 +80,27 @@ std::string replacementText(std::int32_t record, const EdgeRecord& edge,
                             std::optional<RecordPlace> earlier);
 std::string trailingText(std::int64_t tokens, std::int32_t records);
 
-// Pairs that a record of capacity 0 named, which the capacity table does not
-// show: a later record for such a pair replaces it all the same. The set is
-// static, one load uses it at a time, and it is looked at for every new
-// pair, so these are inline.
+// The pairs that the records so far have named, in either direction, even
+// with capacity 0, for telling which records replace earlier ones. The set
+// is static, one reading uses it at a time, and every record looks at it,
+// so these are inline.
 inline constexpr std::size_t PairBits = std::size_t{MatrixSize} * MatrixSize;
-inline std::uint64_t zeroPairBits[(PairBits + 63) / 64];
-inline bool zeroPairsUsed = false;
+inline std::uint64_t namedPairBits[(PairBits + 63) / 64];
 
 inline std::size_t pairIndex(std::int32_t a, std::int32_t b) {
   return static_cast<std::size_t>(a < b ? a : b) * MatrixSize +
          static_cast<std::size_t>(a < b ? b : a);
 }
-inline bool isZeroPair(std::size_t pair) {
-  return zeroPairsUsed && ((zeroPairBits[pair / 64] >> (pair % 64)) & 1U) != 0;
+
+// Marks the pair named; true when an earlier record named it already.
+inline bool nameThePair(std::size_t pair) {
+  std::uint64_t& word = namedPairBits[pair / 64];
+  const std::uint64_t bit = std::uint64_t{1} << (pair % 64);
+  const bool named = (word & bit) != 0;
+  word |= bit;
+  return named;
 }
-inline void markZeroPair(std::size_t pair) {
-  zeroPairBits[pair / 64] |= std::uint64_t{1} << (pair % 64);
-  zeroPairsUsed = true;
-}
-void clearZeroPairs();
+
+// Empties the set for a network of `count` vertices; only what a network
+// of more vertices could have named is cleared.
+void clearNamedPairs(std::int32_t count);

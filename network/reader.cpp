@@ -89,6 +89,14 @@ constexpr std::int32_t LowestCapacity = -Int32Max;
   return true;
 }
 
+// The first record that replaces an earlier one, and how many do.
+struct ReplacementScan {
+  std::int64_t count = 0;
+  std::optional<RecordPlace> first;
+  EdgeRecord edge{};
+  std::optional<RecordPlace> earlier;
+};
+
 // The grammar of a network file over the chunks of its scanner, from the
 // first byte to the last record. Lives for one load.
 class Reader {
@@ -102,9 +110,10 @@ class Reader {
   // Reads the whole network into the tables; throws a Refusal.
   void readNetworkTokens();
 
-  // After a second reading from the file's start with nothing stored: the
-  // last record before `before` for the pair of a and b.
-  std::optional<RecordPlace> findRecord(std::int32_t a, std::int32_t b, std::int32_t before);
+  // Reading the file again from its start, storing nothing: the first
+  // record that replaces an earlier one, and the count of all that do when
+  // `countAll` (else up to the first).
+  ReplacementScan scanForReplacements(bool countAll);
 
   // What explains a refusal: notes on what was read before it.
   std::string notes(const Refusal& refusal) const;
@@ -112,10 +121,17 @@ class Reader {
   // The warnings of a load that was accepted, in the order of their lines.
   std::vector<ReadWarning> sightings() const;
 
-  // The first replacing record whose replaced record is not known yet.
-  const std::optional<EdgeRecord>& unplacedReplacement() const { return unplacedReplacement_; }
-  std::int32_t unplacedRecord() const { return unplacedRecord_; }
-  void placeReplacement(std::optional<RecordPlace> earlier);
+  // `count` records replace earlier ones; the first is `first`, of `edge`,
+  // and replaces `earlier`.
+  void noteReplacements(std::int64_t count, RecordPlace first, const EdgeRecord& edge,
+                        std::optional<RecordPlace> earlier);
+
+  // What the end of the load needs to count the replacing records: the
+  // records of capacity 0 (between different vertices) and those from a
+  // vertex to itself, and whether they were counted as they came.
+  std::int64_t zeroRecords() const { return zeroRecords_; }
+  std::int64_t selfLoops() const { return seen_.count(Oddity::SelfLoop); }
+  bool tracksRecords() const { return trackRecords_; }
 
  private:
   [[noreturn]] void refuse(std::int64_t atLine, const std::string& problem,
@@ -132,7 +148,7 @@ class Reader {
                                      const Quote& quote);
   [[noreturn]] void refuseTooLong(Expected expected, const char* kind);
   std::int32_t readNumber(Expected expected, std::int32_t low, std::int32_t high);
-  std::int32_t readRecordsQuickly(std::int32_t count, std::int32_t first, std::int32_t wanted);
+  std::int32_t readRecordsQuickly(std::int32_t count, std::int32_t wanted);
   EdgeRecord readRecord(std::int32_t count, std::int32_t record);
   void readHeader(std::int32_t& count, std::int32_t& records, std::int32_t& from, std::int32_t& to);
   void noteNumberEnd(std::string_view number, std::uint64_t value, bool octal);
@@ -141,10 +157,8 @@ class Reader {
   void describeSighting(Oddity kind, std::int64_t line, std::string text) {
     seen_.describe(kind, line, std::move(text));
   }
-  template <typename LineOf>
-  void storeRecord(const EdgeRecord& edge, std::int32_t record, LineOf lineOf);
-  void noteReplacement(const EdgeRecord& edge, std::int32_t record, std::int64_t line,
-                       std::optional<RecordPlace> earlier);
+  void storeRecord(const EdgeRecord& edge, std::int32_t record);
+  void noteSelfLoop(const EdgeRecord& edge, std::int32_t record);
 
   ChunkScanner in_;
   std::string_view name_;
@@ -152,9 +166,8 @@ class Reader {
   std::unordered_map<std::size_t, RecordPlace> lastRecordOf_;
 
   Oddities seen_;
-  std::optional<EdgeRecord> unplacedReplacement_;
-  std::int32_t unplacedRecord_ = 0;
-  std::int64_t unplacedLine_ = 0;
+  bool replacementNoted_ = false;  // the first replacing record is described
+  std::int64_t zeroRecords_ = 0;
 
   // For the notes of a refusal: the last number cut short, the first label
   // that is a number, and whether the header was being read.
@@ -370,11 +383,14 @@ void Reader::noteNumberEnd(std::string_view number, std::uint64_t value, bool oc
 }
 
 // The common case of the records: four plain tokens each, ending inside the
-// chunk, found through the token index. Reads and stores up to `wanted` of
-// them and returns how many; stops, consuming nothing more, at anything
-// else, which is left to readRecord.
-std::int32_t Reader::readRecordsQuickly(std::int32_t count, std::int32_t first,
-                                        std::int32_t wanted) {
+// chunk, found through the token index, between two different vertices and
+// of a capacity other than 0. Reads and stores up to `wanted` of them and
+// returns how many; stops, consuming nothing more, at anything else, which
+// is left to readRecord and storeRecord, so that what they note costs this
+// loop nothing. Which records replace earlier ones is told at the end of the
+// load: telling it here would read the capacity table, whose entry for a
+// random pair is seldom in the cache.
+std::int32_t Reader::readRecordsQuickly(std::int32_t count, std::int32_t wanted) {
   // A position inside a token ("3;" read as far as 3) is left to readRecord.
   if (in_.insideToken()) {
     return 0;
@@ -391,11 +407,11 @@ std::int32_t Reader::readRecordsQuickly(std::int32_t count, std::int32_t first,
     if (starts[t + 1] - starts[t] > TokenLimit ||
         !parseVertexQuickly(chunk + starts[t + 1], count, edge.tail) ||
         !parseVertexQuickly(chunk + starts[t + 2], count, edge.head) ||
-        !parseCapacityQuickly(chunk + starts[t + 3], edge.amount, after)) {
+        !parseCapacityQuickly(chunk + starts[t + 3], edge.amount, after) ||
+        edge.tail == edge.head || edge.amount == 0) {
       break;
     }
-    const char* capacityAt = chunk + starts[t + 3];
-    storeRecord(edge, first + done, [this, capacityAt] { return in_.lineAt(capacityAt); });
+    storeEdge(edge.tail, edge.head, edge.amount);
     at = after;
   }
   in_.moveTo(at, t);
@@ -435,55 +451,77 @@ void Reader::readHeader(std::int32_t& count, std::int32_t& records, std::int32_t
   readLabel({"the label after the sink", 0});
 }
 
-// Stores a record read, after noting what is odd about it: a record from a
-// vertex to itself, or one that replaces an earlier record for its pair.
-// `lineOf` gives the record's line, the line of its capacity, which is
-// asked for only when it is needed: counting lines costs a pass over the
-// bytes.
-template <typename LineOf>
-[[gnu::always_inline]] inline void Reader::storeRecord(const EdgeRecord& edge, std::int32_t record,
-                                                       LineOf lineOf) {
-  if (edge.tail == edge.head) [[unlikely]] {
-    if (sight(Oddity::SelfLoop)) {
-      describeSighting(Oddity::SelfLoop, lineOf(), selfLoopText(record, edge.tail));
-    }
+// Stores a record that the careful path read, after noting a record from a
+// vertex to itself. When the file cannot be read again, the last record of
+// every pair is kept with its line, to tell the records that replace
+// earlier ones as they come.
+void Reader::storeRecord(const EdgeRecord& edge, std::int32_t record) {
+  const bool selfLoop = edge.tail == edge.head;
+  if (selfLoop) {
+    noteSelfLoop(edge, record);
   } else if (trackRecords_) {
-    const std::int64_t line = lineOf();
+    const std::int64_t line = in_.line();
     const auto [earlier, isNew] = lastRecordOf_.try_emplace(pairIndex(edge.tail, edge.head));
     if (!isNew) {
-      noteReplacement(edge, record, line, earlier->second);
+      noteReplacements(1, {record, line}, edge, earlier->second);
     }
     earlier->second = {record, line};
-  } else if (capacity[edge.tail][edge.head] != 0 || isZeroPair(pairIndex(edge.tail, edge.head))) {
-    if (sight(Oddity::ReplacedRecord)) {
-      noteReplacement(edge, record, lineOf(), std::nullopt);
-    }
-  }
-  if (edge.amount == 0 && edge.tail != edge.head && !trackRecords_) [[unlikely]] {
-    markZeroPair(pairIndex(edge.tail, edge.head));
+  } else {
+    zeroRecords_ += edge.amount == 0 ? 1 : 0;
   }
   storeEdge(edge.tail, edge.head, edge.amount);
 }
 
-// The first replacing record: described at once when the replaced one is
-// known, else once findRecord has found it.
-void Reader::noteReplacement(const EdgeRecord& edge, std::int32_t record, std::int64_t line,
-                             std::optional<RecordPlace> earlier) {
-  if (trackRecords_ && !sight(Oddity::ReplacedRecord)) {
-    return;
-  }
-  unplacedRecord_ = record;
-  unplacedReplacement_ = edge;
-  unplacedLine_ = line;
-  if (earlier) {
-    placeReplacement(earlier);
+// A record that runs to its own tail.
+void Reader::noteSelfLoop(const EdgeRecord& edge, std::int32_t record) {
+  if (sight(Oddity::SelfLoop)) {
+    describeSighting(Oddity::SelfLoop, in_.line(), selfLoopText(record, edge.tail));
   }
 }
 
-void Reader::placeReplacement(std::optional<RecordPlace> earlier) {
-  describeSighting(Oddity::ReplacedRecord, unplacedLine_,
-                   replacementText(unplacedRecord_, *unplacedReplacement_, earlier));
-  unplacedReplacement_.reset();
+void Reader::noteReplacements(std::int64_t count, RecordPlace first, const EdgeRecord& edge,
+                              std::optional<RecordPlace> earlier) {
+  seen_.add(Oddity::ReplacedRecord, count);
+  if (!replacementNoted_) {
+    replacementNoted_ = true;
+    describeSighting(Oddity::ReplacedRecord, first.line,
+                     replacementText(first.record, edge, earlier));
+  }
+}
+
+ReplacementScan Reader::scanForReplacements(bool countAll) {
+  std::int32_t count = 0;
+  std::int32_t records = 0;
+  std::int32_t from = 0;
+  std::int32_t to = 0;
+  readHeader(count, records, from, to);
+  clearNamedPairs(count);
+  // Before the first replacing record every pair is named once.
+  std::unordered_map<std::size_t, RecordPlace> placeOf;
+  ReplacementScan scan;
+  for (std::int32_t record = 1; record <= records; ++record) {
+    const EdgeRecord edge = readRecord(count, record);
+    if (edge.tail == edge.head) {
+      continue;
+    }
+    const std::size_t pair = pairIndex(edge.tail, edge.head);
+    if (!nameThePair(pair)) {
+      if (!scan.first) {
+        placeOf[pair] = {record, in_.line()};
+      }
+      continue;
+    }
+    ++scan.count;
+    if (!scan.first) {
+      scan.first = RecordPlace{record, in_.line()};
+      scan.edge = edge;
+      scan.earlier = placeOf[pair];
+      if (!countAll) {
+        break;
+      }
+    }
+  }
+  return scan;
 }
 
 // Counts the tokens after the last record, which the header does not count
@@ -519,35 +557,16 @@ void Reader::readNetworkTokens() {
   source = from;
   sink = to;
   clearTables(count);
-  clearZeroPairs();
   for (std::int32_t record = 1; record <= records;) {
     if (!trackRecords_) {
-      record += readRecordsQuickly(count, record, records - record + 1);
+      record += readRecordsQuickly(count, records - record + 1);
     }
     if (record <= records) {
-      const EdgeRecord edge = readRecord(count, record);
-      storeRecord(edge, record, [this] { return in_.line(); });
+      storeRecord(readRecord(count, record), record);
       ++record;
     }
   }
   countTrailingTokens(records);
-}
-
-std::optional<RecordPlace> Reader::findRecord(std::int32_t a, std::int32_t b, std::int32_t before) {
-  std::int32_t count = 0;
-  std::int32_t records = 0;
-  std::int32_t from = 0;
-  std::int32_t to = 0;
-  readHeader(count, records, from, to);
-  std::optional<RecordPlace> found;
-  const std::size_t pair = pairIndex(a, b);
-  for (std::int32_t record = 1; record < before; ++record) {
-    const EdgeRecord edge = readRecord(count, record);
-    if (edge.tail != edge.head && pairIndex(edge.tail, edge.head) == pair) {
-      found = RecordPlace{record, in_.line()};
-    }
-  }
-  return found;
 }
 
 }  // namespace
@@ -557,21 +576,32 @@ namespace {
 // Whether the file can be read again from its start.
 bool canReadAgain(int fd) { return ::lseek(fd, 0, SEEK_CUR) >= 0; }
 
-// The replaced record of the first replacement, found by reading the file
-// again from its start; nothing when that fails or finds none (the file
-// changed since).
-std::optional<RecordPlace> findReplacedRecord(int fd, std::string_view fileName,
-                                              const EdgeRecord& edge, std::int32_t record) {
+// The records that replace earlier ones, told from what the load left:
+// with no record of capacity 0, every pair that records named is joined in
+// the table, so the records beyond those pairs and the self-loops replace
+// earlier ones. Which is the first, and the count when a record of capacity
+// 0 hid a pair, come from reading the file again, which only a file with
+// such records pays.
+void noteReplacedRecords(int fd, std::string_view fileName, Reader& reader) {
+  std::optional<std::int64_t> count;
+  if (reader.zeroRecords() == 0) {
+    count = std::int64_t{std::max(edgeCount, 0)} - reader.selfLoops() - joinedPairCount();
+    if (*count == 0) {
+      return;
+    }
+  }
   if (::lseek(fd, 0, SEEK_SET) != 0) {
-    return std::nullopt;
+    return;
   }
   Reader again(fd, fileName, false);
   try {
-    return again.findRecord(edge.tail, edge.head, record);
-  } catch (const Refusal&) {
+    const ReplacementScan scan = again.scanForReplacements(!count);
+    if (scan.first) {
+      reader.noteReplacements(count ? *count : scan.count, *scan.first, scan.edge, scan.earlier);
+    }
+  } catch (const Refusal&) {  // the file changed since: nothing to say of it
   } catch (const UnreadableFile&) {
   }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -589,8 +619,8 @@ std::optional<std::string> loadNetwork(int fd, std::string_view fileName) {
     return std::string(fileName) + ": cannot read the file: " + std::strerror(failure.error) +
            reader.notes(Refusal{});
   }
-  if (const auto& replacing = reader.unplacedReplacement()) {
-    reader.placeReplacement(findReplacedRecord(fd, fileName, *replacing, reader.unplacedRecord()));
+  if (!reader.tracksRecords()) {
+    noteReplacedRecords(fd, fileName, reader);
   }
   warnings = reader.sightings();
   return std::nullopt;

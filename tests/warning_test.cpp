@@ -159,6 +159,22 @@ TEST_F(ProgramTest, RefusalNotesForMissingLabelsAndCarriageReturns) {
                 "line feeds only, so it reads as one line\n");
 }
 
+// With the source also the sink there is no cut: the cut report says so,
+// JSON gives null, and the picture fills no vertex and marks no edge.
+TEST_F(ProgramTest, SourceThatIsTheSinkHasNoCut) {
+  write("same.txt", "t\n\nV E 3 2\ns 2 .\nt 2 .\ne 2 1 5\ne 1 3 4\n");
+  const Outcome text = run("", "--no-trace --cut same.txt");
+  EXPECT_EQ(text.status, 0);
+  EXPECT_EQ(text.out,
+            "\nAfter 0 augmentations, the Max Flow result is: 0\n\n"
+            "No minimum cut: the source is also the sink.\n");
+  const Outcome json = run("", "--json --cut same.txt");
+  EXPECT_NE(json.out.find("\"maximum_flow\": 0,\n\"cut\": null}"), std::string::npos) << json.out;
+  const Outcome picture = run("", "--no-trace --dot=- same.txt");
+  EXPECT_EQ(picture.out.find("style=filled"), std::string::npos) << picture.out;
+  EXPECT_EQ(picture.out.find("color=red"), std::string::npos) << picture.out;
+}
+
 TEST_F(ProgramTest, StandardInputReadsAsTheFile) {
   const Outcome fromFile = run("", "--cut --flows twelve.txt");
   const Outcome fromPipe = run(TwelveVertexNetwork, "--cut --flows -", "stdout.txt", true);
