@@ -17,7 +17,7 @@ echo "|---|---|---|---|"
 for size in "20 60" "30 100" "40 150" "60 150" "60 250" "100 300" "100 1000" "902 5000"; do
   read -r vertices edges <<<"$size"
   "$build/bench/maxflow_generate" sparse "$vertices" "$edges" 100 7 >net.txt
-  "$build/maxflow" --no-trace --dot=net.dot net.txt >/dev/null
+  "$build/maxflow" --no-trace --dot=net.dot net.txt >/dev/null 2>&1
   for engine in dot sfdp; do
     start=$(date +%s.%N)
     if timeout "$limit" dot -K"$engine" -Tsvg net.dot >net.svg 2>/dev/null; then
