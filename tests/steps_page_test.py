@@ -10,6 +10,7 @@ Exits with 77 (skipped) where Selenium or Chromium is missing.
 """
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -103,6 +104,11 @@ def main():
                    capture_output=True, cwd=os.path.dirname(network))
     url = "file://" + page
     side, cut_edges = cut_report(program, network)
+    with open(page, encoding="utf-8") as text:
+        html = text.read()
+    expect(not re.search(r"\b(src|href)\s*=|https?:|url\((?!#)", html),
+           "the page refers to nothing outside itself")
+    expect("default-src 'none'" in html, "the page's policy refuses outside requests")
 
     driver = browser()
     try:
