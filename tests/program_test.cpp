@@ -292,8 +292,13 @@ TEST_F(CommandTest, HelpNamesEveryOption) {
   const Outcome r = run("", "--help");
   EXPECT_EQ(r.out.rfind("Usage: maxflow [OPTION]... [FILE]\n", 0), 0U) << r.out;
   for (const char* option :
-       {"--cut", "--flows", "--dot=PICTURE", "--trace", "--no-trace", "--help", "--version"}) {
+       {"--cut", "--flows", "--paths", "--dot=PICTURE", "--svg=FILE", "--png=FILE", "--steps=PAGE",
+        "--json", "--strict", "--trace", "--no-trace", "--help", "--version"}) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
+  }
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), 80U) << line;
   }
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
