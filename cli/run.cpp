@@ -130,20 +130,10 @@ bool savePicture(const char* path, std::int64_t totalFlow) {
   return true;
 }
 
-std::int64_t edgesOfNetwork() {
-  std::int64_t edges = 0;
-  for (std::int32_t a = 1; a <= vertexCount; ++a) {
-    for (std::int32_t b = 1; b <= vertexCount; ++b) {
-      edges += a != b && capacity[a][b] > 0 ? 1 : 0;
-    }
-  }
-  return edges;
-}
-
 // The picture rendered by Graphviz in `format` into `path`.
 bool saveRendering(const char* path, const char* format, std::int64_t totalFlow) {
   const Rendering rendering =
-      renderWithGraphviz(layoutEngineFor(vertexCount, edgesOfNetwork()), format,
+      renderWithGraphviz(layoutEngineFor(vertexCount, joinedPairCount()), format,
                          [totalFlow](TextOut& out) { writePicture(out, totalFlow); });
   if (!rendering.programFound) {
     writeErrorLine(std::string("maxflow: --") + format +
@@ -168,6 +158,7 @@ bool saveRendering(const char* path, const char* format, std::int64_t totalFlow)
 int runMaxflow(const Options& options) {
   pictureFile =
       options.picture != nullptr && !pictureToStandardOutput(options) ? options.picture : nullptr;
+  filesToWrite.clear();
   for (const char* file : {pictureFile, options.svg, options.png, options.steps}) {
     if (file != nullptr) {
       filesToWrite.push_back(file);

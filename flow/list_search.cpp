@@ -71,18 +71,6 @@ void listJoinedPairs(std::span<const JoinedPair> pairs) {
   firstNeighbour[vertexCount + 1] = static_cast<std::int32_t>(neighbours.size());
 }
 
-// The pairs joined by an edge, counted in both directions, from the capacity
-// table.
-std::int64_t countJoinedPairs() {
-  std::int64_t joined = 0;
-  for (std::int32_t a = 1; a <= vertexCount; ++a) {
-    for (std::int32_t b = 1; b <= vertexCount; ++b) {
-      joined += sharesEdge(a, b) ? 1 : 0;
-    }
-  }
-  return joined;
-}
-
 // From the capacity table, when the records' list of pairs is not exact.
 void listSharedEdges() {
   neighbours.clear();
@@ -204,10 +192,7 @@ bool pushAlongLists(std::int32_t a, std::int32_t b, std::int32_t amount) {
 bool networkIsSparse() {
   if (!isCurrent(Derived::DensityDecision)) {
     const auto count = std::int64_t{vertexCount};
-    const auto pairs = joinedPairs();
-    const std::int64_t joined =
-        pairs ? 2 * static_cast<std::int64_t>(pairs->size()) : countJoinedPairs();
-    sparse = joined * DenseFactor < count * count;
+    sparse = 2 * joinedPairCount() * DenseFactor < count * count;
     markCurrent(Derived::DensityDecision);
     if (sparse) {
       makeNeighbourLists();

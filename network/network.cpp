@@ -148,16 +148,21 @@ std::optional<std::span<const JoinedPair>> joinedPairs() {
   return std::span<const JoinedPair>(pairList, pairListSize);
 }
 
+// Counted in the table once a network, for the reader and the search.
 std::int64_t joinedPairCount() {
   if (pairListExact) {
     return static_cast<std::int64_t>(pairListSize);
   }
-  std::int64_t joined = 0;
-  for (std::int32_t a = 1; a <= vertexCount; ++a) {
-    const std::int32_t* row = capacity[a];
-    for (std::int32_t b = a + 1; b <= vertexCount; ++b) {
-      joined += row[b] != 0 ? 1 : 0;
+  static std::int64_t joined = 0;
+  if (!isCurrent(Derived::JoinedPairCount)) {
+    joined = 0;
+    for (std::int32_t a = 1; a <= vertexCount; ++a) {
+      const std::int32_t* row = capacity[a];
+      for (std::int32_t b = a + 1; b <= vertexCount; ++b) {
+        joined += row[b] != 0 ? 1 : 0;
+      }
     }
+    markCurrent(Derived::JoinedPairCount);
   }
   return joined;
 }

@@ -74,7 +74,7 @@ std::int32_t residualCapacity(std::int32_t a, std::int32_t b);
 // What is derived from the loaded network and made only when it is needed.
 // Each is current for at most one network: loading another makes all of
 // them stale.
-enum class Derived { ResidualTable, NeighbourLists, DensityDecision, Count };
+enum class Derived { ResidualTable, NeighbourLists, DensityDecision, JoinedPairCount, Count };
 bool isCurrent(Derived what);
 void markCurrent(Derived what);
 
@@ -89,6 +89,19 @@ const SquareTable& currentResidual();
 // could have written is cleared, so every writer of the tables must stay
 // within the vertex count it cleared for.
 void clearTables(std::int32_t count);
+
+// Calls edge(a, b) for every edge: every pair a != b with a positive
+// capacity from a to b, by a then b.
+template <typename Edge>
+void forEachEdge(Edge edge) {
+  for (std::int32_t a = 1; a <= vertexCount; ++a) {
+    for (std::int32_t b = 1; b <= vertexCount; ++b) {
+      if (a != b && capacity[a][b] > 0) {
+        edge(a, b);
+      }
+    }
+  }
+}
 
 // Two different vertices joined by an edge record, in either direction.
 struct JoinedPair {
@@ -121,6 +134,7 @@ inline void storeEdge(std::int32_t tail, std::int32_t head, std::int32_t amount)
 // holds; the capacity table tells then.
 std::optional<std::span<const JoinedPair>> joinedPairs();
 
-// How many pairs of different vertices an edge joins, from the list of
-// joined pairs when it is exact, else from the capacity table.
+// How many pairs of different vertices an edge joins, which is how many
+// edges there are: from the list of joined pairs when it is exact, else
+// from the capacity table.
 std::int64_t joinedPairCount();

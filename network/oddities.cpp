@@ -2,7 +2,6 @@
 // pairs named by records of capacity 0.
 #include "network/oddities.hpp"
 
-#include "network/network.hpp"
 #include "network/quote.hpp"
 
 #include <algorithm>
@@ -96,12 +95,4 @@ std::string trailingText(std::int64_t tokens, std::int32_t records) {
   return counted(tokens, "token", "tokens") + " after the last of the " +
          counted(std::max(records, 0), "edge record", "edge records") + " that the header counts " +
          (tokens == 1 ? "is" : "are") + " ignored";
-}
-
-void clearNamedPairs(std::int32_t count) {
-  static std::int32_t namedUpTo = 0;  // the largest count a load named pairs for
-  const std::int32_t extent = std::max(namedUpTo, count);
-  const std::size_t words = (pairIndex(extent, extent) + 64) / 64;
-  std::fill(namedPairBits, namedPairBits + std::min(words, std::size(namedPairBits)), 0);
-  namedUpTo = count;
 }

@@ -2,7 +2,6 @@
 // once, at its first place, with a count, and the wording of its warning.
 #pragma once
 
-#include "network/network.hpp"
 #include "network/reader.hpp"
 
 #include <cstddef>
@@ -79,28 +78,3 @@ std::string selfLoopText(std::int32_t record, std::int32_t vertex);
 std::string replacementText(std::int32_t record, const EdgeRecord& edge,
                             std::optional<RecordPlace> earlier);
 std::string trailingText(std::int64_t tokens, std::int32_t records);
-
-// The pairs that the records so far have named, in either direction, even
-// with capacity 0, for telling which records replace earlier ones. The set
-// is static, one reading uses it at a time, and every record looks at it,
-// so these are inline.
-inline constexpr std::size_t PairBits = std::size_t{MatrixSize} * MatrixSize;
-inline std::uint64_t namedPairBits[(PairBits + 63) / 64];
-
-inline std::size_t pairIndex(std::int32_t a, std::int32_t b) {
-  return static_cast<std::size_t>(a < b ? a : b) * MatrixSize +
-         static_cast<std::size_t>(a < b ? b : a);
-}
-
-// Marks the pair named; true when an earlier record named it already.
-inline bool nameThePair(std::size_t pair) {
-  std::uint64_t& word = namedPairBits[pair / 64];
-  const std::uint64_t bit = std::uint64_t{1} << (pair % 64);
-  const bool named = (word & bit) != 0;
-  word |= bit;
-  return named;
-}
-
-// Empties the set for a network of `count` vertices; only what a network
-// of more vertices could have named is cleared.
-void clearNamedPairs(std::int32_t count);

@@ -59,6 +59,12 @@ int digitValue(int c, int base) {
 
 std::vector<ReadWarning> warnings;
 
+// A pair of vertices as one number, the same in either direction.
+std::size_t pairIndex(std::int32_t a, std::int32_t b) {
+  return static_cast<std::size_t>(std::min(a, b)) * MatrixSize +
+         static_cast<std::size_t>(std::max(a, b));
+}
+
 // -2147483648 has no mirror in 32 bits.
 constexpr std::int32_t LowestCapacity = -Int32Max;
 
@@ -153,10 +159,6 @@ class Reader {
   void readHeader(std::int32_t& count, std::int32_t& records, std::int32_t& from, std::int32_t& to);
   void noteNumberEnd(std::string_view number, std::uint64_t value, bool octal);
   void countTrailingTokens(std::int32_t records);
-  bool sight(Oddity kind) { return seen_.sight(kind); }
-  void describeSighting(Oddity kind, std::int64_t line, std::string text) {
-    seen_.describe(kind, line, std::move(text));
-  }
   void storeRecord(const EdgeRecord& edge, std::int32_t record);
   void noteSelfLoop(const EdgeRecord& edge, std::int32_t record);
 
@@ -347,37 +349,37 @@ std::int32_t Reader::readNumber(Expected expected, std::int32_t low, std::int32_
 
 // A number read so far, `number`, of value `value` (its sign aside): warns
 // when it was octal and reads otherwise as decimal, or when the token goes
-// on after it.
+// on after it (unless the octal warning said so: the digits 8 and 9).
 void Reader::noteNumberEnd(std::string_view number, std::uint64_t value, bool octal) {
   const std::string_view rest = in_.restOfToken(QuoteLimit);
+  const std::string_view digitsAfter = rest.substr(
+      0, static_cast<std::size_t>(
+             std::find_if(rest.begin(), rest.end(), [](char c) { return c < '0' || c > '9'; }) -
+             rest.begin()));
+  bool octalSaysIt = false;
   if (octal) {
-    // The digits as a reader of decimal would take them: those read and
-    // any decimal digits that follow.
-    const std::string_view digits = number.substr(number.find('0'));
-    const auto more = static_cast<std::size_t>(
-        std::find_if(rest.begin(), rest.end(), [](char ch) { return ch < '0' || ch > '9'; }) -
-        rest.begin());
+    // The digits as a reader of decimal would take them: those read (after
+    // any sign) and the decimal digits that follow.
     std::uint64_t decimal = 0;
-    for (const char ch : std::string(digits) + std::string(rest.substr(0, more))) {
-      decimal =
-          std::min(decimal * 10 + static_cast<std::uint64_t>(ch - '0'), std::uint64_t{1} << 40);
+    for (const std::string_view part : {number.substr(number.find('0')), digitsAfter}) {
+      for (const char c : part) {
+        decimal =
+            std::min(decimal * 10 + static_cast<std::uint64_t>(c - '0'), std::uint64_t{1} << 40);
+      }
     }
     if (decimal != value) {
-      if (sight(Oddity::OctalNumber)) {
-        describeSighting(Oddity::OctalNumber, in_.line(),
-                         octalText(number, rest.substr(0, more), value, decimal, rest));
+      if (seen_.sight(Oddity::OctalNumber)) {
+        seen_.describe(Oddity::OctalNumber, in_.line(),
+                       octalText(number, digitsAfter, value, decimal, rest));
       }
-      if (more != 0) {
-        lastCut_ = std::to_string(in_.line()) + ": " + cutNumberNote(number, rest);
-      }
-      return;
+      octalSaysIt = !digitsAfter.empty();
     }
   }
   if (rest.empty()) {
     return;
   }
-  if (sight(Oddity::CutNumber)) {
-    describeSighting(Oddity::CutNumber, in_.line(), cutNumberText(number, rest));
+  if (!octalSaysIt && seen_.sight(Oddity::CutNumber)) {
+    seen_.describe(Oddity::CutNumber, in_.line(), cutNumberText(number, rest));
   }
   lastCut_ = std::to_string(in_.line()) + ": " + cutNumberNote(number, rest);
 }
@@ -437,16 +439,16 @@ void Reader::readHeader(std::int32_t& count, std::int32_t& records, std::int32_t
   count = readNumber({"the vertex count", 0}, 1, MaxVertexCount);
   records = readNumber({"the edge count", 0}, Int32Min, Int32Max);
   inHeader_ = false;
-  if (records <= 0 && sight(Oddity::NoRecords)) {
-    describeSighting(Oddity::NoRecords, in_.line(), noRecordsText(records));
+  if (records <= 0 && seen_.sight(Oddity::NoRecords)) {
+    seen_.describe(Oddity::NoRecords, in_.line(), noRecordsText(records));
   }
   readLabel({"the label before the source", 0});
   from = readNumber({"the source", 0}, 1, count);
   readLabel({"the label after the source", 0});
   readLabel({"the label before the sink", 0});
   to = readNumber({"the sink", 0}, 1, count);
-  if (from == to && sight(Oddity::SourceIsSink)) {
-    describeSighting(Oddity::SourceIsSink, in_.line(), sourceIsSinkText(to));
+  if (from == to && seen_.sight(Oddity::SourceIsSink)) {
+    seen_.describe(Oddity::SourceIsSink, in_.line(), sourceIsSinkText(to));
   }
   readLabel({"the label after the sink", 0});
 }
@@ -474,8 +476,8 @@ void Reader::storeRecord(const EdgeRecord& edge, std::int32_t record) {
 
 // A record that runs to its own tail.
 void Reader::noteSelfLoop(const EdgeRecord& edge, std::int32_t record) {
-  if (sight(Oddity::SelfLoop)) {
-    describeSighting(Oddity::SelfLoop, in_.line(), selfLoopText(record, edge.tail));
+  if (seen_.sight(Oddity::SelfLoop)) {
+    seen_.describe(Oddity::SelfLoop, in_.line(), selfLoopText(record, edge.tail));
   }
 }
 
@@ -484,8 +486,8 @@ void Reader::noteReplacements(std::int64_t count, RecordPlace first, const EdgeR
   seen_.add(Oddity::ReplacedRecord, count);
   if (!replacementNoted_) {
     replacementNoted_ = true;
-    describeSighting(Oddity::ReplacedRecord, first.line,
-                     replacementText(first.record, edge, earlier));
+    seen_.describe(Oddity::ReplacedRecord, first.line,
+                   replacementText(first.record, edge, earlier));
   }
 }
 
@@ -495,8 +497,8 @@ ReplacementScan Reader::scanForReplacements(bool countAll) {
   std::int32_t from = 0;
   std::int32_t to = 0;
   readHeader(count, records, from, to);
-  clearNamedPairs(count);
-  // Before the first replacing record every pair is named once.
+  // Before the first replacing record every pair is named once, so the
+  // place kept for it is its last record.
   std::unordered_map<std::size_t, RecordPlace> placeOf;
   ReplacementScan scan;
   for (std::int32_t record = 1; record <= records; ++record) {
@@ -504,18 +506,16 @@ ReplacementScan Reader::scanForReplacements(bool countAll) {
     if (edge.tail == edge.head) {
       continue;
     }
-    const std::size_t pair = pairIndex(edge.tail, edge.head);
-    if (!nameThePair(pair)) {
-      if (!scan.first) {
-        placeOf[pair] = {record, in_.line()};
-      }
+    const auto [place, isNew] =
+        placeOf.try_emplace(pairIndex(edge.tail, edge.head), RecordPlace{record, in_.line()});
+    if (isNew) {
       continue;
     }
     ++scan.count;
     if (!scan.first) {
       scan.first = RecordPlace{record, in_.line()};
       scan.edge = edge;
-      scan.earlier = placeOf[pair];
+      scan.earlier = place->second;
       if (!countAll) {
         break;
       }
@@ -541,8 +541,8 @@ void Reader::countTrailingTokens(std::int32_t records) {
     }
     in_.skipSpace();
   }
-  sight(Oddity::TrailingText);
-  describeSighting(Oddity::TrailingText, line, trailingText(tokens, records));
+  seen_.sight(Oddity::TrailingText);
+  seen_.describe(Oddity::TrailingText, line, trailingText(tokens, records));
 }
 
 void Reader::readNetworkTokens() {

@@ -12,19 +12,6 @@ bool onSourceSide(const std::int32_t* intree, std::int32_t v) {
   return source != sink && intree[v] != 0;
 }
 
-// Calls edge(a, b) for every pair a != b with capacity[a][b] > 0, by a
-// then b.
-template <typename Edge>
-void forEachEdge(Edge edge) {
-  for (std::int32_t a = 1; a <= vertexCount; ++a) {
-    for (std::int32_t b = 1; b <= vertexCount; ++b) {
-      if (a != b && capacity[a][b] > 0) {
-        edge(a, b);
-      }
-    }
-  }
-}
-
 bool isCutEdge(const std::int32_t* intree, std::int32_t a, std::int32_t b) {
   return onSourceSide(intree, a) && !onSourceSide(intree, b);
 }
@@ -108,15 +95,21 @@ void writeFlowPicture(TextOut& out, const std::int32_t* intree, const FlowTable&
 // flows of a dense network take no memory of their own.
 void openJsonWithPaths(TextOut& out) { out << "{\"paths\": ["; }
 
-void writeJsonPath(TextOut& out, std::int32_t augmentation, std::int32_t amount,
-                   std::span<const std::int32_t> vertices) {
-  out << (augmentation == 1 ? "\n" : ",\n") << "{\"amount\": " << amount << ", \"vertices\": [";
+void writeJsonIntegers(TextOut& out, std::span<const std::int32_t> values) {
+  out << "[";
   const char* separator = "";
-  for (const std::int32_t v : vertices) {
-    out << separator << v;
+  for (const std::int32_t value : values) {
+    out << separator << value;
     separator = ", ";
   }
-  out << "]}";
+  out << "]";
+}
+
+void writeJsonPath(TextOut& out, std::int32_t augmentation, std::int32_t amount,
+                   std::span<const std::int32_t> vertices) {
+  out << (augmentation == 1 ? "\n" : ",\n") << "{\"amount\": " << amount << ", \"vertices\": ";
+  writeJsonIntegers(out, vertices);
+  out << "}";
 }
 
 void writeJson(TextOut& out, const JsonReport& report) {

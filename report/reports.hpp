@@ -39,6 +39,9 @@ struct JsonReport {
   bool pathsOpen = false;  // the document was opened by openJsonWithPaths
 };
 
+// A JSON array of integers.
+void writeJsonIntegers(TextOut& out, std::span<const std::int32_t> values);
+
 // Opens the JSON document with its paths, which writeJsonPath then adds as
 // the augmentations are made: {"amount": A, "vertices": [source, ..., sink]}.
 void openJsonWithPaths(TextOut& out);

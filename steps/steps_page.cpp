@@ -5,6 +5,7 @@
 
 #include "flow/augment.hpp"
 #include "flow/search_state.hpp"
+#include "report/reports.hpp"
 #include "steps/page_assets.hpp"
 #include "steps/sha256.hpp"
 
@@ -58,13 +59,9 @@ struct Edge {
 
 std::vector<Edge> edgesOfNetwork() {
   std::vector<Edge> edges;
-  for (std::int32_t a = 1; a <= vertexCount; ++a) {
-    for (std::int32_t b = 1; b <= vertexCount; ++b) {
-      if (a != b && capacity[a][b] > 0) {
-        edges.push_back({a, b, capacity[a][b]});
-      }
-    }
-  }
+  forEachEdge([&edges](std::int32_t a, std::int32_t b) {
+    edges.push_back({a, b, capacity[a][b]});
+  });
   return edges;
 }
 
@@ -78,39 +75,32 @@ constexpr double RowHeight = 90;
 constexpr double Margin = 60;
 constexpr double Radius = 20;
 
-// Columns by the number of edges from the source, the sink alone in the
-// last; vertices the source does not reach share a column before the
-// sink's. Within a column, by vertex number.
-std::vector<Point> layOut(const std::vector<Edge>& edges, double& width, double& height) {
+// Columns by the number of edges from the source; the vertices the source
+// does not reach share a column after those it does, and the sink has the
+// last column to itself. Within a column, by vertex number.
+std::vector<Point> layOut(double& width, double& height) {
   const auto count = static_cast<std::size_t>(vertexCount);
   std::vector<std::int32_t> column(count + 1, -1);
   std::vector<std::int32_t> queue{source};
   column[static_cast<std::size_t>(source)] = 0;
   for (std::size_t next = 0; next < queue.size(); ++next) {
     const std::int32_t a = queue[next];
-    for (const Edge& edge : edges) {
-      if (edge.tail == a && column[static_cast<std::size_t>(edge.head)] < 0) {
-        column[static_cast<std::size_t>(edge.head)] = column[static_cast<std::size_t>(a)] + 1;
-        queue.push_back(edge.head);
+    for (std::int32_t b = 1; b <= vertexCount; ++b) {
+      if (a != b && capacity[a][b] > 0 && column[static_cast<std::size_t>(b)] < 0) {
+        column[static_cast<std::size_t>(b)] = column[static_cast<std::size_t>(a)] + 1;
+        queue.push_back(b);
       }
     }
   }
-  std::int32_t last = 0;
-  for (std::int32_t v = 1; v <= vertexCount; ++v) {
-    if (v != sink) {
-      last = std::max(last, column[static_cast<std::size_t>(v)]);
-    }
-  }
-  const bool unreached = std::count(column.begin() + 1, column.end(), -1) >
-                         (column[static_cast<std::size_t>(sink)] < 0 ? 1 : 0);
+  const auto reachedColumns = *std::max_element(column.begin() + 1, column.end()) + 1;
+  std::int32_t sinkColumn = 0;
   for (std::int32_t v = 1; v <= vertexCount; ++v) {
     auto& c = column[static_cast<std::size_t>(v)];
-    if (c < 0 && v != sink) {
-      c = last + 1;
-    }
+    c = c < 0 ? reachedColumns : c;
+    sinkColumn = v == sink ? sinkColumn : std::max(sinkColumn, c + 1);
   }
   if (source != sink) {
-    column[static_cast<std::size_t>(sink)] = last + (unreached ? 2 : 1);
+    column[static_cast<std::size_t>(sink)] = sinkColumn;
   }
   const std::int32_t columns = *std::max_element(column.begin() + 1, column.end()) + 1;
   std::vector<std::int32_t> rows(static_cast<std::size_t>(columns), 0);
@@ -202,23 +192,13 @@ std::string jsonString(std::string_view text) {
   return json + "\"";
 }
 
-void writeList(TextOut& out, const std::vector<std::int32_t>& values) {
-  out << "[";
-  const char* separator = "";
-  for (const std::int32_t value : values) {
-    out << separator << value;
-    separator = ",";
-  }
-  out << "]";
-}
-
 void writeSearch(TextOut& out, const SearchRecord& search) {
   out << "\"taken\":";
-  writeList(out, search.taken);
+  writeJsonIntegers(out, search.taken);
   out << ",\"reached\":";
-  writeList(out, search.reached);
+  writeJsonIntegers(out, search.reached);
   out << ",\"vals\":";
-  writeList(out, search.vals);
+  writeJsonIntegers(out, search.vals);
 }
 
 void writeData(TextOut& out, std::string_view name, const std::vector<Edge>& edges,
@@ -234,7 +214,7 @@ void writeData(TextOut& out, std::string_view name, const std::vector<Edge>& edg
   separator = "\n";
   for (const AugmentationRecord& step : augmentations) {
     out << separator << "{\"amount\":" << step.amount << ",\"path\":";
-    writeList(out, step.path);
+    writeJsonIntegers(out, step.path);
     out << ",";
     writeSearch(out, step.search);
     out << "}";
@@ -339,7 +319,7 @@ void writeStepsPage(TextOut& out, std::string_view name, const std::int32_t* sou
   }
   double width = 0;
   double height = 0;
-  const std::vector<Point> at = layOut(edges, width, height);
+  const std::vector<Point> at = layOut(width, height);
   const std::string caption = source == sink
                                   ? "The source is also the sink: no flow and no cut."
                                   : "Maximum flow " + std::to_string(totalFlow) +

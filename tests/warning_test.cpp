@@ -60,6 +60,13 @@ std::vector<WarningCase> warningCases() {
            "6: warning: 1 token after the last of the 1 edge record that the header counts is "
            "ignored\n",
        result(0, 0)},
+      // Octal, and cut short by a letter: both are said.
+      {"OctalCutByALetter", header4(1) + "e 1 4 010x\n",
+       w + "6: warning: the number 010 starts with 0, so it is octal: 8, not 10\n" + w +
+           "6: warning: the number 010 ends at \"x\"; \"x\" is read as the next token\n" + w +
+           "6: warning: 1 token after the last of the 1 edge record that the header counts is "
+           "ignored\n",
+       result(1, 8)},
       {"TextAfterTheLastRecord", header4(1) + "e 1 4 5\ne 1 4 7\nend\n",
        w + "7: warning: 5 tokens after the last of the 1 edge record that the header counts are "
            "ignored\n",
