@@ -134,22 +134,68 @@ __attribute__((target("avx2"), aligned(64))) std::int32_t passAvx2(std::int32_t 
   return firstFrom(i, wanted);
 }
 
+// GCC 12 warns of the undefined vector that its own AVX-512 intrinsics
+// start from (its bug 105593), in a function built for AVX-512 alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// The lanes of the group of vertices from i on that are vertices.
+inline __mmask16 lanesFrom(std::int32_t i) {
+  const std::int32_t left = vertexCount - i + 1;
+  return static_cast<__mmask16>(left >= 16 ? 0xFFFF : (1U << left) - 1);
+}
+
+// Offers the group of vertices from i on in `lanes` and returns their vals
+// after it. Only an improved group is stored to, and only its improved
+// lanes.
+[[gnu::always_inline]] inline __m512i __attribute__((target("avx512f")))
+offerSixteen(std::int32_t i, __mmask16 lanes, const std::int32_t* row, __m512i limits, __m512i ks) {
+  const __m512i offered = _mm512_min_epi32(_mm512_maskz_loadu_epi32(lanes, row + i), limits);
+  const __m512i old = _mm512_maskz_loadu_epi32(lanes, val + i);
+  const __mmask16 improves = _mm512_mask_cmpgt_epu32_mask(lanes, offered, old);
+  if (improves != 0) {
+    _mm512_mask_storeu_epi32(val + i, improves, offered);
+    _mm512_mask_storeu_epi32(dad + i, improves, ks);
+  }
+  return _mm512_max_epu32(offered, old);
+}
+
+// As the AVX2 pass, sixteen lanes at a time; the last partial group is
+// masked instead of done lane by lane, which at 902 vertices (56 whole
+// groups) would be a tenth of the pass. The largest val is kept with a
+// plain maximum: keeping the step where each lane found it as well makes a
+// chain of compares and blends through the loop that costs more than the
+// second walk through val, which is in the cache.
 __attribute__((target("avx512f"), aligned(64))) std::int32_t passAvx512(std::int32_t k,
                                                                         const std::int32_t* row) {
-  const std::int32_t wanted = relaxFrom(k, row);
+  const std::int32_t limit = takeIntoTree(k);
+  const __m512i limits = _mm512_set1_epi32(limit);
+  const __m512i ks = _mm512_set1_epi32(k);
+  __m512i largest = _mm512_setzero_si512();
+  std::int32_t i = 1;
+  for (; i + 15 <= vertexCount; i += 16) {
+    largest = _mm512_max_epi32(largest, offerSixteen(i, 0xFFFF, row, limits, ks));
+  }
+  if (i <= vertexCount) {
+    largest = _mm512_max_epi32(largest, offerSixteen(i, lanesFrom(i), row, limits, ks));
+  }
+  const std::int32_t wanted = _mm512_reduce_max_epi32(largest);
   if (wanted <= 0) {
     return 0;
   }
+  // A vertex outside the tree holds it, so the walk ends at a hit.
   const __m512i wantedLanes = _mm512_set1_epi32(wanted);
-  std::int32_t i = 1;
-  for (; i + 15 <= vertexCount; i += 16) {
-    const __mmask16 hits = _mm512_cmpeq_epi32_mask(_mm512_loadu_si512(val + i), wantedLanes);
+  for (i = 1;; i += 16) {
+    const __mmask16 lanes = lanesFrom(i);
+    const __mmask16 hits =
+        _mm512_mask_cmpeq_epi32_mask(lanes, _mm512_maskz_loadu_epi32(lanes, val + i), wantedLanes);
     if (hits != 0) {
       return i + __builtin_ctz(hits);
     }
   }
-  return firstFrom(i, wanted);
 }
+#pragma GCC diagnostic pop
 
 #endif
 
