@@ -1,6 +1,7 @@
 // maxflow_generate SHAPE VERTICES EDGES MAXCAPACITY SEED > file
-// SHAPE is dense, sparse, layered or bipartite; EDGES is used by sparse and
-// bipartite only.
+// SHAPE is dense, sparse, layered, bipartite or frames; EDGES is the number
+// of edges for sparse and bipartite, the side of a frame for frames, and
+// unused otherwise.
 #include "testing/generator.hpp"
 
 #include <cstdlib>
@@ -9,7 +10,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 6) {
-    std::cerr << "usage: maxflow_generate dense|sparse|layered|bipartite VERTICES EDGES "
+    std::cerr << "usage: maxflow_generate dense|sparse|layered|bipartite|frames VERTICES EDGES "
                  "MAXCAPACITY SEED\n";
     return 2;
   }
@@ -18,9 +19,13 @@ int main(int argc, char** argv) {
   recipe.shape = shape == "dense"       ? NetworkShape::Dense
                  : shape == "layered"   ? NetworkShape::Layered
                  : shape == "bipartite" ? NetworkShape::Bipartite
+                 : shape == "frames"    ? NetworkShape::Frames
                                         : NetworkShape::Sparse;
   recipe.vertices = std::stoi(argv[2]);
   recipe.edges = std::stoll(argv[3]);
+  if (recipe.shape == NetworkShape::Frames) {
+    recipe.layerWidth = static_cast<std::int32_t>(recipe.edges);
+  }
   recipe.maxCapacity = std::stoi(argv[4]);
   recipe.seed = std::stoull(argv[5]);
   std::cout << generateNetwork(recipe);

@@ -177,6 +177,28 @@ void BM_FileBytesFloor(benchmark::State& state) {
   setFileCounters(state, path);
 }
 
+// The token index alone, with each build this processor has: the dense
+// file through a scanner that indexes each chunk and moves to its end, so
+// that nothing is parsed.
+void tokenIndexAlone(benchmark::State& state, const TokenIndexBuild& build) {
+  useTokenIndexBuild(build);
+  const std::string& path = networkFile(0);
+  for (auto _ : state) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ChunkScanner scanner(fileno(file));
+    std::size_t tokens = 0;
+    while (scanner.peek() >= 0) {
+      const auto starts = scanner.tokenStartsAhead();
+      tokens += starts.size();
+      scanner.moveTo(scanner.chunkEnd(), starts.size());
+    }
+    std::fclose(file);
+    benchmark::DoNotOptimize(tokens);
+  }
+  setFileCounters(state, path);
+  useTokenIndexBuild(widestTokenIndexBuild());
+}
+
 // Storing its records once they are numbers: the same count of records over
 // uniformly random pairs, each written both ways into the capacity table,
 // as the reader stores them.
@@ -255,6 +277,14 @@ void registerSearches() {
       allSearches(state, findWidestPathInTable);
       useTablePass(widestSupportedPass());
     })->Apply(networkArguments);
+  }
+  for (const TokenIndexBuild& build : tokenIndexBuilds()) {
+    if (build.supported()) {
+      const std::string name = std::string("BM_TokenIndex/") + build.name;
+      benchmark::RegisterBenchmark(name.c_str(), [&build](benchmark::State& state) {
+        tokenIndexAlone(state, build);
+      })->Unit(benchmark::kMillisecond);
+    }
   }
   benchmark::RegisterBenchmark("BM_AllSearches/lists", [](benchmark::State& state) {
     allSearches(state, findWidestPathInLists);

@@ -3,23 +3,12 @@
 
 #include "flow/search_state.hpp"
 #include "network/network.hpp"
+#include "processor/features.hpp"
 
 #include <iterator>
 
-#if defined(__x86_64__) && defined(__GNUC__) && __has_include(<sys/platform/x86.h>) && \
-    !defined(MAXFLOW_PORTABLE_ONLY)
-#define MAXFLOW_X86_PATHS 1
+#if MAXFLOW_X86_PATHS
 #include <immintrin.h>
-// This C library's header spells bool as C does, which Clang refuses in C++.
-#if defined(__clang__)
-#define _Bool bool  // NOLINT(bugprone-reserved-identifier): the C library's own name
-#include <sys/platform/x86.h>
-#undef _Bool
-#else
-#include <sys/platform/x86.h>
-#endif
-#else
-#define MAXFLOW_X86_PATHS 0
 #endif
 
 namespace {
@@ -200,15 +189,6 @@ __attribute__((target("avx512f"), aligned(64))) std::int32_t passAvx512(std::int
 #endif
 
 bool anyProcessor() { return true; }
-
-#if MAXFLOW_X86_PATHS
-// The C library has asked the processor already, at start-up: these read
-// its answer. (The compiler's own query would ask again, and every question
-// to the processor is slow in a virtual machine.)
-bool hasSse41() { return CPU_FEATURE_ACTIVE(SSE4_1); }
-bool hasAvx2() { return CPU_FEATURE_ACTIVE(AVX2); }
-bool hasAvx512() { return CPU_FEATURE_ACTIVE(AVX512F); }
-#endif
 
 constexpr TablePass Passes[] = {
 #if MAXFLOW_X86_PATHS

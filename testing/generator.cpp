@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <vector>
 
 namespace {
 
@@ -118,12 +119,62 @@ void writeBipartite(const NetworkRecipe& recipe, Random& random, RecordWriter& o
   }
 }
 
+// The vertices not in a whole frame come first and stay isolated, so that
+// the sink is the last vertex; the source is then the first vertex of the
+// first frame, and generateNetwork names it.
+std::int32_t writeFrames(const NetworkRecipe& recipe, Random& random, RecordWriter& out) {
+  const std::int32_t side = std::max(recipe.layerWidth, 1);
+  const std::int32_t frameSize = side * side;
+  const std::int32_t frames = recipe.vertices / frameSize;
+  const std::int32_t first = recipe.vertices - frames * frameSize + 1;
+  const std::int64_t inFrame = std::int64_t{recipe.maxCapacity} * frameSize;
+  auto vertex = [&](std::int32_t frame, std::int32_t cell) {
+    return first + frame * frameSize + cell;
+  };
+  // Rows run right and left in turn, columns down and up, so that every
+  // vertex of a frame of an even side reaches every other; the last frame
+  // runs the other way round, so that its last corner, the sink, is
+  // entered by its grid edges, as the source's corner leaves by them.
+  auto gridEdge = [&](std::int32_t frame, std::int32_t a, std::int32_t b, bool forward) {
+    forward = forward != (frame + 1 == frames);
+    out.edge(forward ? a : b, forward ? b : a, inFrame);
+  };
+  std::vector<std::int32_t> order(static_cast<std::size_t>(frameSize));
+  for (std::int32_t frame = 0; frame < frames; ++frame) {
+    for (std::int32_t cell = 0; cell < frameSize; ++cell) {
+      const std::int32_t row = cell / side;
+      const std::int32_t column = cell % side;
+      if (column + 1 < side) {
+        gridEdge(frame, vertex(frame, cell), vertex(frame, cell + 1), row % 2 == 0);
+      }
+      if (row + 1 < side) {
+        gridEdge(frame, vertex(frame, cell), vertex(frame, cell + side), column % 2 == 0);
+      }
+    }
+    if (frame + 1 == frames) {
+      break;
+    }
+    for (std::int32_t cell = 0; cell < frameSize; ++cell) {
+      order[static_cast<std::size_t>(cell)] = cell;
+    }
+    for (std::int32_t cell = frameSize - 1; cell > 0; --cell) {
+      std::swap(order[static_cast<std::size_t>(cell)],
+                order[static_cast<std::size_t>(random.between(0, cell))]);
+    }
+    for (std::int32_t cell = 0; cell < frameSize; ++cell) {
+      out.edge(vertex(frame, cell), vertex(frame + 1, order[static_cast<std::size_t>(cell)]));
+    }
+  }
+  return first;
+}
+
 }  // namespace
 
 std::string generateNetwork(const NetworkRecipe& recipe) {
   Random random(recipe.seed);
   RecordWriter out(recipe, random);
   const std::int32_t n = recipe.vertices;
+  std::int32_t from = 1;
   switch (recipe.shape) {
     case NetworkShape::Dense:
       writeDense(n, random, out);
@@ -137,6 +188,9 @@ std::string generateNetwork(const NetworkRecipe& recipe) {
     case NetworkShape::Bipartite:
       writeBipartite(recipe, random, out);
       break;
+    case NetworkShape::Frames:
+      from = writeFrames(recipe, random, out);
+      break;
   }
   std::string text = "Generated network\nseed ";
   appendNumber(text, static_cast<std::int64_t>(recipe.seed));
@@ -144,7 +198,9 @@ std::string generateNetwork(const NetworkRecipe& recipe) {
   appendNumber(text, n);
   text += ' ';
   appendNumber(text, out.count());
-  text += "\nsource 1 ;\nsink ";
+  text += "\nsource ";
+  appendNumber(text, from);
+  text += " ;\nsink ";
   appendNumber(text, n);
   text += " ;\n";
   text += out.body();

@@ -14,6 +14,15 @@ enum class NetworkShape {
   // first half to the second: every widest path is held by one middle edge,
   // so a run makes about as many augmentations as there are middle edges.
   Bipartite,
+  // Frames after Goldfarb and Grigoriadis's GENRMF, a public family that
+  // makes augmenting-path algorithms work hard: `layerWidth` squared
+  // vertices a frame, a grid whose edges (one direction each, since a
+  // pair holds one edge: rows and columns alternate) have capacity
+  // maxCapacity times the frame's vertex count; each vertex of a frame has an edge to a
+  // vertex of the next frame, by a random permutation, of a random
+  // capacity. As many frames as fit in the vertices; source and sink are
+  // corners of the first and the last frame.
+  Frames,
 };
 
 struct NetworkRecipe {
@@ -26,6 +35,7 @@ struct NetworkRecipe {
   std::uint64_t seed = 1;
 };
 
-// The text of a network file made from the recipe: source 1, sink the last
-// vertex, capacities uniform from minCapacity to maxCapacity.
+// The text of a network file made from the recipe: source 1 (but for
+// Frames), sink the last vertex, capacities uniform from minCapacity to
+// maxCapacity.
 std::string generateNetwork(const NetworkRecipe& recipe);

@@ -364,7 +364,20 @@ std::vector<std::int32_t> capacityTable(std::int32_t n) {
   return table;
 }
 
-TEST(ReaderDifferential, MatchesStreamExtractionOnEveryNumberForm) {
+// Every build of the token index this processor has; the start-up choice
+// is put back after each test.
+class ReaderDifferential : public testing::TestWithParam<TokenIndexBuild> {
+ protected:
+  void SetUp() override {
+    if (!GetParam().supported()) {
+      GTEST_SKIP() << "this processor lacks " << GetParam().name;
+    }
+    useTokenIndexBuild(GetParam());
+  }
+  void TearDown() override { useTokenIndexBuild(widestTokenIndexBuild()); }
+};
+
+TEST_P(ReaderDifferential, MatchesStreamExtractionOnEveryNumberForm) {
   for (std::uint64_t seed = 1; seed <= 12; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     const std::int32_t n = seed % 2 == 0 ? 902 : 37;
@@ -384,4 +397,12 @@ TEST(ReaderDifferential, MatchesStreamExtractionOnEveryNumberForm) {
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(Builds, ReaderDifferential, testing::ValuesIn(tokenIndexBuilds()),
+                         [](const testing::TestParamInfo<TokenIndexBuild>& build) {
+                           return std::string(build.param.name);
+                         });
+
 }  // namespace
+
+// Shows a build of the token index by its name in test output.
+void PrintTo(const TokenIndexBuild& build, std::ostream* out) { *out << build.name; }

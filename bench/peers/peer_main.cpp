@@ -1,12 +1,22 @@
-// The generic maximum-flow libraries the program is timed against, each
-// reading the same network file with a simple fast reader of its own and
-// building its graph from it:
-//   maxflow_peer lemon|boost FILE
-// prints "maximum flow N". Both run push-relabel (LEMON's Preflow, Boost's
-// push_relabel_max_flow on a compressed sparse row graph).
+// The generic graph libraries the program is timed against, each reading
+// the same network file with a simple fast reader of its own and building
+// its graph from it:
+//   maxflow_peer lemon|boost|lemon-widest|boost-widest FILE
+// lemon and boost run push-relabel (LEMON's Preflow, Boost's
+// push_relabel_max_flow) and print "maximum flow N". lemon-widest and
+// boost-widest do the program's own job with the library's Dijkstra over
+// the bottleneck semiring (paths compared by their narrowest arc, widest
+// first), augmenting along the widest path of the residual graph until the
+// sink cannot be reached; they print "augmentations M", then the maximum.
+#include <lemon/adaptors.h>
+#include <lemon/bin_heap.h>
+#include <lemon/dijkstra.h>
 #include <lemon/list_graph.h>
 #include <lemon/preflow.h>
+#include <lemon/static_graph.h>
 #include <boost/graph/compressed_sparse_row_graph.hpp>
+#include <boost/graph/dijkstra_shortest_paths.hpp>
+#include <boost/graph/filtered_graph.hpp>
 #include <boost/graph/push_relabel_max_flow.hpp>
 #include <boost/range/iterator_range.hpp>
 
@@ -18,6 +28,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -216,15 +228,187 @@ std::int64_t boostMaximum(const Network& network) {
       boost::get(&BoostArc::reverse, graph), boost::get(boost::vertex_index, graph));
 }
 
+// What a widest-path peer found: the maximum and how many augmentations.
+struct WidestRun {
+  std::int64_t maximum = 0;
+  std::int64_t augmentations = 0;
+};
+
+constexpr std::int64_t Unlimited = std::numeric_limits<std::int64_t>::max();
+
+// The bottleneck semiring for LEMON's Dijkstra: a path's value is its
+// narrowest arc, the start's is unlimited, and wider is better.
+struct WidestOperations {
+  using Value = std::int64_t;
+  static Value zero() { return Unlimited; }
+  static Value plus(Value path, Value arc) { return std::min(path, arc); }
+  static bool less(Value left, Value right) { return left > right; }
+};
+
+// The residual digraph of LEMON's adaptor over a static digraph, whose arcs
+// are grouped by tail (added in record order, its searches were far
+// slower): each pair's arc with what is left of its capacity, and its
+// reverse with the flow that can be cancelled, where positive.
+WidestRun lemonWidest(const Network& network) {
+  using Graph = lemon::StaticDigraph;
+  std::vector<std::pair<int, int>> ends;
+  ends.reserve(network.arcs.size());
+  for (const Arc& arc : network.arcs) {
+    ends.emplace_back(arc.tail, arc.head);
+  }
+  Graph graph;
+  graph.build(network.vertices, ends.begin(), ends.end());
+  Graph::ArcMap<std::int64_t> capacity(graph);
+  Graph::ArcMap<std::int64_t> flow(graph, 0);
+  for (std::size_t i = 0; i < network.arcs.size(); ++i) {
+    capacity[graph.arc(static_cast<int>(i))] = network.arcs[i].capacity;
+  }
+  using Residual = lemon::ResidualDigraph<const Graph, Graph::ArcMap<std::int64_t>>;
+  const Residual residual(graph, capacity, flow);
+  const Residual::ResidualCapacity widths(residual);
+  using Heap = lemon::BinHeap<std::int64_t, Residual::NodeMap<int>, std::greater<std::int64_t>>;
+  lemon::Dijkstra<Residual, Residual::ResidualCapacity>::SetOperationTraits<
+      WidestOperations>::SetStandardHeap<Heap>::Create search(residual, widths);
+  const Graph::Node source = graph.node(network.source);
+  const Graph::Node sink = graph.node(network.sink);
+  WidestRun run;
+  for (;;) {
+    search.run(source, sink);
+    if (!search.reached(sink)) {
+      return run;
+    }
+    const std::int64_t amount = search.dist(sink);
+    for (Graph::Node v = sink; v != source; v = search.predNode(v)) {
+      residual.augment(search.predArc(v), amount);
+    }
+    run.maximum += amount;
+    ++run.augmentations;
+  }
+}
+
+// Boost's Dijkstra on a compressed sparse row graph of every pair's arc and
+// its reverse, filtered to the arcs of positive residual capacity.
+struct ResidualArc {
+  std::int64_t residual = 0;
+  std::size_t reverse = 0;  // the position of the reverse arc
+};
+
+using ResidualGraph =
+    boost::compressed_sparse_row_graph<boost::directedS, boost::no_property, ResidualArc,
+                                       boost::no_property, std::size_t, std::size_t>;
+using ResidualEdge = boost::graph_traits<ResidualGraph>::edge_descriptor;
+
+struct HasResidual {
+  const ResidualGraph* graph = nullptr;
+  bool operator()(const ResidualEdge& edge) const { return (*graph)[edge].residual > 0; }
+};
+
+// Ends a search once the sink leaves the queue: its width is final then.
+struct SinkReached {};
+struct StopAtSink : boost::default_dijkstra_visitor {
+  std::size_t sink;
+  explicit StopAtSink(std::size_t target) : sink(target) {}
+  template <typename Graph>
+  void examine_vertex(std::size_t v, const Graph&) const {
+    if (v == sink) {
+      throw SinkReached{};
+    }
+  }
+};
+
+WidestRun boostWidest(const Network& network) {
+  const auto n = static_cast<std::size_t>(network.vertices);
+  std::vector<std::size_t> rowStart(n + 1, 0);
+  for (const Arc& arc : network.arcs) {
+    ++rowStart[static_cast<std::size_t>(arc.tail) + 1];
+    ++rowStart[static_cast<std::size_t>(arc.head) + 1];
+  }
+  for (std::size_t v = 0; v < n; ++v) {
+    rowStart[v + 1] += rowStart[v];
+  }
+  const std::size_t count = 2 * network.arcs.size();
+  std::vector<std::pair<std::size_t, std::size_t>> ends(count);
+  std::vector<ResidualArc> arcs(count);
+  std::vector<std::size_t> next(rowStart.begin(), rowStart.end() - 1);
+  for (const Arc& arc : network.arcs) {
+    const auto tail = static_cast<std::size_t>(arc.tail);
+    const auto head = static_cast<std::size_t>(arc.head);
+    const std::size_t forward = next[tail]++;
+    const std::size_t backward = next[head]++;
+    ends[forward] = {tail, head};
+    ends[backward] = {head, tail};
+    arcs[forward] = {arc.capacity, backward};
+    arcs[backward] = {0, forward};
+  }
+  ResidualGraph graph(boost::edges_are_sorted, ends.begin(), ends.end(), arcs.begin(), n);
+  const boost::filtered_graph<ResidualGraph, HasResidual> usable(graph, HasResidual{&graph});
+  std::vector<ResidualEdge> arcOf(count);
+  for (const auto edge : boost::make_iterator_range(boost::edges(graph))) {
+    arcOf[boost::get(boost::edge_index, graph, edge)] = edge;
+  }
+  std::vector<std::size_t> predecessor(n);
+  std::vector<std::int64_t> width(n);
+  const auto vertexIndex = boost::get(boost::vertex_index, graph);
+  const auto source = static_cast<std::size_t>(network.source);
+  const auto sink = static_cast<std::size_t>(network.sink);
+  WidestRun run;
+  for (;;) {
+    std::fill(width.begin(), width.end(), 0);
+    try {
+      boost::dijkstra_shortest_paths(
+          usable, source,
+          boost::predecessor_map(
+              boost::make_iterator_property_map(predecessor.begin(), vertexIndex))
+              .distance_map(boost::make_iterator_property_map(width.begin(), vertexIndex))
+              .weight_map(boost::get(&ResidualArc::residual, graph))
+              .distance_compare(std::greater<std::int64_t>())
+              .distance_combine(
+                  [](std::int64_t path, std::int64_t arc) { return std::min(path, arc); })
+              .distance_inf(0)
+              .distance_zero(Unlimited)
+              .visitor(StopAtSink(sink)));
+    } catch (const SinkReached&) {
+    }
+    const std::int64_t amount = width[sink];
+    if (amount <= 0) {
+      return run;
+    }
+    // The widest arc into each vertex of the path from its predecessor is
+    // the one the search relaxed it by; among parallel arcs (none here, a
+    // pair has one arc and its reverse) any of that width would do.
+    for (std::size_t v = sink; v != source; v = predecessor[v]) {
+      const std::size_t u = predecessor[v];
+      for (const auto edge : boost::make_iterator_range(boost::out_edges(u, graph))) {
+        if (boost::target(edge, graph) == v && graph[edge].residual >= amount) {
+          graph[edge].residual -= amount;
+          graph[arcOf[graph[edge].reverse]].residual += amount;
+          break;
+        }
+      }
+    }
+    run.maximum += amount;
+    ++run.augmentations;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: maxflow_peer lemon|boost FILE\n");
+    std::fprintf(stderr, "usage: maxflow_peer lemon|boost|lemon-widest|boost-widest FILE\n");
     return 2;
   }
   const std::string_view library = argv[1];
   const Network network = readNetwork(argv[2]);
+  if (library == "lemon-widest" || library == "boost-widest") {
+    WidestRun run;
+    if (network.source != network.sink) {
+      run = library == "lemon-widest" ? lemonWidest(network) : boostWidest(network);
+    }
+    std::printf("augmentations %lld\nmaximum flow %lld\n",
+                static_cast<long long>(run.augmentations), static_cast<long long>(run.maximum));
+    return 0;
+  }
   std::int64_t maximum = 0;
   if (network.source != network.sink) {
     maximum = library == "lemon" ? lemonMaximum(network) : boostMaximum(network);

@@ -1,0 +1,20 @@
+// Which vector instruction sets this processor has, for the fast paths
+// chosen at run time.
+#pragma once
+
+// Whether the x86 builds of the fast paths are in this program: on x86-64,
+// with a compiler that builds code for a chosen instruction set, and unless
+// the build asks for the portable paths alone.
+#if defined(__x86_64__) && defined(__GNUC__) && __has_include(<sys/platform/x86.h>) && \
+    !defined(MAXFLOW_PORTABLE_ONLY)
+#define MAXFLOW_X86_PATHS 1
+#else
+#define MAXFLOW_X86_PATHS 0
+#endif
+
+#if MAXFLOW_X86_PATHS
+bool hasSse41();
+bool hasAvx2();         // with BMI1, BMI2 and POPCNT, which every AVX2 processor has
+bool hasAvx512();       // AVX-512 F
+bool hasAvx512Bytes();  // AVX-512 BW and VBMI2: bytes and words, and compress
+#endif
