@@ -7,6 +7,7 @@
 #include "network/chunk_scanner.hpp"
 #include "network/network.hpp"
 #include "network/reader.hpp"
+#include "network/scan_builds.hpp"
 #include "testing/generator.hpp"
 #include "testing/stream_reader.hpp"
 
@@ -177,11 +178,11 @@ void BM_FileBytesFloor(benchmark::State& state) {
   setFileCounters(state, path);
 }
 
-// The token index alone, with each build this processor has: the dense
+// The token index alone, with each scan build this processor has: the dense
 // file through a scanner that indexes each chunk and moves to its end, so
 // that nothing is parsed.
-void tokenIndexAlone(benchmark::State& state, const TokenIndexBuild& build) {
-  useTokenIndexBuild(build);
+void tokenIndexAlone(benchmark::State& state, const ScanBuild& build) {
+  useScanBuild(build);
   const std::string& path = networkFile(0);
   for (auto _ : state) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -196,7 +197,7 @@ void tokenIndexAlone(benchmark::State& state, const TokenIndexBuild& build) {
     benchmark::DoNotOptimize(tokens);
   }
   setFileCounters(state, path);
-  useTokenIndexBuild(widestTokenIndexBuild());
+  useScanBuild(widestScanBuild());
 }
 
 // Storing its records once they are numbers: the same count of records over
@@ -278,7 +279,7 @@ void registerSearches() {
       useTablePass(widestSupportedPass());
     })->Apply(networkArguments);
   }
-  for (const TokenIndexBuild& build : tokenIndexBuilds()) {
+  for (const ScanBuild& build : scanBuilds()) {
     if (build.supported()) {
       const std::string name = std::string("BM_TokenIndex/") + build.name;
       benchmark::RegisterBenchmark(name.c_str(), [&build](benchmark::State& state) {

@@ -17,31 +17,6 @@ struct UnreadableFile {
   int error;
 };
 
-// The token starts and line feeds that the index found in a chunk.
-struct ChunkIndex {
-  std::int32_t count = 0;
-  std::int64_t lineFeeds = 0;
-};
-
-// One build of the token index for an instruction set: `index` indexes the
-// first `length` bytes of the chunk, after white space or not.
-struct TokenIndexBuild {
-  const char* name;
-  bool (*supported)();  // whether this processor has the instruction set
-  ChunkIndex (*index)(std::size_t length, bool spaceBefore);
-};
-
-// Every build of the token index in this program, widest first; the last
-// runs on any processor.
-std::span<const TokenIndexBuild> tokenIndexBuilds();
-
-// The widest build this processor supports, which the reader uses from
-// start-up.
-const TokenIndexBuild& widestTokenIndexBuild();
-
-// Makes the reader use `build`, which this processor must support.
-void useTokenIndexBuild(const TokenIndexBuild& build);
-
 // The reading of one file, from its first byte to where the reader stops.
 // The carriage returns of each chunk are removed as it is read. The chunk
 // and its index are static: one scanner is in use at a time.

@@ -6,6 +6,7 @@
 #include "network/number_scan.hpp"
 #include "network/oddities.hpp"
 #include "network/quote.hpp"
+#include "network/scan_builds.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -402,8 +403,25 @@ std::int32_t Reader::readRecordsQuickly(std::int32_t count, std::int32_t wanted)
   const char* at = in_.position();
   std::size_t t = 0;
   std::int32_t done = 0;
+  const SixteenRecords sixteen = scanBuildInUse().sixteenRecords;
+  // After sixteen records that are not all of the common form, so many
+  // go one by one before the next try.
+  std::int32_t oneByOne = 0;
   // A token after the record shows that the record ends in this chunk.
-  for (; done < wanted && t + 4 < starts.size(); ++done, t += 4) {
+  while (done < wanted && t + 4 < starts.size()) {
+    static RecordBatch batch;
+    if (oneByOne == 0 && sixteen != nullptr && done + 16 <= wanted && t + 64 < starts.size()) {
+      if (sixteen(chunk, starts.data() + t, count, batch)) {
+        for (int r = 0; r < 16; ++r) {
+          storeEdge(batch.tail[r], batch.head[r], batch.amount[r]);
+        }
+        at = chunk + batch.end;
+        t += 64;
+        done += 16;
+        continue;
+      }
+      oneByOne = 16;
+    }
     EdgeRecord edge{};
     const char* after = nullptr;
     if (starts[t + 1] - starts[t] > TokenLimit ||
@@ -415,6 +433,9 @@ std::int32_t Reader::readRecordsQuickly(std::int32_t count, std::int32_t wanted)
     }
     storeEdge(edge.tail, edge.head, edge.amount);
     at = after;
+    t += 4;
+    ++done;
+    oneByOne -= oneByOne > 0 ? 1 : 0;
   }
   in_.moveTo(at, t);
   return done;

@@ -2,6 +2,7 @@
 #include "network/reader.hpp"
 #include "network/chunk_scanner.hpp"
 #include "network/network.hpp"
+#include "network/scan_builds.hpp"
 #include "testing/stream_reader.hpp"
 #include "tests/support/network_fixture.hpp"
 
@@ -364,17 +365,17 @@ std::vector<std::int32_t> capacityTable(std::int32_t n) {
   return table;
 }
 
-// Every build of the token index this processor has; the start-up choice
-// is put back after each test.
-class ReaderDifferential : public testing::TestWithParam<TokenIndexBuild> {
+// Every build of the reader's quick scans this processor has; the start-up
+// choice is put back after each test.
+class ReaderDifferential : public testing::TestWithParam<ScanBuild> {
  protected:
   void SetUp() override {
     if (!GetParam().supported()) {
       GTEST_SKIP() << "this processor lacks " << GetParam().name;
     }
-    useTokenIndexBuild(GetParam());
+    useScanBuild(GetParam());
   }
-  void TearDown() override { useTokenIndexBuild(widestTokenIndexBuild()); }
+  void TearDown() override { useScanBuild(widestScanBuild()); }
 };
 
 TEST_P(ReaderDifferential, MatchesStreamExtractionOnEveryNumberForm) {
@@ -397,12 +398,79 @@ TEST_P(ReaderDifferential, MatchesStreamExtractionOnEveryNumberForm) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, ReaderDifferential, testing::ValuesIn(tokenIndexBuilds()),
-                         [](const testing::TestParamInfo<TokenIndexBuild>& build) {
+std::vector<std::string> warningLines() {
+  std::vector<std::string> lines;
+  for (const ReadWarning& warning : lastLoadWarnings()) {
+    lines.push_back(warning.place + ": " + warning.text);
+  }
+  return lines;
+}
+
+// Records of the common form, which the widest build reads sixteen at a
+// time, with one record of another form among them at every place of a
+// group of sixteen and beyond: the group that holds it goes record by
+// record, and every build reads what the stream reads, with the same
+// warnings.
+TEST_P(ReaderDifferential, OneUnusualRecordAmongCommonOnes) {
+  const std::vector<std::string> unusual = {
+      "e 010 2 5",
+      "e 1 0x2 5",
+      "e +1 2 5",
+      "e 1 2 -5",
+      "e 1 2 +5",
+      "e 1 2 123456789",
+      "e 1 2 2147483647",
+      "e 1 2 0",
+      "e 3 3 7",
+      "e  1 2 5",
+      "e 1\t2\v5",
+      "e 1 2 5  ",
+      "a-long-label-of-many-characters 1 2 5",
+      "e 1 2 05",
+      "e 1 2 99999999",
+      "e 60 59 1",
+      "e 001 2 5",
+  };
+  std::mt19937_64 random(7);
+  std::vector<std::string> common;
+  for (int r = 0; r < 80; ++r) {
+    const auto tail = 1 + random() % 60;
+    const auto head = 1 + (tail + random() % 59) % 60;
+    const auto digits = 1 + random() % 8;
+    std::uint64_t amount = 1 + random() % 9;
+    for (std::uint64_t d = 1; d < digits; ++d) {
+      amount = amount * 10 + random() % 10;
+    }
+    common.push_back("e " + std::to_string(tail) + " " + std::to_string(head) + " " +
+                     std::to_string(amount));
+  }
+  for (const std::string& odd : unusual) {
+    for (const std::size_t place : {0, 1, 7, 15, 16, 17, 31, 47, 79}) {
+      SCOPED_TRACE(testing::PrintToString(odd) + " as record " + std::to_string(place + 1));
+      std::string text = "t\n\nV E 60 80\ns 1 .\nt 60 .\n";
+      for (std::size_t r = 0; r < common.size(); ++r) {
+        text += (r == place ? odd : common[r]) + "\n";
+      }
+      std::istringstream in(text);
+      ASSERT_EQ(readNetworkByStream(in), std::nullopt);
+      const std::vector<std::int32_t> expected = capacityTable(60);
+      loadValid(text);
+      ASSERT_EQ(capacityTable(60), expected);
+      const std::vector<std::string> warned = warningLines();
+      useScanBuild(scanBuilds().back());
+      loadValid(text);
+      useScanBuild(GetParam());
+      EXPECT_EQ(warned, warningLines());
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, ReaderDifferential, testing::ValuesIn(scanBuilds()),
+                         [](const testing::TestParamInfo<ScanBuild>& build) {
                            return std::string(build.param.name);
                          });
 
 }  // namespace
 
-// Shows a build of the token index by its name in test output.
-void PrintTo(const TokenIndexBuild& build, std::ostream* out) { *out << build.name; }
+// Shows a build of the quick scans by its name in test output.
+void PrintTo(const ScanBuild& build, std::ostream* out) { *out << build.name; }
