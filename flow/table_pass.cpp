@@ -125,9 +125,11 @@ __attribute__((target("avx2"), aligned(64))) std::int32_t passAvx2(std::int32_t 
 
 // GCC 12 warns of the undefined vector that its own AVX-512 intrinsics
 // start from (its bug 105593), in a function built for AVX-512 alone.
+#if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // The lanes of the group of vertices from i on that are vertices.
 inline __mmask16 lanesFrom(std::int32_t i) {
@@ -184,7 +186,9 @@ __attribute__((target("avx512f"), aligned(64))) std::int32_t passAvx512(std::int
     }
   }
 }
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 #endif
 

@@ -6,9 +6,11 @@
 
 // GCC 12 warns of the undefined vector that its own AVX-512 intrinsics
 // start from (its bug 105593), in functions built for AVX-512 alone.
+#if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 namespace {
 
@@ -121,5 +123,7 @@ MAXFLOW_AVX512 bool parseSixteenRecordsAvx512(const char* chunk, const std::uint
 }
 
 #undef MAXFLOW_AVX512
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 #endif

@@ -445,7 +445,7 @@ TEST_P(ReaderDifferential, OneUnusualRecordAmongCommonOnes) {
                      std::to_string(amount));
   }
   for (const std::string& odd : unusual) {
-    for (const std::size_t place : {0, 1, 7, 15, 16, 17, 31, 47, 79}) {
+    for (const std::size_t place : {0U, 1U, 7U, 15U, 16U, 17U, 31U, 47U, 79U}) {
       SCOPED_TRACE(testing::PrintToString(odd) + " as record " + std::to_string(place + 1));
       std::string text = "t\n\nV E 60 80\ns 1 .\nt 60 .\n";
       for (std::size_t r = 0; r < common.size(); ++r) {
