@@ -97,7 +97,20 @@ void putOfferingFirst() {
   }
 }
 
+// The offering neighbours of the vertex searched from last, in the order
+// the search takes them after its first pass (largest residual capacity
+// from it first, then lowest number), kept across searches: each
+// augmentation changes the residual capacity of one of them.
+using Waiting = WaitingQueue::Waiting;
+std::vector<Waiting> startOrder;
+std::int32_t startOrderFor = 0;  // the vertex, or 0 when the order is to be made
+
+bool takenFirst(const Waiting& a, const Waiting& b) {
+  return a.value != b.value ? a.value > b.value : a.vertex < b.vertex;
+}
+
 void makeNeighbourLists() {
+  startOrderFor = 0;
   if (const auto pairs = joinedPairs()) {
     listJoinedPairs(*pairs);
   } else {
@@ -147,12 +160,57 @@ void keepOfferingFirst(std::int32_t a, Neighbour* entry) {
   }
 }
 
+// b's residual capacity from the vertex of the start order is now
+// `residual`: b moves to its place, leaves or joins.
+void reorderStart(std::int32_t b, std::int32_t residual) {
+  const auto found = std::find_if(startOrder.begin(), startOrder.end(),
+                                  [b](const Waiting& entry) { return entry.vertex == b; });
+  if (found != startOrder.end()) {
+    startOrder.erase(found);
+  }
+  if (residual > 0) {
+    const Waiting entry{static_cast<std::uint32_t>(residual), b};
+    startOrder.insert(std::upper_bound(startOrder.begin(), startOrder.end(), entry, takenFirst),
+                      entry);
+  }
+}
+
 // Adds `change` to the residual capacity from a to b in a's list.
 void shiftResidual(std::int32_t a, std::int32_t b, std::int32_t change) {
   if (Neighbour* entry = findNeighbour(a, b)) {
     entry->residual += change;
-    keepOfferingFirst(a, entry);
+    const std::int32_t residual = entry->residual;
+    keepOfferingFirst(a, entry);  // which may move another entry here
+    if (a == startOrderFor) {
+      reorderStart(b, residual);
+    }
   }
+}
+
+void makeStartOrder(std::int32_t start) {
+  startOrder.clear();
+  const Neighbour* last = neighbours.data() + offeringEnd[start];
+  for (const Neighbour* next = listStart(start); next != last; ++next) {
+    startOrder.push_back({static_cast<std::uint32_t>(next->residual), next->vertex});
+  }
+  std::sort(startOrder.begin(), startOrder.end(), takenFirst);
+  startOrderFor = start;
+}
+
+// The start's pass, as relaxNeighbours makes it: every offering neighbour
+// of the start is offered its residual capacity (the start's val is
+// unlimited, and every other val is 0), and waits in the run of the start
+// order.
+void relaxStart(std::int32_t start) {
+  if (startOrderFor != start) {
+    makeStartOrder(start);
+  }
+  takeIntoTree(start);
+  for (const Waiting& entry : startOrder) {
+    val[entry.vertex] = static_cast<std::int32_t>(entry.value);
+    dad[entry.vertex] = start;
+  }
+  waiting.startWithRun(Unlimited, startOrder);
 }
 
 // Hands the flow of the lists over to the flow table, which has not been
@@ -209,9 +267,12 @@ int findWidestPathInLists(std::int32_t start, std::int32_t target) {
     makeNeighbourLists();
   }
   resetSearch(start);
-  waiting.start(val[start]);
-  return growTree(start, target, [](std::int32_t k) {
-    relaxNeighbours(k);
+  return growTree(start, target, [start](std::int32_t k) {
+    if (k == start) {
+      relaxStart(start);
+    } else {
+      relaxNeighbours(k);
+    }
     return waiting.takeFirst();
   });
 }

@@ -18,6 +18,7 @@ bool pushAlongLists(std::int32_t a, std::int32_t b, std::int32_t amount);
 // The widest-path search over lists of the vertices that share an edge with
 // each vertex, with the vertices outside the tree waiting in a radix heap
 // ordered by val and then by number: a pass costs the edges of k instead of
-// every vertex. It leaves val, dad and intree exactly as the traced search
-// does.
+// every vertex. The start's offers wait in a run kept in order from one
+// search to the next. It leaves val, dad and intree exactly as the traced
+// search does.
 int findWidestPathInLists(std::int32_t start, std::int32_t target);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <span>
 
 // The vertices outside the tree of the list search that have a positive
 // val, in the order the search takes them: the largest val first, then the
@@ -29,18 +30,50 @@
 // the old one above the bucket it came from. So the bucket of every waiting
 // vertex follows from its val and the level.
 //
+// The vertices that the start's own pass offers can wait instead in a run
+// already in the search's order: where the start has hundreds of
+// neighbours, ordering them in the heap is most of a search, and from one
+// search to the next their order changes by one vertex (the one the
+// augmentation's first edge leads to). While the run's first vertex is
+// wider than anything in the buckets can be, it is taken from the run and
+// the level stays where it was, which keeps the buckets right: nothing is
+// added above the level, and the level changes only when a bucket is
+// taken apart. Otherwise the rest of the run joins the buckets. For that
+// bound, every bucket keeps an upper bound of its vals.
+//
 // The functions are defined here, because the search calls them for every
 // improving offer and every vertex it takes. The object is large: keep it
 // static.
 class WaitingQueue {
  public:
+  // A vertex and its val, as they wait.
+  struct Waiting {
+    std::uint32_t value;
+    std::int32_t vertex;
+  };
+
   // Empties the queue for a search whose start has val `startVal`.
   void start(std::int32_t startVal) {
     level_ = static_cast<std::uint32_t>(startVal);
     std::fill(std::begin(count_), std::end(count_), 0);
+    std::fill(std::begin(largestIn_), std::end(largestIn_), 0);
     std::fill(std::begin(atLevel_), std::end(atLevel_), 0);
     bucketsInUse_ = 0;
     wordsInUse_ = 0;
+    run_ = {};
+    runNext_ = 0;
+    ++runStamp_;  // no vertex is in a run of an earlier search
+  }
+
+  // After start: the vertices of `run`, in the search's order (largest val
+  // first, then lowest number), with vals of at most the start's, wait in
+  // it. `run` must stay as it is while the search lasts.
+  void startWithRun(std::int32_t startVal, std::span<const Waiting> run) {
+    start(startVal);
+    run_ = run;
+    for (const Waiting& entry : run) {
+      inRunSince_[entry.vertex] = runStamp_;
+    }
   }
 
   // v's val has grown from `old` (0 when v was not waiting) to `now`, at
@@ -49,10 +82,16 @@ class WaitingQueue {
   void raise(std::int32_t v, std::int32_t old, std::int32_t now) {
     const auto value = static_cast<std::uint32_t>(now);
     const int bucket = bucketFor(value);
+    if (inRun(v)) {
+      inRunSince_[v] = 0;
+      add(v, value, bucket);
+      return;
+    }
     if (old == 0) {
       add(v, value, bucket);
     } else if (const int from = bucketFor(static_cast<std::uint32_t>(old)); from == bucket) {
       waiting_[bucket][placeOf_[v]].value = value;
+      largestIn_[bucket] = std::max(largestIn_[bucket], value);
     } else {
       remove(v, from);
       add(v, value, bucket);
@@ -61,6 +100,11 @@ class WaitingQueue {
 
   // Takes the first vertex out of the queue, or returns 0 when it is empty.
   std::int32_t takeFirst() {
+    if (runNext_ < run_.size()) {
+      if (const std::int32_t first = takeFromRun(); first != 0) {
+        return first;
+      }
+    }
     if (wordsInUse_ == 0) {
       if (bucketsInUse_ == 0) {
         return 0;
@@ -81,10 +125,41 @@ class WaitingQueue {
   static constexpr std::size_t WordBits = 64;
   static constexpr std::size_t LevelWords = (MatrixSize + WordBits - 1) / WordBits;
   static_assert(LevelWords <= 32, "wordsInUse_ has a bit for every word");
-  struct Waiting {
-    std::uint32_t value;
-    std::int32_t vertex;
-  };
+
+  bool inRun(std::int32_t v) const { return inRunSince_[v] == runStamp_; }
+
+  // The largest val a vertex in the buckets can have.
+  std::uint32_t bucketsBound() const {
+    if (wordsInUse_ != 0) {
+      return level_;
+    }
+    return bucketsInUse_ == 0 ? 0 : largestIn_[std::countr_zero(bucketsInUse_)];
+  }
+
+  // The run's first vertex still in it, when it is wider than any in the
+  // buckets; else 0, and the rest of the run has joined the buckets.
+  std::int32_t takeFromRun() {
+    while (runNext_ < run_.size() && !inRun(run_[runNext_].vertex)) {
+      ++runNext_;
+    }
+    if (runNext_ == run_.size()) {
+      return 0;
+    }
+    const Waiting first = run_[runNext_];
+    if (first.value > bucketsBound()) {
+      ++runNext_;
+      inRunSince_[first.vertex] = 0;
+      return first.vertex;
+    }
+    for (; runNext_ < run_.size(); ++runNext_) {
+      const Waiting entry = run_[runNext_];
+      if (inRun(entry.vertex)) {
+        inRunSince_[entry.vertex] = 0;
+        add(entry.vertex, entry.value, bucketFor(entry.value));
+      }
+    }
+    return 0;
+  }
 
   int bucketFor(std::uint32_t value) const {
     return static_cast<int>(std::bit_width(value ^ level_));
@@ -99,6 +174,7 @@ class WaitingQueue {
     }
     placeOf_[v] = count_[bucket];
     waiting_[bucket][count_[bucket]++] = {value, v};
+    largestIn_[bucket] = std::max(largestIn_[bucket], value);
     bucketsInUse_ |= std::uint64_t{1} << bucket;
   }
 
@@ -109,6 +185,7 @@ class WaitingQueue {
     placeOf_[last.vertex] = placeOf_[v];
     if (count_[bucket] == 0) {
       bucketsInUse_ &= ~(std::uint64_t{1} << bucket);
+      largestIn_[bucket] = 0;
     }
   }
 
@@ -124,6 +201,7 @@ class WaitingQueue {
     }
     level_ = largest;
     count_[bucket] = 0;
+    largestIn_[bucket] = 0;
     bucketsInUse_ &= ~(std::uint64_t{1} << bucket);
     for (const Waiting* next = first; next != end; ++next) {
       add(next->vertex, next->value, bucketFor(next->value));
@@ -135,6 +213,12 @@ class WaitingQueue {
   std::uint32_t wordsInUse_ = 0;    // bit w set when atLevel_[w] is not 0
   std::uint64_t atLevel_[LevelWords] = {};
   std::int32_t count_[BucketCount] = {};
-  std::int32_t placeOf_[MatrixSize] = {};  // where v is in its bucket's array
+  std::uint32_t largestIn_[BucketCount] = {};  // at least every val in the bucket
+  std::int32_t placeOf_[MatrixSize] = {};      // where v is in its bucket's array
   Waiting waiting_[BucketCount][MatrixSize] = {};
+  std::span<const Waiting> run_;
+  std::size_t runNext_ = 0;  // no vertex before it is still in the run
+  // v is in the run while inRunSince_[v] is the run's stamp.
+  std::uint64_t runStamp_ = 1;
+  std::uint64_t inRunSince_[MatrixSize] = {};
 };

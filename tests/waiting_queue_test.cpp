@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <ostream>
@@ -38,17 +39,42 @@ std::int32_t firstOf(const std::map<std::int32_t, std::int32_t>& waiting) {
   return first;
 }
 
+// The start's offers as a run: some vertices with offers of at most the
+// start's val, in the order of the search.
+std::vector<WaitingQueue::Waiting> runOfOffers(const QueueCase& tested, std::mt19937& random,
+                                               std::map<std::int32_t, std::int32_t>& waiting) {
+  std::uniform_int_distribution<std::int32_t> anyVertex(1, tested.vertices);
+  std::uniform_int_distribution<std::int32_t> anyOffer(tested.smallestOffer, tested.largestOffer);
+  for (int offer = 0; offer < tested.vertices / 2; ++offer) {
+    waiting[anyVertex(random)] = std::min(anyOffer(random), tested.startVal);
+  }
+  std::vector<WaitingQueue::Waiting> run;
+  for (const auto& [vertex, value] : waiting) {
+    run.push_back({static_cast<std::uint32_t>(value), vertex});
+  }
+  std::stable_sort(run.begin(), run.end(),
+                   [](const auto& a, const auto& b) { return a.value > b.value; });
+  return run;
+}
+
 // Drives the queue as a search does: after each take, some vertices
 // outside the tree get offers above their val and at most the val just
-// taken; every take must be the first waiting vertex of a plain map.
-void expectSearchOrder(const QueueCase& tested, std::uint32_t seed) {
+// taken; every take must be the first waiting vertex of a plain map. With
+// `startRun`, the start's offers wait in a run.
+void expectSearchOrder(const QueueCase& tested, std::uint32_t seed, bool startRun) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<std::int32_t> anyVertex(1, tested.vertices);
   std::uniform_int_distribution<std::int32_t> anyOffer(tested.smallestOffer, tested.largestOffer);
   std::uniform_int_distribution<int> raisesPerStep(0, 12);
   std::vector<bool> taken(static_cast<std::size_t>(tested.vertices) + 1, false);
   std::map<std::int32_t, std::int32_t> waiting;
-  queue.start(tested.startVal);
+  std::vector<WaitingQueue::Waiting> run;
+  if (startRun) {
+    run = runOfOffers(tested, random, waiting);
+    queue.startWithRun(tested.startVal, run);
+  } else {
+    queue.start(tested.startVal);
+  }
   std::int32_t level = tested.startVal;
   for (int step = 0;; ++step) {
     for (int raise = raisesPerStep(random); raise > 0; --raise) {
@@ -76,7 +102,19 @@ class WaitingQueueOrder : public testing::TestWithParam<QueueCase> {};
 TEST_P(WaitingQueueOrder, TakesLargestValThenLowestNumber) {
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    expectSearchOrder(GetParam(), seed);
+    expectSearchOrder(GetParam(), seed, false);
+    if (HasFatalFailure()) {
+      return;
+    }
+  }
+}
+
+// The same with the start's offers in a run, some of them raised while
+// they wait there, some taken from it, the rest joining the buckets.
+TEST_P(WaitingQueueOrder, TakesTheSameWithTheStartsOffersInARun) {
+  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    expectSearchOrder(GetParam(), seed, true);
     if (HasFatalFailure()) {
       return;
     }
