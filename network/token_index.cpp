@@ -142,7 +142,8 @@ indexTokensAvx512(const char* bytes, std::size_t length, bool spaceBefore, std::
     for (int half = 0; half < 2; ++half) {
       const auto bits = static_cast<__mmask32>(startBits >> (32 * half));
       const __m512i offsets = _mm512_add_epi16(
-          firstOffsets, _mm512_set1_epi16(static_cast<short>(base + 32U * unsigned(half))));
+          firstOffsets, _mm512_set1_epi16(static_cast<short>(
+                            base + std::size_t{32} * static_cast<std::size_t>(half))));
       _mm512_storeu_si512(tokenStarts + count, _mm512_maskz_compress_epi16(bits, offsets));
       count += std::popcount(bits);
     }

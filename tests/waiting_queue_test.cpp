@@ -49,6 +49,7 @@ std::vector<WaitingQueue::Waiting> runOfOffers(const QueueCase& tested, std::mt1
     waiting[anyVertex(random)] = std::min(anyOffer(random), tested.startVal);
   }
   std::vector<WaitingQueue::Waiting> run;
+  run.reserve(waiting.size());
   for (const auto& [vertex, value] : waiting) {
     run.push_back({static_cast<std::uint32_t>(value), vertex});
   }

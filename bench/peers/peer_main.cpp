@@ -261,7 +261,7 @@ WidestRun lemonWidest(const Network& network) {
   Graph::ArcMap<std::int64_t> capacity(graph);
   Graph::ArcMap<std::int64_t> flow(graph, 0);
   for (std::size_t i = 0; i < network.arcs.size(); ++i) {
-    capacity[graph.arc(static_cast<int>(i))] = network.arcs[i].capacity;
+    capacity[Graph::arc(static_cast<int>(i))] = network.arcs[i].capacity;
   }
   using Residual = lemon::ResidualDigraph<const Graph, Graph::ArcMap<std::int64_t>>;
   const Residual residual(graph, capacity, flow);
@@ -269,8 +269,8 @@ WidestRun lemonWidest(const Network& network) {
   using Heap = lemon::BinHeap<std::int64_t, Residual::NodeMap<int>, std::greater<std::int64_t>>;
   lemon::Dijkstra<Residual, Residual::ResidualCapacity>::SetOperationTraits<
       WidestOperations>::SetStandardHeap<Heap>::Create search(residual, widths);
-  const Graph::Node source = graph.node(network.source);
-  const Graph::Node sink = graph.node(network.sink);
+  const Graph::Node source = Graph::node(network.source);
+  const Graph::Node sink = Graph::node(network.sink);
   WidestRun run;
   for (;;) {
     search.run(source, sink);
@@ -309,7 +309,7 @@ struct StopAtSink : boost::default_dijkstra_visitor {
   std::size_t sink;
   explicit StopAtSink(std::size_t target) : sink(target) {}
   template <typename Graph>
-  void examine_vertex(std::size_t v, const Graph&) const {
+  void examine_vertex(std::size_t v, const Graph& /*graph*/) const {
     if (v == sink) {
       throw SinkReached{};
     }
