@@ -130,7 +130,8 @@ Medians of {runs} runs by hyperfine (the program and the peers without a shell; 
 build, which reads the file name from standard input, through one); peak
 memory from one run each. The networks, made by
 `build/bench/maxflow_generate SHAPE VERTICES EDGES MAXCAPACITY SEED`
-(source 1, sink 902):
+(source 1, sink 902; the source of frames is the first vertex of its
+first frame):
 
 - dense: `dense 902 0 1000000 1`, every pair joined once, 406,351 records;
 - dense10: `dense 902 0 10 2`, the same with capacities 1 to 10;
