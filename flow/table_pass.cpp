@@ -5,8 +5,6 @@
 #include "network/network.hpp"
 #include "processor/features.hpp"
 
-#include <iterator>
-
 #if MAXFLOW_X86_PATHS
 #include <immintrin.h>
 #endif
@@ -153,8 +151,7 @@ offerSixteen(std::int32_t i, __mmask16 lanes, const std::int32_t* row, __m512i l
 }
 
 // As the AVX2 pass, sixteen lanes at a time; the last partial group is
-// masked instead of done lane by lane, which at 902 vertices (56 whole
-// groups) would be a tenth of the pass. The largest val is kept with a
+// masked instead of done lane by lane. The largest val is kept with a
 // plain maximum: keeping the step where each lane found it as well makes a
 // chain of compares and blends through the loop that costs more than the
 // second walk through val, which is in the cache.
@@ -192,8 +189,6 @@ __attribute__((target("avx512f"), aligned(64))) std::int32_t passAvx512(std::int
 
 #endif
 
-bool anyProcessor() { return true; }
-
 constexpr TablePass Passes[] = {
 #if MAXFLOW_X86_PATHS
     {"avx512", hasAvx512, passAvx512},
@@ -203,22 +198,13 @@ constexpr TablePass Passes[] = {
     {"portable", anyProcessor, passPortable},
 };
 
-const TablePass& findWidestSupported() {
-  for (const TablePass& pass : Passes) {
-    if (pass.supported()) {
-      return pass;
-    }
-  }
-  return Passes[std::size(Passes) - 1];
-}
-
-std::int32_t (*chosenPass)(std::int32_t, const std::int32_t*) = findWidestSupported().pass;
+std::int32_t (*chosenPass)(std::int32_t, const std::int32_t*) = firstSupported(Passes).pass;
 
 }  // namespace
 
 std::span<const TablePass> tablePasses() { return Passes; }
 
-const TablePass& widestSupportedPass() { return findWidestSupported(); }
+const TablePass& widestSupportedPass() { return firstSupported(Passes); }
 
 void useTablePass(const TablePass& pass) { chosenPass = pass.pass; }
 

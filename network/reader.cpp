@@ -385,14 +385,19 @@ void Reader::noteNumberEnd(std::string_view number, std::uint64_t value, bool oc
   lastCut_ = std::to_string(in_.line()) + ": " + cutNumberNote(number, rest);
 }
 
+// Sixteen records as the widest build parses them.
+RecordBatch batch;
+
 // The common case of the records: four plain tokens each, ending inside the
 // chunk, found through the token index, between two different vertices and
 // of a capacity other than 0. Reads and stores up to `wanted` of them and
 // returns how many; stops, consuming nothing more, at anything else, which
 // is left to readRecord and storeRecord, so that what they note costs this
-// loop nothing. Which records replace earlier ones is told at the end of the
-// load: telling it here would read the capacity table, whose entry for a
-// random pair is seldom in the cache.
+// loop nothing. Where the build has a parser of sixteen records, they are
+// taken sixteen at a time while all sixteen have the common form. Which
+// records replace earlier ones is told at the end of the load: telling it
+// here would read the capacity table, whose entry for a random pair is
+// seldom in the cache.
 std::int32_t Reader::readRecordsQuickly(std::int32_t count, std::int32_t wanted) {
   // A position inside a token ("3;" read as far as 3) is left to readRecord.
   if (in_.insideToken()) {
@@ -409,7 +414,6 @@ std::int32_t Reader::readRecordsQuickly(std::int32_t count, std::int32_t wanted)
   std::int32_t oneByOne = 0;
   // A token after the record shows that the record ends in this chunk.
   while (done < wanted && t + 4 < starts.size()) {
-    static RecordBatch batch;
     if (oneByOne == 0 && sixteen != nullptr && done + 16 <= wanted && t + 64 < starts.size()) {
       if (sixteen(chunk, starts.data() + t, count, batch)) {
         for (int r = 0; r < 16; ++r) {

@@ -1,11 +1,9 @@
 // The builds of the reader's quick scans and the choice of one.
 #include "network/scan_builds.hpp"
 
-#include <iterator>
+#include "processor/features.hpp"
 
 namespace {
-
-bool anyProcessor() { return true; }
 
 constexpr ScanBuild Builds[] = {
 #if MAXFLOW_X86_PATHS
@@ -15,22 +13,13 @@ constexpr ScanBuild Builds[] = {
     {"portable", anyProcessor, indexTokensPortable, nullptr},
 };
 
-const ScanBuild& findWidestSupported() {
-  for (const ScanBuild& build : Builds) {
-    if (build.supported()) {
-      return build;
-    }
-  }
-  return Builds[std::size(Builds) - 1];
-}
-
-const ScanBuild* inUse = &findWidestSupported();
+const ScanBuild* inUse = &firstSupported(Builds);
 
 }  // namespace
 
 std::span<const ScanBuild> scanBuilds() { return Builds; }
 
-const ScanBuild& widestScanBuild() { return findWidestSupported(); }
+const ScanBuild& widestScanBuild() { return firstSupported(Builds); }
 
 void useScanBuild(const ScanBuild& build) { inUse = &build; }
 

@@ -12,6 +12,24 @@
 #define MAXFLOW_X86_PATHS 0
 #endif
 
+#include <cstddef>
+
+// Every processor runs the portable builds.
+inline bool anyProcessor() { return true; }
+
+// The first of `builds`, each with its `supported` check, widest
+// instruction set first and the last for any processor, that this
+// processor runs.
+template <typename Build, std::size_t Count>
+const Build& firstSupported(const Build (&builds)[Count]) {
+  for (const Build& build : builds) {
+    if (build.supported()) {
+      return build;
+    }
+  }
+  return builds[Count - 1];
+}
+
 #if MAXFLOW_X86_PATHS
 bool hasSse41();
 bool hasAvx2();         // with BMI1, BMI2 and POPCNT, which every AVX2 processor has

@@ -189,9 +189,16 @@ using BoostGraph =
     boost::compressed_sparse_row_graph<boost::directedS, boost::no_property, BoostArc,
                                        boost::no_property, std::size_t, std::size_t>;
 
-std::int64_t boostMaximum(const Network& network) {
-  // Every arc with its reverse of capacity 0, ordered by tail as the
-  // compressed rows want them; partner[i] is the position of i's reverse.
+// Every arc of the network and its reverse, ordered by tail as compressed
+// sparse rows want them: arc k is at forward[k], its reverse at
+// backward[k], and ends gives the vertices of every position.
+struct PairedArcs {
+  std::vector<std::pair<std::size_t, std::size_t>> ends;
+  std::vector<std::size_t> forward;
+  std::vector<std::size_t> backward;
+};
+
+PairedArcs pairWithReverses(const Network& network) {
   const auto n = static_cast<std::size_t>(network.vertices);
   std::vector<std::size_t> rowStart(n + 1, 0);
   for (const Arc& arc : network.arcs) {
@@ -201,21 +208,31 @@ std::int64_t boostMaximum(const Network& network) {
   for (std::size_t v = 0; v < n; ++v) {
     rowStart[v + 1] += rowStart[v];
   }
-  const std::size_t count = 2 * network.arcs.size();
-  std::vector<std::pair<std::size_t, std::size_t>> ends(count);
-  std::vector<BoostArc> properties(count);
-  std::vector<std::size_t> partner(count);
+  PairedArcs paired;
+  paired.ends.resize(2 * network.arcs.size());
   std::vector<std::size_t> next(rowStart.begin(), rowStart.end() - 1);
   for (const Arc& arc : network.arcs) {
     const auto tail = static_cast<std::size_t>(arc.tail);
     const auto head = static_cast<std::size_t>(arc.head);
-    const std::size_t forward = next[tail]++;
-    const std::size_t backward = next[head]++;
-    ends[forward] = {tail, head};
-    ends[backward] = {head, tail};
-    properties[forward].capacity = arc.capacity;
-    partner[forward] = backward;
-    partner[backward] = forward;
+    paired.forward.push_back(next[tail]++);
+    paired.backward.push_back(next[head]++);
+    paired.ends[paired.forward.back()] = {tail, head};
+    paired.ends[paired.backward.back()] = {head, tail};
+  }
+  return paired;
+}
+
+// The reverses have capacity 0; partner[i] is the position of i's reverse.
+std::int64_t boostMaximum(const Network& network) {
+  const auto n = static_cast<std::size_t>(network.vertices);
+  const PairedArcs paired = pairWithReverses(network);
+  const std::vector<std::pair<std::size_t, std::size_t>>& ends = paired.ends;
+  std::vector<BoostArc> properties(ends.size());
+  std::vector<std::size_t> partner(ends.size());
+  for (std::size_t k = 0; k < network.arcs.size(); ++k) {
+    properties[paired.forward[k]].capacity = network.arcs[k].capacity;
+    partner[paired.forward[k]] = paired.backward[k];
+    partner[paired.backward[k]] = paired.forward[k];
   }
   BoostGraph graph(boost::edges_are_sorted, ends.begin(), ends.end(), properties.begin(), n);
   for (const auto edge : boost::make_iterator_range(boost::edges(graph))) {
@@ -318,27 +335,13 @@ struct StopAtSink : boost::default_dijkstra_visitor {
 
 WidestRun boostWidest(const Network& network) {
   const auto n = static_cast<std::size_t>(network.vertices);
-  std::vector<std::size_t> rowStart(n + 1, 0);
-  for (const Arc& arc : network.arcs) {
-    ++rowStart[static_cast<std::size_t>(arc.tail) + 1];
-    ++rowStart[static_cast<std::size_t>(arc.head) + 1];
-  }
-  for (std::size_t v = 0; v < n; ++v) {
-    rowStart[v + 1] += rowStart[v];
-  }
-  const std::size_t count = 2 * network.arcs.size();
-  std::vector<std::pair<std::size_t, std::size_t>> ends(count);
+  const PairedArcs paired = pairWithReverses(network);
+  const std::vector<std::pair<std::size_t, std::size_t>>& ends = paired.ends;
+  const std::size_t count = ends.size();
   std::vector<ResidualArc> arcs(count);
-  std::vector<std::size_t> next(rowStart.begin(), rowStart.end() - 1);
-  for (const Arc& arc : network.arcs) {
-    const auto tail = static_cast<std::size_t>(arc.tail);
-    const auto head = static_cast<std::size_t>(arc.head);
-    const std::size_t forward = next[tail]++;
-    const std::size_t backward = next[head]++;
-    ends[forward] = {tail, head};
-    ends[backward] = {head, tail};
-    arcs[forward] = {arc.capacity, backward};
-    arcs[backward] = {0, forward};
+  for (std::size_t k = 0; k < network.arcs.size(); ++k) {
+    arcs[paired.forward[k]] = {network.arcs[k].capacity, paired.backward[k]};
+    arcs[paired.backward[k]] = {0, paired.forward[k]};
   }
   ResidualGraph graph(boost::edges_are_sorted, ends.begin(), ends.end(), arcs.begin(), n);
   const boost::filtered_graph<ResidualGraph, HasResidual> usable(graph, HasResidual{&graph});
