@@ -3,11 +3,11 @@
 #include "flow/augment.hpp"
 #include "flow/list_search.hpp"
 #include "flow/search.hpp"
-#include "flow/table_pass.hpp"
+#include "processor/builds.hpp"
 #include "network/chunk_scanner.hpp"
 #include "network/network.hpp"
 #include "network/reader.hpp"
-#include "network/scan_builds.hpp"
+#include "processor/builds.hpp"
 #include "testing/generator.hpp"
 #include "testing/stream_reader.hpp"
 
@@ -181,8 +181,9 @@ void BM_FileBytesFloor(benchmark::State& state) {
 // The token index alone, with each scan build this processor has: the dense
 // file through a scanner that indexes each chunk and moves to its end, so
 // that nothing is parsed.
-void tokenIndexAlone(benchmark::State& state, const ScanBuild& build) {
-  useScanBuild(build);
+void tokenIndexAlone(benchmark::State& state, const Build& build) {
+  const Build& startUp = buildInUse();
+  useBuild(build);
   const std::string& path = networkFile(0);
   for (auto _ : state) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -197,7 +198,7 @@ void tokenIndexAlone(benchmark::State& state, const ScanBuild& build) {
     benchmark::DoNotOptimize(tokens);
   }
   setFileCounters(state, path);
-  useScanBuild(widestScanBuild());
+  useBuild(startUp);
 }
 
 // Storing its records once they are numbers: the same count of records over
@@ -268,24 +269,21 @@ BENCHMARK(BM_ReadStream)->Apply(networkArguments);
 // The table search with each pass this processor supports, the list
 // search, then the traced search untraced: the plain loop.
 void registerSearches() {
-  for (const TablePass& pass : tablePasses()) {
-    if (!pass.supported()) {
+  for (const Build& build : builds()) {
+    if (!build.supported()) {
       continue;
     }
-    const std::string name = std::string("BM_AllSearches/table-") + pass.name;
-    benchmark::RegisterBenchmark(name.c_str(), [&pass](benchmark::State& state) {
-      useTablePass(pass);
+    const std::string name = std::string("BM_AllSearches/table-") + build.name;
+    benchmark::RegisterBenchmark(name.c_str(), [&build](benchmark::State& state) {
+      const Build& startUp = buildInUse();
+      useBuild(build);
       allSearches(state, findWidestPathInTable);
-      useTablePass(widestSupportedPass());
+      useBuild(startUp);
     })->Apply(networkArguments);
-  }
-  for (const ScanBuild& build : scanBuilds()) {
-    if (build.supported()) {
-      const std::string name = std::string("BM_TokenIndex/") + build.name;
-      benchmark::RegisterBenchmark(name.c_str(), [&build](benchmark::State& state) {
-        tokenIndexAlone(state, build);
-      })->Unit(benchmark::kMillisecond);
-    }
+    const std::string indexName = std::string("BM_TokenIndex/") + build.name;
+    benchmark::RegisterBenchmark(indexName.c_str(), [&build](benchmark::State& state) {
+      tokenIndexAlone(state, build);
+    })->Unit(benchmark::kMillisecond);
   }
   benchmark::RegisterBenchmark("BM_AllSearches/lists", [](benchmark::State& state) {
     allSearches(state, findWidestPathInLists);

@@ -51,6 +51,7 @@ constexpr const char* Usage =
 constexpr int SvgOption = 256;
 constexpr int PngOption = 257;
 constexpr int StepsOption = 258;
+constexpr int BuildOption = 259;
 
 constexpr option LongOptions[] = {
     {"cut", no_argument, nullptr, 'c'},
@@ -66,6 +67,7 @@ constexpr option LongOptions[] = {
     {"svg", required_argument, nullptr, SvgOption},
     {"png", required_argument, nullptr, PngOption},
     {"steps", required_argument, nullptr, StepsOption},
+    {"build", required_argument, nullptr, BuildOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -77,6 +79,26 @@ ParsedCommandLine usageError() {
 ParsedCommandLine usageError(const char* problem) {
   writeErrorLine(std::string("maxflow: ") + problem);
   return usageError();
+}
+
+// The build named by --build, which this processor must have; null after
+// saying why not.
+const Build* chosenBuild(std::string_view name) {
+  const Build* build = buildNamed(name);
+  if (build == nullptr) {
+    std::string known;
+    for (const Build& each : builds()) {
+      known += known.empty() ? "" : ", ";
+      known += each.name;
+    }
+    writeErrorLine("maxflow: --build: no build is named '" + std::string(name) + "' (" + known +
+                   ")");
+  } else if (!build->supported()) {
+    writeErrorLine("maxflow: --build: this processor lacks what " + std::string(build->name) +
+                   " needs: " + build->needs);
+    return nullptr;
+  }
+  return build;
 }
 
 // What the options cannot do together, or nothing.
@@ -152,6 +174,12 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         break;
       case 'n':
         options.trace = Options::Trace::Never;
+        break;
+      case BuildOption:
+        options.build = chosenBuild(optarg);
+        if (options.build == nullptr) {
+          return usageError();
+        }
         break;
       case 'h':
         standardOutput << Usage;

@@ -1,6 +1,8 @@
 // What the command line asks for.
 #pragma once
 
+#include "processor/builds.hpp"
+
 #include <optional>
 
 // The options.
@@ -18,6 +20,9 @@ struct Options {
   bool strict = false;            // every warning about the input refuses it
   bool paths = false;             // a line for every augmentation, as it is made
   Trace trace = Trace::BySize;
+  // The build of the vector kernels, for tests and benchmarks (not in the
+  // usage text); none: the best this processor has.
+  const Build* build = nullptr;
 };
 
 // The options, or the exit status when the command line is answered

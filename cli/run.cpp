@@ -156,6 +156,9 @@ bool saveRendering(const char* path, const char* format, std::int64_t totalFlow)
 }  // namespace
 
 int runMaxflow(const Options& options) {
+  if (options.build != nullptr) {
+    useBuild(*options.build);
+  }
   pictureFile =
       options.picture != nullptr && !pictureToStandardOutput(options) ? options.picture : nullptr;
   filesToWrite.clear();

@@ -1,9 +1,10 @@
-// The table search's pass for each instruction set, and the choice of one.
+// The table search's pass for each instruction set.
 #include "flow/table_pass.hpp"
 
 #include "flow/search_state.hpp"
 #include "network/network.hpp"
-#include "processor/features.hpp"
+#include "processor/builds.hpp"
+#include "processor/kernels.hpp"
 
 #if MAXFLOW_X86_PATHS
 #include <immintrin.h>
@@ -55,6 +56,8 @@ std::int32_t firstFrom(std::int32_t i, std::int32_t wanted) {
   const std::int32_t largest = relaxFrom(k, row);
   return largest > 0 ? firstFrom(1, largest) : 0;
 }
+
+}  // namespace
 
 // Each pass starts on a cache line, so that where its loop falls, and with
 // it the speed of the dense searches (BM_AllSearches/table-*), does not
@@ -121,6 +124,8 @@ __attribute__((target("avx2"), aligned(64))) std::int32_t passAvx2(std::int32_t 
   return firstFrom(i, wanted);
 }
 
+namespace {
+
 // GCC 12 warns of the undefined vector that its own AVX-512 intrinsics
 // start from (its bug 105593), in a function built for AVX-512 alone.
 #if !defined(__clang__)
@@ -149,6 +154,8 @@ offerSixteen(std::int32_t i, __mmask16 lanes, const std::int32_t* row, __m512i l
   }
   return _mm512_max_epu32(offered, old);
 }
+
+}  // namespace
 
 // As the AVX2 pass, sixteen lanes at a time; the last partial group is
 // masked instead of done lane by lane. The largest val is kept with a
@@ -189,23 +196,6 @@ __attribute__((target("avx512f"), aligned(64))) std::int32_t passAvx512(std::int
 
 #endif
 
-constexpr TablePass Passes[] = {
-#if MAXFLOW_X86_PATHS
-    {"avx512", hasAvx512, passAvx512},
-    {"avx2", hasAvx2, passAvx2},
-    {"sse4.1", hasSse41, passSse41},
-#endif
-    {"portable", anyProcessor, passPortable},
-};
-
-std::int32_t (*chosenPass)(std::int32_t, const std::int32_t*) = firstSupported(Passes).pass;
-
-}  // namespace
-
-std::span<const TablePass> tablePasses() { return Passes; }
-
-const TablePass& widestSupportedPass() { return firstSupported(Passes); }
-
-void useTablePass(const TablePass& pass) { chosenPass = pass.pass; }
-
-std::int32_t tablePass(std::int32_t k, const std::int32_t* row) { return chosenPass(k, row); }
+std::int32_t tablePass(std::int32_t k, const std::int32_t* row) {
+  return buildInUse().tablePass(k, row);
+}

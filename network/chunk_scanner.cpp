@@ -2,7 +2,8 @@
 #include "network/chunk_scanner.hpp"
 
 #include "console/console.hpp"
-#include "network/scan_builds.hpp"
+#include "network/token_index.hpp"
+#include "processor/builds.hpp"
 
 #include <unistd.h>
 
@@ -75,7 +76,7 @@ std::span<const std::uint16_t> ChunkScanner::tokenStartsAhead() {
 }
 
 void ChunkScanner::indexTokens() {
-  const ChunkIndex index = scanBuildInUse().index(
+  const ChunkIndex index = buildInUse().indexTokens(
       chunkBytes, static_cast<std::size_t>(end_ - chunkBytes), spaceBeforeChunk_, tokenStarts);
   tokenCount_ = index.count;
   nextToken_ = 0;

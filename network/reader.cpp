@@ -6,7 +6,8 @@
 #include "network/number_scan.hpp"
 #include "network/oddities.hpp"
 #include "network/quote.hpp"
-#include "network/scan_builds.hpp"
+#include "network/record_batch.hpp"
+#include "processor/builds.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -408,7 +409,7 @@ std::int32_t Reader::readRecordsQuickly(std::int32_t count, std::int32_t wanted)
   const char* at = in_.position();
   std::size_t t = 0;
   std::int32_t done = 0;
-  const SixteenRecords sixteen = scanBuildInUse().sixteenRecords;
+  const auto sixteen = buildInUse().sixteenRecords;
   // After sixteen records that are not all of the common form, so many
   // go one by one before the next try.
   std::int32_t oneByOne = 0;

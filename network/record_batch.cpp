@@ -1,6 +1,8 @@
 // Sixteen edge records parsed at once, from the token index, with AVX-512.
 #include "network/record_batch.hpp"
 
+#include "processor/kernels.hpp"
+
 #if MAXFLOW_X86_PATHS
 #include <immintrin.h>
 

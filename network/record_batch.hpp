@@ -12,22 +12,13 @@ struct RecordBatch {
   std::int32_t end;
 };
 
-// The records whose tokens start at chunk + starts[0] to chunk +
-// starts[63], followed by a token at chunk + starts[64], each in the form
-// most files have throughout: a label of at most 4096 characters, a tail
-// and a head of one to three decimal digits from 1 to count, different
-// from each other, and a capacity of one to eight decimal digits other
-// than 0, none with a leading 0, each followed by one white-space byte.
-// Returns whether all sixteen have that form, and then fills `batch`;
-// anything else is for the record-by-record path. The chunk must be
-// readable 8 bytes past its last token start.
-using SixteenRecords = bool (*)(const char* chunk, const std::uint16_t* starts, std::int32_t count,
-                                RecordBatch& batch);
-
-#include "processor/features.hpp"
-
-#if MAXFLOW_X86_PATHS
-// Needs AVX-512 F and BW (hasAvx512Bytes has them).
-bool parseSixteenRecordsAvx512(const char* chunk, const std::uint16_t* starts, std::int32_t count,
-                               RecordBatch& batch);
-#endif
+// The parser of sixteen records (processor/kernels.hpp) takes the records
+// whose tokens start at chunk + starts[0] to chunk + starts[63], followed by
+// a token at chunk + starts[64], each in the form most files have
+// throughout: a label of at most 4096 characters, a tail and a head of one
+// to three decimal digits from 1 to count, different from each other, and a
+// capacity of one to eight decimal digits other than 0, none with a leading
+// 0, each followed by one white-space byte. It returns whether all sixteen
+// have that form, and then fills `batch`; anything else is for the
+// record-by-record path. The chunk must be readable 8 bytes past its last
+// token start.

@@ -3,6 +3,7 @@
 #include "network/token_index.hpp"
 
 #include "console/console.hpp"
+#include "processor/kernels.hpp"
 
 #include <bit>
 #include <cstddef>

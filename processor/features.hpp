@@ -33,6 +33,5 @@ const Build& firstSupported(const Build (&builds)[Count]) {
 #if MAXFLOW_X86_PATHS
 bool hasSse41();
 bool hasAvx2();         // with BMI1, BMI2 and POPCNT, which every AVX2 processor has
-bool hasAvx512();       // AVX-512 F
 bool hasAvx512Bytes();  // AVX-512 BW and VBMI2: bytes and words, and compress
 #endif

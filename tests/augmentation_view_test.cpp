@@ -104,8 +104,8 @@ TEST_F(ProgramTest, SvgAndPngAreRenderedInOneStep) {
 
 TEST_F(ProgramTest, MissingGraphvizIsSaidAfterTheResult) {
   const std::string command = "cd '" + dir_.string() +
-                              "' && PATH=/nonexistent '" MAXFLOW_BINARY
-                              "' --no-trace --svg=pic.svg twelve.txt > stdout.txt 2> stderr.txt";
+                              "' && PATH=/nonexistent " + program() +
+                              " --no-trace --svg=pic.svg twelve.txt > stdout.txt 2> stderr.txt";
   const int status = std::system(command.c_str());
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(readFile(dir_ / "stdout.txt"), TwelveResult);

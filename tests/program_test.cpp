@@ -1,4 +1,5 @@
 // The real program, driven through its standard input as a user would.
+#include "processor/builds.hpp"
 #include "tests/support/case_name.hpp"
 #include "tests/support/network_texts.hpp"
 #include "tests/support/program_run.hpp"
@@ -211,6 +212,17 @@ const std::string SparseNetwork =
     "sparse\n\nV E 10 5\ns 1 .\nt 10 .\ne 1 2 4\ne 1 3 3\ne 2 10 3\ne 3 10 5\ne 2 3 2\n";
 const std::string SparseResult = "\nAfter 3 augmentations, the Max Flow result is: 7\n";
 
+// The refusal of a build that the program does not have, which names those
+// it has.
+std::string unknownBuildError() {
+  std::string known;
+  for (const Build& build : builds()) {
+    known += known.empty() ? "" : ", ";
+    known += build.name;
+  }
+  return "maxflow: --build: no build is named 'nosuch' (" + known + ")\n" + TryHelp;
+}
+
 std::vector<CommandCase> commandCases() {
   return {
       {"FileArgument", "twelve.txt", "", TwelveResult, "", 0},
@@ -254,6 +266,10 @@ std::vector<CommandCase> commandCases() {
        "long-refused.txt:5: expected the capacity of edge record 1, found \"x\"\n" +
            longLineNote("long-refused.txt", 1) + "\n",
        1},
+      {"UnknownBuild", "--build=nosuch twelve.txt", "", "", unknownBuildError(), 2},
+      {"PortableBuild", "--build=portable --no-trace sample.txt", "", SampleResult, "", 0},
+      {"BuildAloneKeepsTheDialogue", "--build=portable", "twelve.txt\n",
+       "File name? > " + TwelveResult, "", 0},
       {"AcceptedAfterLongFirstLine", "--no-trace long-accepted.txt", "",
        "\nAfter 1 augmentations, the Max Flow result is: 7\n", "", 0},
   };
@@ -263,6 +279,9 @@ class CommandTest : public ProgramTest, public testing::WithParamInterface<Comma
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
+    if (IsSkipped()) {
+      return;
+    }
     fs::copy_file(dir_ / "twelve.txt", dir_ / "a-network-file-with-a-long-name.txt");
     fs::copy_file(fs::path(MAXFLOW_SOURCE_DIR) / "examples" / "sample-network.txt",
                   dir_ / "sample.txt");
@@ -286,6 +305,17 @@ TEST_P(CommandTest, WritesAndExits) {
   for (const auto& entry : fs::directory_iterator(dir_)) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
   }
+}
+
+// The tests through the program run once for each name that CTest is given
+// (tests/CMakeLists.txt), which must be every build the program has.
+TEST(Builds, CTestRunsTheProgramOnEachBuild) {
+  std::string names;
+  for (const Build& build : builds()) {
+    names += names.empty() ? "" : ",";
+    names += build.name;
+  }
+  EXPECT_EQ(names, MAXFLOW_TEST_BUILDS);
 }
 
 TEST_F(CommandTest, HelpNamesEveryOption) {

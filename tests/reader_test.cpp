@@ -2,10 +2,11 @@
 #include "network/reader.hpp"
 #include "network/chunk_scanner.hpp"
 #include "network/network.hpp"
-#include "network/scan_builds.hpp"
+#include "processor/builds.hpp"
 #include "testing/stream_reader.hpp"
 #include "tests/support/network_fixture.hpp"
 
+#include "tests/support/build_names.hpp"
 #include "tests/support/case_name.hpp"
 #include "tests/support/network_texts.hpp"
 
@@ -365,17 +366,20 @@ std::vector<std::int32_t> capacityTable(std::int32_t n) {
   return table;
 }
 
-// Every build of the reader's quick scans this processor has; the start-up
-// choice is put back after each test.
-class ReaderDifferential : public testing::TestWithParam<ScanBuild> {
+// Every build this processor has; the start-up choice is put back after
+// each test.
+class ReaderDifferential : public testing::TestWithParam<Build> {
  protected:
   void SetUp() override {
     if (!GetParam().supported()) {
-      GTEST_SKIP() << "this processor lacks " << GetParam().name;
+      GTEST_SKIP() << "this processor lacks " << GetParam().needs;
     }
-    useScanBuild(GetParam());
+    useBuild(GetParam());
   }
-  void TearDown() override { useScanBuild(widestScanBuild()); }
+  void TearDown() override { useBuild(startUp_); }
+
+ private:
+  const Build& startUp_ = buildInUse();
 };
 
 TEST_P(ReaderDifferential, MatchesStreamExtractionOnEveryNumberForm) {
@@ -457,20 +461,14 @@ TEST_P(ReaderDifferential, OneUnusualRecordAmongCommonOnes) {
       loadValid(text);
       ASSERT_EQ(capacityTable(60), expected);
       const std::vector<std::string> warned = warningLines();
-      useScanBuild(scanBuilds().back());
+      useBuild(builds().back());
       loadValid(text);
-      useScanBuild(GetParam());
+      useBuild(GetParam());
       EXPECT_EQ(warned, warningLines());
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, ReaderDifferential, testing::ValuesIn(scanBuilds()),
-                         [](const testing::TestParamInfo<ScanBuild>& build) {
-                           return std::string(build.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Builds, ReaderDifferential, testing::ValuesIn(builds()), buildName);
 
 }  // namespace
-
-// Shows a build of the quick scans by its name in test output.
-void PrintTo(const ScanBuild& build, std::ostream* out) { *out << build.name; }

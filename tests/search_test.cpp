@@ -1,10 +1,10 @@
 // The three searches: the specified choices, and each against the traced one.
 #include "flow/search.hpp"
 #include "flow/list_search.hpp"
-#include "flow/table_pass.hpp"
 #include "network/network.hpp"
 #include "tests/support/network_fixture.hpp"
 
+#include "tests/support/build_names.hpp"
 #include "tests/support/case_name.hpp"
 #include "tests/support/network_texts.hpp"
 
@@ -131,17 +131,20 @@ void expectSameSearches(WidestPathSearch fastSearch = findWidestPathInTable) {
   }
 }
 
-// Every build of the pass in the program, on each instruction set this
-// processor has; the start-up choice is put back after each test.
-class SearchDifferential : public testing::TestWithParam<TablePass> {
+// Every build in the program, on each instruction set this processor
+// has; the start-up choice is put back after each test.
+class SearchDifferential : public testing::TestWithParam<Build> {
  protected:
   void SetUp() override {
     if (!GetParam().supported()) {
-      GTEST_SKIP() << "this processor lacks " << GetParam().name;
+      GTEST_SKIP() << "this processor lacks " << GetParam().needs;
     }
-    useTablePass(GetParam());
+    useBuild(GetParam());
   }
-  void TearDown() override { useTablePass(widestSupportedPass()); }
+  void TearDown() override { useBuild(startUp_); }
+
+ private:
+  const Build& startUp_ = buildInUse();
 };
 
 // Random small networks rich in ties, then generated large ones.
@@ -213,17 +216,8 @@ TEST(ListSearchLists, MatchTheTableWhateverTheRecordsDid) {
 
 }  // namespace
 
-// Shows a pass by its name in test output.
-void PrintTo(const TablePass& pass, std::ostream* out) { *out << pass.name; }
-
 namespace {
 
-std::string passName(const testing::TestParamInfo<TablePass>& pass) {
-  std::string name = pass.param.name;
-  std::erase(name, '.');
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Passes, SearchDifferential, testing::ValuesIn(tablePasses()), passName);
+INSTANTIATE_TEST_SUITE_P(Builds, SearchDifferential, testing::ValuesIn(builds()), buildName);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Running the real program in a temporary folder of its own.
 #include "tests/support/program_run.hpp"
 
+#include "processor/builds.hpp"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +24,14 @@ void writeFile(const fs::path& path, const std::string& text) {
 }
 
 void ProgramTest::SetUp() {
+  if (const char* name = std::getenv("MAXFLOW_TEST_BUILD")) {
+    const Build* build = buildNamed(name);
+    ASSERT_NE(build, nullptr) << "MAXFLOW_TEST_BUILD=" << name;
+    if (!build->supported()) {
+      GTEST_SKIP() << "this processor lacks " << build->needs;
+    }
+    buildOption_ = std::string(" --build=") + name;
+  }
   std::string pattern = (fs::temp_directory_path() / "maxflow-test-XXXXXX").string();
   ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   dir_ = pattern;
@@ -30,17 +40,23 @@ void ProgramTest::SetUp() {
                 dir_ / "twelve.txt");
 }
 
-void ProgramTest::TearDown() { fs::remove_all(dir_); }
+void ProgramTest::TearDown() {
+  if (!dir_.empty()) {
+    fs::remove_all(dir_);
+  }
+}
+
+std::string ProgramTest::program() const { return "'" MAXFLOW_BINARY "'" + buildOption_; }
 
 Outcome ProgramTest::run(const std::string& input, const std::string& arguments,
                          const std::string& output, bool piped) {
   write("stdin.txt", input);
   write("stdout.txt", "");
-  const std::string program = "'" MAXFLOW_BINARY "' " + arguments;
-  const std::string command = "cd '" + dir_.string() + "' && " +
-                              (piped ? "cat stdin.txt | " + program : program + " < stdin.txt") +
-                              " > " + output + " 2> stderr.txt";
-  const int status = std::system(command.c_str());
+  const std::string command = program() + " " + arguments;
+  const std::string line = "cd '" + dir_.string() + "' && " +
+                           (piped ? "cat stdin.txt | " + command : command + " < stdin.txt") +
+                           " > " + output + " 2> stderr.txt";
+  const int status = std::system(line.c_str());
   const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return {readFile(dir_ / "stdout.txt"), readFile(dir_ / "stderr.txt"), code};
 }

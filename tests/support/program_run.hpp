@@ -18,7 +18,9 @@ struct Outcome {
 };
 
 // Each test gets a folder of its own, with the twelve-vertex example in it
-// as twelve.txt, where the program runs.
+// as twelve.txt, where the program runs. When MAXFLOW_TEST_BUILD names a
+// build of the vector kernels, the program runs on that build (its hidden
+// --build option), and the test is skipped where the processor lacks it.
 class ProgramTest : public testing::Test {
  protected:
   void SetUp() override;
@@ -32,5 +34,11 @@ class ProgramTest : public testing::Test {
   Outcome run(const std::string& input, const std::string& arguments = "",
               const std::string& output = "stdout.txt", bool piped = false);
 
+  // The program as a shell word, with the build's option.
+  std::string program() const;
+
   std::filesystem::path dir_;
+
+ private:
+  std::string buildOption_;
 };
