@@ -109,15 +109,23 @@ void writeProblem(std::string_view subject, std::string_view reason) {
   writeErrorLine(line);
 }
 
+namespace {
+
+// What ends a word of standard input: white space as the C locale has it,
+// as a stream's word extraction takes it.
+bool isWordSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
 bool readWord(char* word, std::size_t size) {
-  while (peekInput() >= 0 && isSpace(peekInput())) {
+  while (peekInput() >= 0 && isWordSpace(peekInput())) {
     ++inputNext;
   }
   if (peekInput() < 0) {
     return false;
   }
   std::size_t length = 0;
-  while (length + 1 < size && peekInput() >= 0 && !isSpace(peekInput())) {
+  while (length + 1 < size && peekInput() >= 0 && !isWordSpace(peekInput())) {
     word[length++] = input[inputNext++];
   }
   word[length] = '\0';

@@ -5,10 +5,6 @@
 #include <cstdint>
 #include <string_view>
 
-// White space as the C locale has it: space, tab, line feed, vertical tab,
-// form feed, carriage return.
-inline bool isSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 // Text on its way to a file descriptor, gathered in a buffer and handed to
 // write(2) when the buffer is full or flushed. The program writes its
 // console output so rather than through the standard streams, whose

@@ -1,7 +1,7 @@
 // Reading a file in chunks, indexing its tokens and counting its lines.
 #include "network/chunk_scanner.hpp"
 
-#include "console/console.hpp"
+#include "network/white_space.hpp"
 #include "network/token_index.hpp"
 #include "processor/builds.hpp"
 

@@ -3,7 +3,7 @@
 
 // These work without bounds checks: the caller guarantees enough bytes.
 
-#include "console/console.hpp"
+#include "network/white_space.hpp"
 
 #include <array>
 #include <bit>

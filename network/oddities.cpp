@@ -1,13 +1,58 @@
-// The record of oddities a load saw, their warnings' wording, and the set of
-// pairs named by records of capacity 0.
+// The record of oddities a load saw, their warnings' wording, and the
+// watch on the records.
 #include "network/oddities.hpp"
 
+#include "network/network.hpp"
 #include "network/quote.hpp"
 
 #include <algorithm>
 #include <iterator>
 
 namespace {
+
+// A pair of vertices as one number, the same in either direction.
+std::size_t pairIndex(std::int32_t a, std::int32_t b) {
+  return static_cast<std::size_t>(std::min(a, b)) * MatrixSize +
+         static_cast<std::size_t>(std::max(a, b));
+}
+
+// The second reading: the first record that replaces an earlier one, and
+// the count of all that do when `countAll` (else it stops at the first).
+class ReplacementScan final : public RecordStore {
+ public:
+  explicit ReplacementScan(bool countAll) : countAll_(countAll) {}
+
+  void startNetwork(const NetworkHeader&) override {}
+  void storeRecords(std::span<const EdgeRecord>) override {}
+  bool wantsPlaces() const override { return true; }
+  // Before the first replacing record every pair is named once, so the
+  // place kept for it is its last record.
+  bool storeRecord(const EdgeRecord& record, RecordPlace place) override {
+    if (record.tail == record.head) {
+      return true;
+    }
+    const auto [known, isNew] = placeOf_.try_emplace(pairIndex(record.tail, record.head), place);
+    if (isNew) {
+      return true;
+    }
+    ++count;
+    if (!first) {
+      first = place;
+      edge = record;
+      earlier = known->second;
+    }
+    return countAll_;
+  }
+
+  std::int64_t count = 0;
+  std::optional<RecordPlace> first;
+  EdgeRecord edge{};
+  std::optional<RecordPlace> earlier;
+
+ private:
+  bool countAll_;
+  std::unordered_map<std::size_t, RecordPlace> placeOf_;
+};
 
 // 4593648 as 4,593,648; never negative here.
 std::string withSeparators(std::int64_t number) {
@@ -95,4 +140,55 @@ std::string trailingText(std::int64_t tokens, std::int32_t records) {
   return counted(tokens, "token", "tokens") + " after the last of the " +
          counted(std::max(records, 0), "edge record", "edge records") + " that the header counts " +
          (tokens == 1 ? "is" : "are") + " ignored";
+}
+
+void RecordWatch::startNetwork(const NetworkHeader& header) {
+  records_ = header.records;
+  into_.startNetwork(header);
+}
+
+bool RecordWatch::storeRecord(const EdgeRecord& edge, RecordPlace place) {
+  if (edge.tail == edge.head) {
+    if (seen_.sight(Oddity::SelfLoop)) {
+      seen_.describe(Oddity::SelfLoop, place.line, selfLoopText(place.record, edge.tail));
+    }
+  } else if (trackPlaces_) {
+    const auto [earlier, isNew] = lastRecordOf_.try_emplace(pairIndex(edge.tail, edge.head));
+    if (!isNew) {
+      noteReplacements(1, place, edge, earlier->second);
+    }
+    earlier->second = place;
+  } else {
+    zeroRecords_ += edge.amount == 0 ? 1 : 0;
+  }
+  return into_.storeRecord(edge, place);
+}
+
+void RecordWatch::noteReplacements(std::int64_t count, RecordPlace first, const EdgeRecord& edge,
+                                   std::optional<RecordPlace> earlier) {
+  seen_.add(Oddity::ReplacedRecord, count);
+  if (!replacementNoted_) {
+    replacementNoted_ = true;
+    seen_.describe(Oddity::ReplacedRecord, first.line,
+                   replacementText(first.record, edge, earlier));
+  }
+}
+
+void RecordWatch::noteReplacedRecords(std::int64_t joinedPairs,
+                                      const std::function<void(RecordStore&)>& readAgain) {
+  if (trackPlaces_) {
+    return;
+  }
+  std::optional<std::int64_t> count;
+  if (zeroRecords_ == 0) {
+    count = std::int64_t{std::max(records_, 0)} - seen_.count(Oddity::SelfLoop) - joinedPairs;
+    if (*count == 0) {
+      return;
+    }
+  }
+  ReplacementScan scan(!count);
+  readAgain(scan);
+  if (scan.first) {
+    noteReplacements(count ? *count : scan.count, *scan.first, scan.edge, scan.earlier);
+  }
 }

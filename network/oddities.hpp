@@ -1,15 +1,31 @@
 // What a load saw of input that reads otherwise than it looks: each kind
-// once, at its first place, with a count, and the wording of its warning.
+// once, at its first place, with a count, the wording of its warning, and
+// the watch on the records that tells the self-loops and the records that
+// replace earlier ones.
 #pragma once
 
-#include "network/reader.hpp"
+#include "network/record_store.hpp"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+// A warning on input of an accepted file whose meaning differs from how it
+// looks: a number cut short by the character after it, an octal number that
+// reads otherwise as decimal, text after the last record, a record that
+// replaces an earlier one or runs from a vertex to itself, no records, the
+// source equal to the sink. Each kind is given once, at its first place,
+// with a count of the others.
+struct ReadWarning {
+  std::string place;  // NAME:LINE
+  std::string text;
+};
 
 // The kinds, in the order their warnings are given when two start on the
 // same line.
@@ -22,19 +38,6 @@ enum class Oddity {
   ReplacedRecord,
   TrailingText,
   Count
-};
-
-// An edge record as read: tail, head and capacity.
-struct EdgeRecord {
-  std::int32_t tail;
-  std::int32_t head;
-  std::int32_t amount;
-};
-
-// A record and its line.
-struct RecordPlace {
-  std::int32_t record = 0;
-  std::int64_t line = 0;
 };
 
 class Oddities {
@@ -78,3 +81,41 @@ std::string selfLoopText(std::int32_t record, std::int32_t vertex);
 std::string replacementText(std::int32_t record, const EdgeRecord& edge,
                             std::optional<RecordPlace> earlier);
 std::string trailingText(std::int64_t tokens, std::int32_t records);
+
+// The records on their way to the store of a load, watched: a record from a
+// vertex to itself is told as it comes, and so is a record that replaces an
+// earlier one when `trackPlaces` (the file cannot be read a second time:
+// every record then comes with its place, and the line of each pair's last
+// record is kept). Otherwise the replacing records are told at the end of
+// the load, by noteReplacedRecords.
+class RecordWatch final : public RecordStore {
+ public:
+  RecordWatch(RecordStore& into, Oddities& seen, bool trackPlaces)
+      : into_(into), seen_(seen), trackPlaces_(trackPlaces) {}
+
+  void startNetwork(const NetworkHeader& header) override;
+  void storeRecords(std::span<const EdgeRecord> records) override { into_.storeRecords(records); }
+  bool storeRecord(const EdgeRecord& edge, RecordPlace place) override;
+  bool wantsPlaces() const override { return trackPlaces_; }
+
+  // After a load whose records joined `joinedPairs` pairs of vertices:
+  // with no record of capacity 0, the records beyond those pairs and the
+  // self-loops replace earlier ones. Which is the first, and the count when
+  // a record of capacity 0 hid a pair, come from `readAgain`, which reads
+  // the file again into the store it is given (with places), so that only
+  // a file with such records pays for it.
+  void noteReplacedRecords(std::int64_t joinedPairs,
+                           const std::function<void(RecordStore&)>& readAgain);
+
+ private:
+  void noteReplacements(std::int64_t count, RecordPlace first, const EdgeRecord& edge,
+                        std::optional<RecordPlace> earlier);
+
+  RecordStore& into_;
+  Oddities& seen_;
+  bool trackPlaces_;
+  std::int32_t records_ = 0;
+  std::int64_t zeroRecords_ = 0;  // between different vertices
+  bool replacementNoted_ = false;
+  std::unordered_map<std::size_t, RecordPlace> lastRecordOf_;  // when tracking places
+};

@@ -1,6 +1,8 @@
 // Reading a network file into the tables.
 #pragma once
 
+#include "network/oddities.hpp"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,17 +15,6 @@
 // first two lines did not take whole; returns nothing when the network was
 // loaded.
 std::optional<std::string> loadNetwork(int fd, std::string_view fileName);
-
-// Input of an accepted file whose meaning differs from how it looks: a
-// number cut short by the character after it, an octal number that reads
-// otherwise as decimal, text after the last record, a record that replaces
-// an earlier one or runs from a vertex to itself, no records, the source
-// equal to the sink. Each kind is given once, at its first place, with a
-// count of the others.
-struct ReadWarning {
-  std::string place;  // NAME:LINE
-  std::string text;
-};
 
 // The warnings of the last load that was accepted.
 const std::vector<ReadWarning>& lastLoadWarnings();

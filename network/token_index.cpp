@@ -2,7 +2,7 @@
 // one build per instruction set.
 #include "network/token_index.hpp"
 
-#include "console/console.hpp"
+#include "network/white_space.hpp"
 #include "processor/kernels.hpp"
 
 #include <bit>
