@@ -8,6 +8,7 @@
 #include "network/network.hpp"
 #include "network/prompt.hpp"
 #include "network/reader.hpp"
+#include "processor/builds.hpp"
 #include "render/graphviz.hpp"
 #include "report/reports.hpp"
 #include "steps/steps_page.hpp"
@@ -16,18 +17,30 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-// The files this run writes, none of which may be the network file.
-const char* pictureFile = nullptr;
-std::vector<const char*> filesToWrite;
+// What one run is asked for, and what it keeps while it runs.
+struct Run {
+  explicit Run(const Options& asked) : options(asked) {}
 
-std::optional<std::string> loadUnlessWritten(int fd, std::string_view fileName) {
-  for (const char* file : filesToWrite) {
+  const Options& options;
+  // The files this run writes, none of which may be the network file.
+  const char* pictureFile = nullptr;
+  std::vector<const char*> filesToWrite;
+  // Where the lines of --paths go, unless into the JSON document.
+  TextOut* pathsOut = nullptr;
+  // The run as the step-by-step page shows it, when it is asked for.
+  std::optional<StepRecorder> steps;
+};
+
+std::optional<std::string> loadUnlessWritten(const Run& run, int fd, std::string_view fileName) {
+  for (const char* file : run.filesToWrite) {
     if (namesOpenFile(file, fd)) {
       return std::string("maxflow: ") + file + ": is the network file";
     }
@@ -35,18 +48,25 @@ std::optional<std::string> loadUnlessWritten(int fd, std::string_view fileName) 
   return loadNetwork(fd, fileName);
 }
 
-// The file named on the command line, opened without a prompt; "-" is
-// standard input.
-bool loadNamedFile(const char* fileName) {
+// The network the options name, opened without a prompt ("-" is standard
+// input), or the one the dialogue asks for.
+bool loadTheNetwork(const Run& run) {
+  const NetworkLoader load = [&run](int fd, std::string_view fileName) {
+    return loadUnlessWritten(run, fd, fileName);
+  };
+  const char* fileName = run.options.file;
+  if (fileName == nullptr) {
+    return readNetworkWith(load);
+  }
   if (std::string_view(fileName) == "-") {
-    return loadNetworkFile(STDIN_FILENO, "standard input", loadUnlessWritten);
+    return loadNetworkFile(STDIN_FILENO, "standard input", load);
   }
   const int fd = openNetworkFile(fileName);
   if (fd < 0) {
     writeProblem(fileName, std::strerror(errno));
     return false;
   }
-  return loadNetworkFile(fd, fileName, loadUnlessWritten);
+  return loadNetworkFile(fd, fileName, load);
 }
 
 // Says what the input held that reads otherwise than it looks; in strict
@@ -74,60 +94,66 @@ std::int32_t traceSwitch(const Options& options) {
   return vertexCount <= TraceLimit ? 1 : 0;
 }
 
-// Where the lines of --paths go, and whether they go into the JSON document.
-TextOut* pathsOut = nullptr;
-bool pathsInJson = false;
-
-bool recordingSteps = false;
-bool writingPaths = false;
-
-void writePath(const FlowResult& soFar) {
+void writePath(const Run& run, const FlowResult& soFar) {
   const std::int32_t amount = val[sink];
-  if (pathsInJson) {
-    writeJsonPath(*pathsOut, soFar.augmentCount, amount, pathFromSource());
+  TextOut& out = *run.pathsOut;
+  if (run.options.json) {
+    writeJsonPath(out, soFar.augmentCount, amount, pathFromSource());
     return;
   }
-  *pathsOut << "Augmentation " << soFar.augmentCount << ": " << amount << " along";
+  out << "Augmentation " << soFar.augmentCount << ": " << amount << " along";
   for (const std::int32_t v : pathFromSource()) {
-    *pathsOut << " " << v;
+    out << " " << v;
   }
-  *pathsOut << " (total " << soFar.totalFlow << ")" << lineEnd;
+  out << " (total " << soFar.totalFlow << ")" << lineEnd;
 }
 
-void noteAugmentation(const FlowResult& soFar) {
-  if (writingPaths) {
-    writePath(soFar);
+// Pushes flow along the widest paths until none is left, telling --paths
+// and the page of each augmentation.
+FlowResult solve(Run& run) {
+  if (!run.options.paths && !run.steps) {
+    return augmentUntilMaximal();
   }
-  if (recordingSteps) {
-    recordAugmentationStep();
+  // The page shows the order in which each search took its vertices, which
+  // only the traced search tells; every search finds the same paths.
+  WidestPathSearch search = findWidestPath;
+  if (run.steps) {
+    search = [&run](std::int32_t start, std::int32_t target) {
+      return findWidestPathTelling(start, target, *run.steps);
+    };
   }
+  return augmentUntilMaximal(search, [&run](const FlowResult& soFar) {
+    if (run.options.paths) {
+      writePath(run, soFar);
+    }
+    if (run.steps) {
+      run.steps->recordAugmentation();
+    }
+  });
 }
 
-bool saveStepsPage(const char* path, const Options& options, std::int64_t totalFlow) {
-  const std::string name = options.file == nullptr                 ? "the network"
-                           : std::string_view(options.file) == "-" ? "standard input"
-                                                                   : options.file;
-  const std::string failure = writeFileSafely(
-      path, [&](TextOut& out) { writeStepsPage(out, name, intree, settledFlow(), totalFlow); });
+// Writes a file of the run's by `write`; says why when it cannot.
+bool saveFile(const char* path, const std::function<void(TextOut&)>& write) {
+  const std::string failure = writeFileSafely(path, write);
   if (!failure.empty()) {
     writeProblem(path, failure);
     return false;
   }
   return true;
+}
+
+bool saveStepsPage(Run& run, const char* path, std::int64_t totalFlow) {
+  const char* file = run.options.file;
+  const std::string name = file == nullptr                 ? "the network"
+                           : std::string_view(file) == "-" ? "standard input"
+                                                           : file;
+  return saveFile(path, [&](TextOut& out) {
+    run.steps->writePage(out, name, intree, settledFlow(), totalFlow);
+  });
 }
 
 void writePicture(TextOut& out, std::int64_t totalFlow) {
   writeFlowPicture(out, intree, settledFlow(), totalFlow);
-}
-
-bool savePicture(const char* path, std::int64_t totalFlow) {
-  const std::string failure =
-      writeFileSafely(path, [totalFlow](TextOut& out) { writePicture(out, totalFlow); });
-  if (!failure.empty()) {
-    writeProblem(path, failure);
-    return false;
-  }
-  return true;
 }
 
 // The picture rendered by Graphviz in `format` into `path`.
@@ -141,16 +167,22 @@ bool saveRendering(const char* path, const char* format, std::int64_t totalFlow)
     return false;
   }
   if (!rendering.failure.empty()) {
-    writeProblem(path, rendering.failure);
+    writeProblem(std::string("--") + format, rendering.failure);
     return false;
   }
-  const std::string failure =
-      writeFileSafely(path, [&rendering](TextOut& out) { out << rendering.bytes; });
-  if (!failure.empty()) {
-    writeProblem(path, failure);
-    return false;
-  }
-  return true;
+  return saveFile(path, [&rendering](TextOut& out) { out << rendering.bytes; });
+}
+
+// The files asked for, each tried whatever became of the others.
+bool saveFiles(Run& run, std::int64_t totalFlow) {
+  const Options& options = run.options;
+  bool saved = run.pictureFile == nullptr || saveFile(run.pictureFile, [totalFlow](TextOut& out) {
+                 writePicture(out, totalFlow);
+               });
+  saved = (options.svg == nullptr || saveRendering(options.svg, "svg", totalFlow)) && saved;
+  saved = (options.png == nullptr || saveRendering(options.png, "png", totalFlow)) && saved;
+  saved = (options.steps == nullptr || saveStepsPage(run, options.steps, totalFlow)) && saved;
+  return saved;
 }
 
 }  // namespace
@@ -159,37 +191,27 @@ int runMaxflow(const Options& options) {
   if (options.build != nullptr) {
     useBuild(*options.build);
   }
-  pictureFile =
-      options.picture != nullptr && !pictureToStandardOutput(options) ? options.picture : nullptr;
-  filesToWrite.clear();
-  for (const char* file : {pictureFile, options.svg, options.png, options.steps}) {
+  Run run(options);
+  if (options.picture != nullptr && !pictureToStandardOutput(options)) {
+    run.pictureFile = options.picture;
+  }
+  for (const char* file : {run.pictureFile, options.svg, options.png, options.steps}) {
     if (file != nullptr) {
-      filesToWrite.push_back(file);
+      run.filesToWrite.push_back(file);
     }
   }
-  if (!(options.file != nullptr ? loadNamedFile(options.file)
-                                : readNetworkWith(loadUnlessWritten))) {
-    return 1;
-  }
-  if (!acceptWarnings(options.strict)) {
+  if (!loadTheNetwork(run) || !acceptWarnings(options.strict)) {
     return 1;
   }
   traceOn = traceSwitch(options);
-  pathsOut = pictureToStandardOutput(options) ? &standardError : &standardOutput;
-  pathsInJson = options.json;
+  run.pathsOut = pictureToStandardOutput(options) ? &standardError : &standardOutput;
   if (options.json && options.paths) {
     openJsonWithPaths(standardOutput);
   }
-  writingPaths = options.paths;
-  recordingSteps = options.steps != nullptr;
-  if (recordingSteps) {
-    startRecordingSteps();
+  if (options.steps != nullptr) {
+    run.steps.emplace();
   }
-  // The page shows the order in which each search took its vertices, which
-  // only the traced search records; every search finds the same paths.
-  const FlowResult result =
-      augmentUntilMaximal(recordingSteps ? findWidestPathTraced : findWidestPath,
-                          writingPaths || recordingSteps ? noteAugmentation : nullptr);
+  const FlowResult result = solve(run);
   if (options.json) {
     writeJson(standardOutput, {result.augmentCount, result.totalFlow, options.cut, intree,
                                options.flows ? &settledFlow() : nullptr, options.paths});
@@ -208,10 +230,5 @@ int runMaxflow(const Options& options) {
     writeEdgeFlows(standardOutput, settledFlow());
   }
   standardOutput.flush();
-  bool saved = pictureFile == nullptr || savePicture(pictureFile, result.totalFlow);
-  saved = (options.svg == nullptr || saveRendering(options.svg, "svg", result.totalFlow)) && saved;
-  saved = (options.png == nullptr || saveRendering(options.png, "png", result.totalFlow)) && saved;
-  saved = (options.steps == nullptr || saveStepsPage(options.steps, options, result.totalFlow)) &&
-          saved;
-  return saved ? 0 : 1;
+  return saveFiles(run, result.totalFlow) ? 0 : 1;
 }

@@ -19,7 +19,8 @@ void augmentAlongPath() {
   }
 }
 
-FlowResult augmentUntilMaximal(WidestPathSearch search, AugmentationListener listener) {
+FlowResult augmentUntilMaximal(const WidestPathSearch& search,
+                               const AugmentationListener& listener) {
   FlowResult result{0, 0};
   while (search(source, sink) != 0) {
     result.totalFlow += val[sink];

@@ -5,6 +5,7 @@
 #include "flow/search.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 struct FlowResult {
@@ -20,12 +21,12 @@ void augmentAlongPath();
 // Told of every augmentation as soon as it is made, with the count and the
 // total so far: val[sink] is its amount and dad leads from the sink back to
 // the source.
-using AugmentationListener = void (*)(const FlowResult& soFar);
+using AugmentationListener = std::function<void(const FlowResult& soFar)>;
 
 // Augments along the widest paths that `search` finds from source to sink
 // until none is left, telling `listener`, if any, of each.
-FlowResult augmentUntilMaximal(WidestPathSearch search = findWidestPath,
-                               AugmentationListener listener = nullptr);
+FlowResult augmentUntilMaximal(const WidestPathSearch& search = findWidestPath,
+                               const AugmentationListener& listener = nullptr);
 
 // The vertices of the path of the last search, from the source to the sink.
 std::span<const std::int32_t> pathFromSource();

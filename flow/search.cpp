@@ -5,7 +5,9 @@
 #include "flow/table_pass.hpp"
 #include "trace/trace.hpp"
 
-int findWidestPathTraced(std::int32_t start, std::int32_t target) {
+namespace {
+
+int searchTraced(std::int32_t start, std::int32_t target, SearchListener* listener) {
   if (!isVertex(start) || !isVertex(target)) {
     return 0;
   }
@@ -20,8 +22,8 @@ int findWidestPathTraced(std::int32_t start, std::int32_t target) {
     if (traceOn != 0) {
       traceTaking(k);
     }
-    if (treeOrder != nullptr) {
-      treeOrder->push_back(k);
+    if (listener != nullptr) {
+      listener->taking(k);
     }
     for (std::int32_t i = 1; i <= vertexCount; ++i) {
       if (intree[i] != 0) {
@@ -52,6 +54,16 @@ int findWidestPathTraced(std::int32_t start, std::int32_t target) {
     max = 0;
   }
   return 0;
+}
+
+}  // namespace
+
+int findWidestPathTraced(std::int32_t start, std::int32_t target) {
+  return searchTraced(start, target, nullptr);
+}
+
+int findWidestPathTelling(std::int32_t start, std::int32_t target, SearchListener& listener) {
+  return searchTraced(start, target, &listener);
 }
 
 int findWidestPathInTable(std::int32_t start, std::int32_t target) {

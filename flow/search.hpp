@@ -4,6 +4,7 @@
 #include "flow/search_state.hpp"
 
 #include <cstdint>
+#include <functional>
 
 // Finds the path from start to target whose smallest residual capacity is
 // largest. Returns 1 when target was reached (val[target] is the amount and
@@ -12,8 +13,19 @@
 // residual table on a dense one.
 int findWidestPath(std::int32_t start, std::int32_t target);
 
+// Told of every vertex that the traced search takes into its tree, in
+// order, right after its trace point.
+class SearchListener {
+ public:
+  virtual ~SearchListener() = default;
+  virtual void taking(std::int32_t k) = 0;
+};
+
 // The search as a plain loop over capacity and flow, with the trace points.
 int findWidestPathTraced(std::int32_t start, std::int32_t target);
+
+// The same search, telling `listener` of each vertex it takes.
+int findWidestPathTelling(std::int32_t start, std::int32_t target, SearchListener& listener);
 
 // The same search with each pass a loop that vectorizes over a row of the
 // residual table; it leaves val, dad and intree exactly as the traced
@@ -21,4 +33,4 @@ int findWidestPathTraced(std::int32_t start, std::int32_t target);
 int findWidestPathInTable(std::int32_t start, std::int32_t target);
 
 // One of the searches.
-using WidestPathSearch = int (*)(std::int32_t start, std::int32_t target);
+using WidestPathSearch = std::function<int(std::int32_t start, std::int32_t target)>;

@@ -5,7 +5,6 @@ std::int32_t traceOn = 0;
 std::int32_t val[MatrixSize];
 std::int32_t dad[MatrixSize];
 std::int32_t intree[MatrixSize];
-std::vector<std::int32_t>* treeOrder = nullptr;
 
 void resetSearch(std::int32_t start) {
   for (std::int32_t i = 1; i <= vertexCount; ++i) {

@@ -4,7 +4,6 @@
 #include "network/network.hpp"
 
 #include <cstdint>
-#include <vector>
 
 // Networks of at most this many vertices are traced.
 inline constexpr std::int32_t TraceLimit = 10;
@@ -46,10 +45,6 @@ inline std::int32_t takeIntoTree(std::int32_t k) {
 }
 
 void unfoldTree();
-
-// When set, the traced search adds every vertex it takes into its tree
-// here, in order, for the step-by-step page.
-extern std::vector<std::int32_t>* treeOrder;
 
 // Grows the tree of an untraced search from `start`, after resetSearch:
 // `pass` takes k into the tree, makes its offers and returns the next

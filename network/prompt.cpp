@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-bool loadNetworkFile(int fd, const char* fileName, NetworkLoader load) {
+bool loadNetworkFile(int fd, const char* fileName, const NetworkLoader& load) {
   const auto refusal = load(fd, fileName);
   if (::close(fd) != 0 && !refusal) {
     writeProblem(fileName, std::string("cannot close the file: ") + std::strerror(errno));
@@ -23,7 +23,7 @@ bool loadNetworkFile(int fd, const char* fileName, NetworkLoader load) {
   return true;
 }
 
-bool readNetworkWith(NetworkLoader load) {
+bool readNetworkWith(const NetworkLoader& load) {
   for (;;) {
     standardOutput << "File name? > ";
     standardOutput.flush();

@@ -1,13 +1,10 @@
-// The cut, the flows and the picture, and writing a file in its place.
+// The reports on a solved network: the minimum cut and its rule, the
+// flows, the Graphviz picture and the JSON document.
 #include "report/reports.hpp"
 
 #include "console/console.hpp"
 #include "network/network.hpp"
 
-namespace {
-
-// With the source also the sink there is no cut: no vertex is on its
-// source side.
 bool onSourceSide(const std::int32_t* intree, std::int32_t v) {
   return source != sink && intree[v] != 0;
 }
@@ -15,8 +12,6 @@ bool onSourceSide(const std::int32_t* intree, std::int32_t v) {
 bool isCutEdge(const std::int32_t* intree, std::int32_t a, std::int32_t b) {
   return onSourceSide(intree, a) && !onSourceSide(intree, b);
 }
-
-}  // namespace
 
 void writeMinimumCut(TextOut& out, const std::int32_t* intree) {
   if (source == sink) {

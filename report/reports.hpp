@@ -12,6 +12,13 @@
 // 1 for every vertex that it reached from the source, the source side of a
 // minimum cut.
 
+// Whether v is on the source side of the minimum cut that `intree` gives:
+// none is when the source is also the sink.
+bool onSourceSide(const std::int32_t* intree, std::int32_t v);
+
+// Whether the edge from a to b leaves that source side: a cut edge.
+bool isCutEdge(const std::int32_t* intree, std::int32_t a, std::int32_t b);
+
 // Each report goes to `out`, whose buffer is handed on whenever it is full,
 // so that the report of a dense network takes no more memory than a small
 // one's.

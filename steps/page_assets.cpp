@@ -79,10 +79,10 @@ const char* const PageScript = R"js(
         " to sink " + data.sink + ".";
     } else {
       showSearch(data.last, new Set());
-      const side = new Set(data.last.taken);
-      for (const [v, g] of vertices) g.classList.toggle("source-side", data.source !== data.sink && side.has(v));
-      edges.forEach((g, i) => g.classList.toggle("cut", data.source !== data.sink &&
-        side.has(data.edges[i][0]) && !side.has(data.edges[i][1])));
+      const side = new Set(data.sourceSide);
+      const cut = new Set(data.cutEdges);
+      for (const [v, g] of vertices) g.classList.toggle("source-side", side.has(v));
+      edges.forEach((g, i) => g.classList.toggle("cut", cut.has(i)));
       $("caption").textContent = data.source === data.sink
         ? "The source is also the sink: no flow and no cut."
         : "Maximum flow " + data.total + " = capacity of the cut " + data.cut;

@@ -17,40 +17,6 @@
 
 namespace {
 
-// What one search took into its tree, in order, with the vals it found,
-// and the vertices it reached without taking them.
-struct SearchRecord {
-  std::vector<std::int32_t> taken;
-  std::vector<std::int32_t> reached;
-  std::vector<std::int32_t> vals;  // of taken, then of reached
-};
-
-struct AugmentationRecord {
-  std::int32_t amount;
-  std::vector<std::int32_t> path;  // from the source to the sink
-  SearchRecord search;
-};
-
-std::vector<std::int32_t> order;
-std::vector<AugmentationRecord> augmentations;
-
-SearchRecord takeSearchRecord() {
-  SearchRecord record;
-  record.taken = order;
-  for (std::int32_t v = 1; v <= vertexCount; ++v) {
-    if (val[v] > 0 && intree[v] == 0) {
-      record.reached.push_back(v);
-    }
-  }
-  for (const auto* list : {&record.taken, &record.reached}) {
-    for (const std::int32_t v : *list) {
-      record.vals.push_back(val[v]);
-    }
-  }
-  order.clear();
-  return record;
-}
-
 struct Edge {
   std::int32_t tail;
   std::int32_t head;
@@ -201,14 +167,34 @@ void writeSearch(TextOut& out, const SearchRecord& search) {
   writeJsonIntegers(out, search.vals);
 }
 
+// The run as the page's script reads it. The cut comes as the rule of the
+// reports has it: its source side and its edges, by their places in edges.
 void writeData(TextOut& out, std::string_view name, const std::vector<Edge>& edges,
-               const SearchRecord& last, std::int64_t totalFlow, std::int64_t cutCapacity) {
+               const std::vector<AugmentationRecord>& augmentations, const SearchRecord& last,
+               const std::int32_t* sourceSide, std::int64_t totalFlow,
+               std::int64_t cutCapacity) {
   out << "{\"name\":" << jsonString(name) << ",\"source\":" << source << ",\"sink\":" << sink
       << ",\"total\":" << totalFlow << ",\"cut\":" << cutCapacity << ",\"edges\":[";
   const char* separator = "";
   for (const Edge& edge : edges) {
     out << separator << "[" << edge.tail << "," << edge.head << "," << edge.capacity << "]";
     separator = ",";
+  }
+  out << "],\n\"sourceSide\":[";
+  separator = "";
+  for (std::int32_t v = 1; v <= vertexCount; ++v) {
+    if (onSourceSide(sourceSide, v)) {
+      out << separator << v;
+      separator = ",";
+    }
+  }
+  out << "],\"cutEdges\":[";
+  separator = "";
+  for (std::size_t e = 0; e < edges.size(); ++e) {
+    if (isCutEdge(sourceSide, edges[e].tail, edges[e].head)) {
+      out << separator << static_cast<std::int64_t>(e);
+      separator = ",";
+    }
   }
   out << "],\n\"frames\":[";
   separator = "\n";
@@ -248,13 +234,12 @@ void writeNetwork(TextOut& out, const std::vector<Edge>& edges, const std::vecto
          "markerUnits=\"userSpaceOnUse\" markerWidth=\"11\" markerHeight=\"11\" "
          "orient=\"auto-start-reverse\">"
          "<path d=\"M0 0 L10 5 L0 10 z\"/></marker></defs>\n";
-  const bool cut = source != sink;
   for (std::size_t e = 0; e < edges.size(); ++e) {
     const Edge& edge = edges[e];
     const std::int32_t f = flow[edge.tail][edge.head];
     std::string classes = "edge";
     classes += f == edge.capacity ? " saturated" : (f == 0 ? " unused" : "");
-    if (cut && sourceSide[edge.tail] != 0 && sourceSide[edge.head] == 0) {
+    if (isCutEdge(sourceSide, edge.tail, edge.head)) {
       classes += " cut";
     }
     Point labelAt{};
@@ -279,7 +264,7 @@ void writeNetwork(TextOut& out, const std::vector<Edge>& edges, const std::vecto
     const Point p = at[static_cast<std::size_t>(v)];
     std::string classes = "vertex";
     classes += v == source ? " source" : (v == sink ? " sink" : "");
-    classes += cut && sourceSide[v] != 0 ? " source-side" : "";
+    classes += onSourceSide(sourceSide, v) ? " source-side" : "";
     const std::int32_t value = valOf[static_cast<std::size_t>(v)];
     const std::int32_t place = placeOf[static_cast<std::size_t>(v)];
     out << "<g class=\"" << classes << "\" id=\"v" << v << "\"><circle cx=\"" << number(p.x)
@@ -295,25 +280,35 @@ void writeNetwork(TextOut& out, const std::vector<Edge>& edges, const std::vecto
 
 }  // namespace
 
-void startRecordingSteps() {
-  augmentations.clear();
-  order.clear();
-  treeOrder = &order;
+SearchRecord StepRecorder::takeSearchRecord() {
+  SearchRecord record;
+  record.taken = order_;
+  for (std::int32_t v = 1; v <= vertexCount; ++v) {
+    if (val[v] > 0 && intree[v] == 0) {
+      record.reached.push_back(v);
+    }
+  }
+  for (const auto* list : {&record.taken, &record.reached}) {
+    for (const std::int32_t v : *list) {
+      record.vals.push_back(val[v]);
+    }
+  }
+  order_.clear();
+  return record;
 }
 
-void recordAugmentationStep() {
+void StepRecorder::recordAugmentation() {
   const auto path = pathFromSource();
-  augmentations.push_back({val[sink], {path.begin(), path.end()}, takeSearchRecord()});
+  augmentations_.push_back({val[sink], {path.begin(), path.end()}, takeSearchRecord()});
 }
 
-void writeStepsPage(TextOut& out, std::string_view name, const std::int32_t* sourceSide,
-                    const FlowTable& flow, std::int64_t totalFlow) {
+void StepRecorder::writePage(TextOut& out, std::string_view name, const std::int32_t* sourceSide,
+                             const FlowTable& flow, std::int64_t totalFlow) {
   const SearchRecord last = takeSearchRecord();
-  treeOrder = nullptr;
   const std::vector<Edge> edges = edgesOfNetwork();
   std::int64_t cutCapacity = 0;
   for (const Edge& edge : edges) {
-    if (source != sink && sourceSide[edge.tail] != 0 && sourceSide[edge.head] == 0) {
+    if (isCutEdge(sourceSide, edge.tail, edge.head)) {
       cutCapacity += edge.capacity;
     }
   }
@@ -324,7 +319,7 @@ void writeStepsPage(TextOut& out, std::string_view name, const std::int32_t* sou
                                   ? "The source is also the sink: no flow and no cut."
                                   : "Maximum flow " + std::to_string(totalFlow) +
                                         " = capacity of the cut " + std::to_string(cutCapacity);
-  const auto frames = static_cast<std::int64_t>(augmentations.size()) + 1;
+  const auto frames = static_cast<std::int64_t>(augmentations_.size()) + 1;
   out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       << "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src "
          "'sha256-"
@@ -354,6 +349,6 @@ void writeStepsPage(TextOut& out, std::string_view name, const std::int32_t* sou
          "edge</li><li>labels: flow/capacity; <i>val</i>: the widest value the search found "
          "for the vertex; <i>#n</i>: the search took it into its tree n-th</li></ul>\n"
       << "<script type=\"application/json\" id=\"steps\">";
-  writeData(out, name, edges, last, totalFlow, cutCapacity);
+  writeData(out, name, edges, augmentations_, last, sourceSide, totalFlow, cutCapacity);
   out << "</script>\n<script>" << PageScript << "</script>\n</body>\n</html>\n";
 }
