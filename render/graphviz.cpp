@@ -1,15 +1,15 @@
 // Graphviz called as a program: the DOT text in a file in memory as its
-// standard input, its output through a pipe.
+// standard input, and why it gave no picture when it gave none.
 #include "render/graphviz.hpp"
 
-#include <fcntl.h>
-#include <spawn.h>
+#include "render/child_process.hpp"
+
 #include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -35,17 +35,26 @@ int dotInMemory(const std::function<void(TextOut&)>& writeDot) {
   return fd;
 }
 
-std::string readAll(int fd) {
-  std::string bytes;
-  char piece[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, piece, sizeof piece);
-    if (got > 0) {
-      bytes.append(piece, static_cast<std::size_t>(got));
-    } else if (got == 0 || errno != EINTR) {
-      return bytes;
-    }
+// Why a run of dot gave no picture, or "" when it gave one.
+std::string failureOf(const ChildRun& run) {
+  switch (run.end) {
+    case ChildRun::End::NotFound:
+    case ChildRun::End::NotStarted:
+      return std::string("Graphviz's dot could not be started: ") + std::strerror(run.error);
+    case ChildRun::End::Lost:
+      return std::string("Graphviz's dot could not be waited for: ") + std::strerror(run.error);
+    case ChildRun::End::Killed:
+      return "Graphviz's dot was killed by signal " + std::to_string(run.signal) + " (" +
+             ::strsignal(run.signal) + ")";
+    case ChildRun::End::Exited:
+      break;
   }
+  if (run.exitCode != 0) {
+    const std::string line = firstErrorLine(run);
+    return "Graphviz's dot failed (exit " + std::to_string(run.exitCode) + ")" +
+           (line.empty() ? "" : ": " + line);
+  }
+  return run.output.empty() ? "Graphviz's dot wrote nothing" : "";
 }
 
 }  // namespace
@@ -62,41 +71,19 @@ Rendering renderWithGraphviz(const char* engine, const char* format,
     rendering.failure = std::strerror(errno);
     return rendering;
   }
-  int output[2];
-  if (::pipe2(output, O_CLOEXEC) != 0) {
-    rendering.failure = std::strerror(errno);
-    ::close(input);
-    return rendering;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-  std::string engineFlag = std::string("-K") + engine;
-  std::string formatFlag = std::string("-T") + format;
-  char program[] = "dot";
-  char* argv[] = {program, engineFlag.data(), formatFlag.data(), nullptr};
-  pid_t child = 0;
-  const int spawned = ::posix_spawnp(&child, program, &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
+  ChildRun run =
+      runProgram({"dot", std::string("-K") + engine, std::string("-T") + format}, input);
   ::close(input);
-  ::close(output[1]);
-  if (spawned != 0) {
-    ::close(output[0]);
-    rendering.programFound = spawned != ENOENT;
-    rendering.failure = std::strerror(spawned);
-    return rendering;
-  }
-  rendering.bytes = readAll(output[0]);
-  ::close(output[0]);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    rendering.failure = "Graphviz's dot failed";
-    if (WIFEXITED(status)) {
-      rendering.failure += " with status " + std::to_string(WEXITSTATUS(status));
+  rendering.programFound = run.end != ChildRun::End::NotFound;
+  rendering.failure = failureOf(run);
+  if (rendering.failure.empty()) {
+    // What dot warns of on a picture it made is for the user, as it would
+    // be from dot itself.
+    if (!run.errorOutput.empty()) {
+      standardError << run.errorOutput;
+      standardError.flush();
     }
+    rendering.bytes = std::move(run.output);
   }
   return rendering;
 }

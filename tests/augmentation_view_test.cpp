@@ -3,6 +3,7 @@
 #include "network/network.hpp"
 #include "testing/network_text.hpp"
 #include "testing/reference_flow.hpp"
+#include "tests/support/case_name.hpp"
 #include "tests/support/network_fixture.hpp"
 #include "tests/support/program_run.hpp"
 
@@ -11,11 +12,14 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 const std::string TwelveResult = "\nAfter 7 augmentations, the Max Flow result is: 23\n";
 
@@ -113,5 +117,54 @@ TEST_F(ProgramTest, MissingGraphvizIsSaidAfterTheResult) {
             "maxflow: --svg needs Graphviz (the dot program), which was not found\n");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "pic.svg"));
 }
+
+// A dot program of the test's own, first on PATH, and what the program says
+// of it.
+struct FakeDotCase {
+  const char* name;
+  std::string script;  // the body of the shell script
+  int mode;            // the script's permissions
+  std::string err;
+};
+
+void PrintTo(const FakeDotCase& tested, std::ostream* out) { *out << tested.name; }
+
+class FakeDotTest : public ProgramTest, public testing::WithParamInterface<FakeDotCase> {};
+
+TEST_P(FakeDotTest, SaysWhatBecameOfDot) {
+  const FakeDotCase& c = GetParam();
+  const fs::path bin = dir_ / "bin";
+  fs::create_directory(bin);
+  writeFile(bin / "dot", "#!/bin/sh\n" + c.script + "\n");
+  fs::permissions(bin / "dot", static_cast<fs::perms>(c.mode));
+  const std::string command = "cd '" + dir_.string() + "' && PATH='" + bin.string() + "' " +
+                              program() +
+                              " --no-trace --svg=pic.svg twelve.txt > stdout.txt 2> stderr.txt";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(readFile(dir_ / "stdout.txt"), TwelveResult);
+  EXPECT_EQ(readFile(dir_ / "stderr.txt"), c.err);
+  EXPECT_FALSE(fs::exists(dir_ / "pic.svg"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FakeDotTest,
+    testing::Values(
+        FakeDotCase{"ExitsWithAMessage",
+                    "/bin/cat > /dev/null\necho 'Error: <stdin>: syntax error in line 1' >&2\n"
+                    "echo 'a second line' >&2\nexit 3",
+                    0755,
+                    "maxflow: --svg: Graphviz's dot failed (exit 3): Error: <stdin>: syntax "
+                    "error in line 1\n"},
+        FakeDotCase{"ExitsSilently", "exit 1", 0755,
+                    "maxflow: --svg: Graphviz's dot failed (exit 1)\n"},
+        FakeDotCase{"KilledBySegmentationFault", "echo '<svg' \nkill -SEGV $$", 0755,
+                    "maxflow: --svg: Graphviz's dot was killed by signal 11 (Segmentation "
+                    "fault)\n"},
+        FakeDotCase{"WritesNothing", "/bin/cat > /dev/null\nexit 0", 0755,
+                    "maxflow: --svg: Graphviz's dot wrote nothing\n"},
+        FakeDotCase{"CannotBeRun", "exit 0", 0644,
+                    "maxflow: --svg: Graphviz's dot could not be started: Permission denied\n"}),
+    CaseName{});
 
 }  // namespace
