@@ -1,10 +1,10 @@
-// Safe writing of the program's files: by what the name holds, through a
-// temporary file that a signal does not leave behind.
+// Safe writing of the program's files: what to do by what the name holds.
 #include "files/safe_write.hpp"
+
+#include "files/temporary_file.hpp"
 
 #include <fcntl.h>
 #include <limits.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,53 +61,6 @@ int followLinks(const std::string& path, Target& target) {
   return ELOOP;
 }
 
-// The temporary file's name, where a signal handler can find it: set
-// (and armed) while the file exists.
-char temporaryName[PATH_MAX + 32];
-volatile sig_atomic_t temporaryArmed = 0;
-constexpr int CleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-extern "C" void removeTemporaryAndDie(int signal) {
-  if (temporaryArmed != 0) {
-    ::unlink(temporaryName);
-  }
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
-}
-
-// Keeps the cleaned signals away while the temporary file is made and its
-// name armed, or disarmed and removed.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int signal : CleanedSignals) {
-      sigaddset(&held, signal);
-    }
-    ::sigprocmask(SIG_BLOCK, &held, &saved_);
-  }
-  ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t saved_{};
-};
-
-void catchCleanedSignals() {
-  struct sigaction action {};
-  action.sa_handler = removeTemporaryAndDie;
-  sigemptyset(&action.sa_mask);
-  for (const int signal : CleanedSignals) {
-    struct sigaction before {};
-    ::sigaction(signal, nullptr, &before);
-    if (before.sa_handler != SIG_IGN) {  // a signal ignored by the caller stays so
-      ::sigaction(signal, &action, nullptr);
-    }
-  }
-}
-
 // Writes everything to `fd` and closes it; returns 0 or the errno.
 int writeAndClose(int fd, const std::function<void(TextOut&)>& write) {
   int error = 0;
@@ -132,34 +85,13 @@ int writeInPlace(const Target& target, const std::function<void(TextOut&)>& writ
   return writeAndClose(fd, write);
 }
 
-// A temporary file beside the target, renamed over it once written.
+// A temporary file beside the target, renamed over it once written; removed
+// when anything fails.
 int writeByRename(const Target& target, mode_t mode, const std::function<void(TextOut&)>& write) {
-  const std::string pattern = folderOf(target.path) + "/.maxflow-XXXXXX";
-  if (pattern.size() >= sizeof temporaryName) {
-    return ENAMETOOLONG;
-  }
-  int fd = -1;
-  {
-    const SignalsHeld held;
-    std::memcpy(temporaryName, pattern.c_str(), pattern.size() + 1);
-    fd = ::mkostemp(temporaryName, O_CLOEXEC);
-    if (fd < 0) {
-      return errno;
-    }
-    temporaryArmed = 1;
-    catchCleanedSignals();
-  }
-  int error = writeAndClose(fd, write);
-  if (error == 0 &&
-      (::chmod(temporaryName, mode) != 0 || ::rename(temporaryName, target.path.c_str()) != 0)) {
-    error = errno;
-  }
-  const SignalsHeld held;
-  if (error != 0) {
-    ::unlink(temporaryName);
-  }
-  temporaryArmed = 0;
-  return error;
+  TemporaryFile temporary;
+  int error = temporary.make(folderOf(target.path));
+  error = error != 0 ? error : temporary.write(write);
+  return error != 0 ? error : temporary.renameOver(target.path, mode);
 }
 
 mode_t modeOfNewFile() {

@@ -1,5 +1,6 @@
 // Where the picture goes: what each kind of name holds after a run, and no
 // temporary file left behind, even by a run that a signal ends.
+#include "files/temporary_file.hpp"
 #include "testing/generator.hpp"
 #include "tests/support/case_name.hpp"
 #include "tests/support/program_run.hpp"
@@ -259,6 +260,52 @@ TEST_F(ProgramTest, SignalWhileWritingLeavesNoTemporaryFile) {
     fs::remove(dir_ / "dense.dot");
   }
   EXPECT_GT(caught, 0) << "no run was caught while writing";
+}
+
+}  // namespace
+
+namespace {
+
+extern "C" void ignoreHangUp(int) {}
+
+// In the program's own process: the temporary file goes through its states,
+// and the signals are handled again as before once it is gone, whether it
+// was renamed into place or removed after a failure.
+TEST(TemporaryFile, SignalsAreHandledAsBeforeOnceNoTemporaryFileExists) {
+  std::string pattern = (fs::temp_directory_path() / "maxflow-test-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  struct sigaction mine {};
+  mine.sa_handler = ignoreHangUp;
+  struct sigaction before {};
+  ASSERT_EQ(::sigaction(SIGHUP, &mine, &before), 0);
+  auto handler = [] {
+    struct sigaction now {};
+    ::sigaction(SIGHUP, nullptr, &now);
+    return now.sa_handler;
+  };
+  {
+    TemporaryFile file;
+    EXPECT_EQ(file.state(), TemporaryFile::State::None);
+    ASSERT_EQ(file.make(dir.string()), 0);
+    EXPECT_EQ(file.state(), TemporaryFile::State::Made);
+    EXPECT_NE(handler(), ignoreHangUp);
+    ASSERT_EQ(file.write([](TextOut& out) { out << "text"; }), 0);
+    EXPECT_EQ(file.state(), TemporaryFile::State::Written);
+    ASSERT_EQ(file.renameOver((dir / "placed.txt").string(), 0644), 0);
+    EXPECT_EQ(file.state(), TemporaryFile::State::Renamed);
+    EXPECT_EQ(handler(), ignoreHangUp);
+  }
+  EXPECT_EQ(readFile(dir / "placed.txt"), "text");
+  {
+    TemporaryFile file;
+    ASSERT_EQ(file.make(dir.string()), 0);
+    EXPECT_NE(handler(), ignoreHangUp);
+  }
+  EXPECT_EQ(handler(), ignoreHangUp);
+  EXPECT_FALSE(hasTemporaryFile(dir));
+  ::sigaction(SIGHUP, &before, nullptr);
+  fs::remove_all(dir);
 }
 
 }  // namespace
