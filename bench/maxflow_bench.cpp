@@ -3,7 +3,6 @@
 #include "flow/augment.hpp"
 #include "flow/list_search.hpp"
 #include "flow/search.hpp"
-#include "processor/builds.hpp"
 #include "network/chunk_scanner.hpp"
 #include "network/network.hpp"
 #include "network/reader.hpp"

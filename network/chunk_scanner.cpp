@@ -1,8 +1,8 @@
 // Reading a file in chunks, indexing its tokens and counting its lines.
 #include "network/chunk_scanner.hpp"
 
-#include "network/white_space.hpp"
 #include "network/token_index.hpp"
+#include "network/white_space.hpp"
 #include "processor/builds.hpp"
 
 #include <unistd.h>

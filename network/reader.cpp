@@ -122,8 +122,8 @@ void Reader::readNetwork() {
   const bool quickly = !store_.wantsPlaces();
   for (std::int32_t record = 1; record <= header.records;) {
     if (quickly) {
-      record += readRecordsQuickly(in_.scanner(), header.vertexCount,
-                                   header.records - record + 1, store_);
+      record += readRecordsQuickly(in_.scanner(), header.vertexCount, header.records - record + 1,
+                                   store_);
     }
     if (record <= header.records) {
       const EdgeRecord edge = readRecord(header.vertexCount, record);
@@ -172,9 +172,8 @@ std::optional<std::string> loadNetwork(int fd, std::string_view fileName) {
     return std::string(fileName) + ": cannot read the file: " + std::strerror(failure.error) +
            reader.notes(Refusal{});
   }
-  watch.noteReplacedRecords(joinedPairCount(), [fd, fileName](RecordStore& store) {
-    readAgain(fd, fileName, store);
-  });
+  watch.noteReplacedRecords(joinedPairCount(),
+                            [fd, fileName](RecordStore& store) { readAgain(fd, fileName, store); });
   warnings = seen.warnings(fileName);
   return std::nullopt;
 }

@@ -27,8 +27,7 @@ int digitValue(int c, int base) {
 
 }  // namespace
 
-void TokenReader::refuse(std::int64_t atLine, const std::string& problem,
-                         bool tokenMissing) const {
+void TokenReader::refuse(std::int64_t atLine, const std::string& problem, bool tokenMissing) const {
   throw Refusal{std::string(name_) + ":" + std::to_string(atLine) + ": " + problem, tokenMissing};
 }
 

@@ -8,13 +8,12 @@ namespace {
 
 constexpr Build Builds[] = {
 #if MAXFLOW_X86_PATHS
-    {"avx512", "AVX-512 F, BW and VBMI2 with AVX2", hasAvx512Bytes, passAvx512,
-     indexTokensAvx512, parseSixteenRecordsAvx512},
+    {"avx512", "AVX-512 F, BW and VBMI2 with AVX2", hasAvx512Bytes, passAvx512, indexTokensAvx512,
+     parseSixteenRecordsAvx512},
     {"avx2", "AVX2 with BMI1, BMI2 and POPCNT", hasAvx2, passAvx2, indexTokensAvx2, nullptr},
     {"sse4.1", "SSE4.1", hasSse41, passSse41, indexTokensPortable, nullptr},
 #endif
-    {"portable", "any processor", anyProcessor, passPortable,
-     indexTokensPortable, nullptr},
+    {"portable", "any processor", anyProcessor, passPortable, indexTokensPortable, nullptr},
 };
 
 const Build* inUse = &firstSupported(Builds);

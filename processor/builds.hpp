@@ -13,8 +13,8 @@ struct RecordBatch;  // sixteen parsed records, network/record_batch.hpp
 // One build: its name, what the processor needs for it, and its kernels.
 struct Build {
   const char* name;
-  const char* needs;     // the instruction sets, for messages
-  bool (*supported)();   // whether this processor has them
+  const char* needs;    // the instruction sets, for messages
+  bool (*supported)();  // whether this processor has them
   // The table search's pass (flow/table_pass.hpp).
   std::int32_t (*tablePass)(std::int32_t k, const std::int32_t* row);
   // The token index of a chunk (network/token_index.hpp).

@@ -71,8 +71,7 @@ Rendering renderWithGraphviz(const char* engine, const char* format,
     rendering.failure = std::strerror(errno);
     return rendering;
   }
-  ChildRun run =
-      runProgram({"dot", std::string("-K") + engine, std::string("-T") + format}, input);
+  ChildRun run = runProgram({"dot", std::string("-K") + engine, std::string("-T") + format}, input);
   ::close(input);
   rendering.programFound = run.end != ChildRun::End::NotFound;
   rendering.failure = failureOf(run);

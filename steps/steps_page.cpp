@@ -171,8 +171,7 @@ void writeSearch(TextOut& out, const SearchRecord& search) {
 // reports has it: its source side and its edges, by their places in edges.
 void writeData(TextOut& out, std::string_view name, const std::vector<Edge>& edges,
                const std::vector<AugmentationRecord>& augmentations, const SearchRecord& last,
-               const std::int32_t* sourceSide, std::int64_t totalFlow,
-               std::int64_t cutCapacity) {
+               const std::int32_t* sourceSide, std::int64_t totalFlow, std::int64_t cutCapacity) {
   out << "{\"name\":" << jsonString(name) << ",\"source\":" << source << ",\"sink\":" << sink
       << ",\"total\":" << totalFlow << ",\"cut\":" << cutCapacity << ",\"edges\":[";
   const char* separator = "";

@@ -107,8 +107,7 @@ TEST_F(ProgramTest, SvgAndPngAreRenderedInOneStep) {
 }
 
 TEST_F(ProgramTest, MissingGraphvizIsSaidAfterTheResult) {
-  const std::string command = "cd '" + dir_.string() +
-                              "' && PATH=/nonexistent " + program() +
+  const std::string command = "cd '" + dir_.string() + "' && PATH=/nonexistent " + program() +
                               " --no-trace --svg=pic.svg twelve.txt > stdout.txt 2> stderr.txt";
   const int status = std::system(command.c_str());
   EXPECT_EQ(WEXITSTATUS(status), 1);
