@@ -89,7 +89,7 @@ void BM_ReadStream(benchmark::State& state) {
 }
 
 // Every search of a whole run, the network loaded afresh (untimed) for each.
-void allSearches(benchmark::State& state, WidestPathSearch search) {
+void allSearches(benchmark::State& state, const WidestPathSearch& search) {
   const std::string& path = networkFile(static_cast<int>(state.range(0)));
   traceOn = 0;
   for (auto _ : state) {

@@ -33,6 +33,8 @@ constexpr const char* Usage =
     "                       augmentation, and the minimum cut at its end\n"
     "  -j, --json           write the result (and the cut and flows asked for) as one\n"
     "                       JSON document on standard output, and nothing else\n"
+    "  -F, --format=FORMAT  read the network in FORMAT: maxflow (the default) or\n"
+    "                       dimacs (the DIMACS maximum-flow format)\n"
     "  -s, --strict         refuse the input where it reads otherwise than it looks,\n"
     "                       instead of warning\n"
     "  -t, --trace          trace every search, whatever the size of the network\n"
@@ -68,6 +70,7 @@ constexpr option LongOptions[] = {
     {"png", required_argument, nullptr, PngOption},
     {"steps", required_argument, nullptr, StepsOption},
     {"build", required_argument, nullptr, BuildOption},
+    {"format", required_argument, nullptr, 'F'},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -140,7 +143,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
   Options& options = parsed.options;
   optind = 0;  // full reinitialisation, so that a second parse starts afresh
   for (int opt = 0;
-       (opt = getopt_long(argc, args.data(), "cfd:tnhVjsp", LongOptions, nullptr)) != -1;) {
+       (opt = getopt_long(argc, args.data(), "cfd:tnhVjspF:", LongOptions, nullptr)) != -1;) {
     switch (opt) {
       case 'c':
         options.cut = true;
@@ -174,6 +177,18 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         break;
       case 'n':
         options.trace = Options::Trace::Never;
+        break;
+      case 'F':
+        if (std::string_view(optarg) == "dimacs") {
+          options.format = Options::Format::Dimacs;
+        } else if (std::string_view(optarg) == "maxflow") {
+          options.format = Options::Format::Maxflow;
+        } else {
+          std::string problem = "--format: no format is named '";
+          problem += optarg;
+          problem += "' (maxflow, dimacs)";
+          return usageError(problem.c_str());
+        }
         break;
       case BuildOption:
         options.build = chosenBuild(optarg);

@@ -8,6 +8,8 @@
 // The options.
 struct Options {
   enum class Trace { BySize, Always, Never };
+  // The program's own format, or the DIMACS maximum-flow format.
+  enum class Format { Maxflow, Dimacs };
 
   const char* file = nullptr;  // the network file, "-" for standard input; none: ask for it
   bool cut = false;
@@ -20,6 +22,7 @@ struct Options {
   bool strict = false;            // every warning about the input refuses it
   bool paths = false;             // a line for every augmentation, as it is made
   Trace trace = Trace::BySize;
+  Format format = Format::Maxflow;
   // The build of the vector kernels, for tests and benchmarks (not in the
   // usage text); none: the best this processor has.
   const Build* build = nullptr;

@@ -5,8 +5,10 @@
 #include "files/safe_write.hpp"
 #include "flow/augment.hpp"
 #include "flow/search.hpp"
+#include "network/dimacs_reader.hpp"
 #include "network/network.hpp"
 #include "network/prompt.hpp"
+#include "network/oddities.hpp"
 #include "network/reader.hpp"
 #include "processor/builds.hpp"
 #include "render/graphviz.hpp"
@@ -37,20 +39,40 @@ struct Run {
   TextOut* pathsOut = nullptr;
   // The run as the step-by-step page shows it, when it is asked for.
   std::optional<StepRecorder> steps;
+  // A file of the program's own format that was refused or warned of, and
+  // looks like a DIMACS file.
+  std::string dimacsNote;
 };
 
-std::optional<std::string> loadUnlessWritten(const Run& run, int fd, std::string_view fileName) {
+// The note for a file of the program's own format that looks like DIMACS.
+std::string dimacsNoteFor(std::string_view fileName) {
+  return std::string(fileName) +
+         ": note: this looks like a DIMACS file: read it with --format=dimacs";
+}
+
+std::optional<std::string> loadUnlessWritten(Run& run, int fd, std::string_view fileName) {
   for (const char* file : run.filesToWrite) {
     if (namesOpenFile(file, fd)) {
       return std::string("maxflow: ") + file + ": is the network file";
     }
   }
-  return loadNetwork(fd, fileName);
+  if (run.options.format == Options::Format::Dimacs) {
+    return loadDimacsNetwork(fd, fileName);
+  }
+  std::optional<std::string> refusal = loadNetwork(fd, fileName);
+  if ((refusal || !lastLoadWarnings().empty()) && looksLikeDimacs(fd)) {
+    if (refusal) {
+      *refusal += "\n" + dimacsNoteFor(fileName);
+    } else {
+      run.dimacsNote = dimacsNoteFor(fileName);
+    }
+  }
+  return refusal;
 }
 
 // The network the options name, opened without a prompt ("-" is standard
 // input), or the one the dialogue asks for.
-bool loadTheNetwork(const Run& run) {
+bool loadTheNetwork(Run& run) {
   const NetworkLoader load = [&run](int fd, std::string_view fileName) {
     return loadUnlessWritten(run, fd, fileName);
   };
@@ -71,10 +93,14 @@ bool loadTheNetwork(const Run& run) {
 
 // Says what the input held that reads otherwise than it looks; in strict
 // mode that refuses it.
-bool acceptWarnings(bool strict) {
+bool acceptWarnings(const Run& run) {
+  const bool strict = run.options.strict;
   const auto& warnings = lastLoadWarnings();
   for (const ReadWarning& warning : warnings) {
     writeProblem(warning.place, (strict ? "" : "warning: ") + warning.text);
+  }
+  if (!run.dimacsNote.empty()) {
+    writeErrorLine(run.dimacsNote);
   }
   return !strict || warnings.empty();
 }
@@ -200,7 +226,7 @@ int runMaxflow(const Options& options) {
       run.filesToWrite.push_back(file);
     }
   }
-  if (!loadTheNetwork(run) || !acceptWarnings(options.strict)) {
+  if (!loadTheNetwork(run) || !acceptWarnings(run)) {
     return 1;
   }
   traceOn = traceSwitch(options);

@@ -60,7 +60,7 @@ void settle() {
 std::int32_t residualOfSettled(std::int32_t a, std::int32_t b) {
   const std::int32_t c = capacity[a][b];
   const std::int32_t f = flowPushed ? flow[a][b] : 0;
-  return c > 0 ? c - f : -f;
+  return std::max(c, 0) - f;
 }
 
 // Asks the system for large pages for the tables; where it has none the

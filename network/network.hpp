@@ -49,7 +49,10 @@ struct alignas(LargePage) NetworkTables {
 };
 extern NetworkTables networkTables;
 
-// Antisymmetric like flow. Row is the tail, column the head.
+// Row is the tail, column the head. A pair with one edge a -> b of
+// capacity c holds c at capacity[a][b] and -c at capacity[b][a]; a pair of
+// opposite edges (a network read from DIMACS) holds both capacities,
+// positive.
 inline constexpr auto& capacity = networkTables.capacity;
 
 // The flow table, with any flow held elsewhere written into it first.
@@ -66,10 +69,17 @@ void pushFlow(std::int32_t a, std::int32_t b, std::int32_t amount);
 using FlowSettler = void (*)();
 void holdFlowElsewhere(FlowSettler settle);
 
-// What a push from a to b can carry: capacity[a][b] - flow[a][b] on a
-// forward edge (positive capacity), else -flow[a][b], the flow from b to a
+// What a push from a to b can carry: max(capacity[a][b], 0) - flow[a][b],
+// what is left of an edge from a to b (if any) and the net flow from b to a
 // that it would cancel. Never negative.
 std::int32_t residualCapacity(std::int32_t a, std::int32_t b);
+
+// The flow on the edge from a to b, which has a positive capacity: the net
+// flow from a to b, and 0 on the edge of a pair of opposite edges that the
+// net flow runs against.
+inline std::int32_t edgeFlow(const FlowTable& flow, std::int32_t a, std::int32_t b) {
+  return flow[a][b] > 0 ? flow[a][b] : 0;
+}
 
 // What is derived from the loaded network and made only when it is needed.
 // Each is current for at most one network: loading another makes all of
@@ -124,6 +134,24 @@ inline void storeEdge(std::int32_t tail, std::int32_t head, std::int32_t amount)
   }
   capacity[tail][head] = amount;
   capacity[head][tail] = -amount;
+}
+
+// Adds the arc tail -> head of a DIMACS file, of a positive capacity
+// `amount`, to two different vertices: as the only edge of its pair (stored
+// as storeEdge stores it), beside the opposite edge (both capacities kept),
+// or to the edge from tail to head that an earlier arc made, whose capacity
+// it adds to (which the caller has checked stays within 32 bits).
+inline void storeArc(std::int32_t tail, std::int32_t head, std::int32_t amount) {
+  std::int32_t& forward = capacity[tail][head];
+  std::int32_t& backward = capacity[head][tail];
+  if (forward > 0) {
+    forward += amount;
+    backward = backward < 0 ? -forward : backward;
+  } else if (backward > 0) {
+    forward = amount;
+  } else {
+    storeEdge(tail, head, amount);
+  }
 }
 
 // Every pair of different vertices joined by an edge, once, in the order

@@ -54,10 +54,27 @@ class ReplacementScan final : public RecordStore {
   std::unordered_map<std::size_t, RecordPlace> placeOf_;
 };
 
-// 4593648 as 4,593,648; never negative here.
+std::string counted(std::int64_t count, const char* one, const char* many) {
+  return withSeparators(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<ReadWarning> warningsOfLastLoad;
+
+}  // namespace
+
+const std::vector<ReadWarning>& lastLoadWarnings() { return warningsOfLastLoad; }
+
+void keepLoadWarnings(std::vector<ReadWarning> warnings) {
+  warningsOfLastLoad = std::move(warnings);
+}
+
 std::string withSeparators(std::int64_t number) {
-  const std::string digits = std::to_string(number);
-  std::string grouped;
+  const std::string digits = std::to_string(number < 0 ? -number : number);
+  std::string grouped = number < 0 ? "-" : "";
   for (std::size_t i = 0; i < digits.size(); ++i) {
     if (i != 0 && (digits.size() - i) % 3 == 0) {
       grouped += ',';
@@ -66,12 +83,6 @@ std::string withSeparators(std::int64_t number) {
   }
   return grouped;
 }
-
-std::string counted(std::int64_t count, const char* one, const char* many) {
-  return withSeparators(count) + " " + (count == 1 ? one : many);
-}
-
-}  // namespace
 
 std::vector<ReadWarning> Oddities::warnings(std::string_view name) const {
   std::vector<const Sighting*> order;
@@ -140,6 +151,23 @@ std::string trailingText(std::int64_t tokens, std::int32_t records) {
   return counted(tokens, "token", "tokens") + " after the last of the " +
          counted(std::max(records, 0), "edge record", "edge records") + " that the header counts " +
          (tokens == 1 ? "is" : "are") + " ignored";
+}
+
+std::string parallelArcText(std::int32_t arc, const EdgeRecord& edge) {
+  return "arc " + std::to_string(arc) + " (" + std::to_string(edge.tail) + " -> " +
+         std::to_string(edge.head) +
+         ") runs beside an earlier arc from the same tail to the same head: their capacities "
+         "are summed";
+}
+
+std::string loopArcText(std::int32_t arc, std::int32_t node) {
+  return "arc " + std::to_string(arc) + " runs from node " + std::to_string(node) +
+         " to itself and is dropped";
+}
+
+std::string arcCountText(std::int64_t listed, std::int64_t found) {
+  return "the problem line counts " + counted(listed, "arc", "arcs") + ", but the file has " +
+         withSeparators(found);
 }
 
 void RecordWatch::startNetwork(const NetworkHeader& header) {

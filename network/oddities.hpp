@@ -27,6 +27,10 @@ struct ReadWarning {
   std::string text;
 };
 
+// The warnings of the last load that was accepted, which a loader keeps.
+const std::vector<ReadWarning>& lastLoadWarnings();
+void keepLoadWarnings(std::vector<ReadWarning> warnings);
+
 // The kinds, in the order their warnings are given when two start on the
 // same line.
 enum class Oddity {
@@ -37,6 +41,9 @@ enum class Oddity {
   SelfLoop,
   ReplacedRecord,
   TrailingText,
+  ParallelArc,
+  LoopArc,
+  ArcCount,
   Count
 };
 
@@ -81,6 +88,15 @@ std::string selfLoopText(std::int32_t record, std::int32_t vertex);
 std::string replacementText(std::int32_t record, const EdgeRecord& edge,
                             std::optional<RecordPlace> earlier);
 std::string trailingText(std::int64_t tokens, std::int32_t records);
+// Of a DIMACS file: an arc beside an earlier one from the same tail to the
+// same head, an arc to its own tail, and a count of arcs that the problem
+// line has otherwise.
+std::string parallelArcText(std::int32_t arc, const EdgeRecord& edge);
+std::string loopArcText(std::int32_t arc, std::int32_t node);
+std::string arcCountText(std::int64_t listed, std::int64_t found);
+
+// 4593648 as 4,593,648.
+std::string withSeparators(std::int64_t number);
 
 // The records on their way to the store of a load, watched: a record from a
 // vertex to itself is told as it comes, and so is a record that replaces an

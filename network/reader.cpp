@@ -28,8 +28,6 @@ constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
 // -2147483648 has no mirror in 32 bits.
 constexpr std::int32_t LowestCapacity = -Int32Max;
 
-std::vector<ReadWarning> warnings;
-
 // A network file from its first byte to its last record: two free lines,
 // the header, the records, and nothing after them but what is counted.
 class Reader {
@@ -156,10 +154,8 @@ void readAgain(int fd, std::string_view fileName, RecordStore& store) {
 
 }  // namespace
 
-const std::vector<ReadWarning>& lastLoadWarnings() { return warnings; }
-
 std::optional<std::string> loadNetwork(int fd, std::string_view fileName) {
-  warnings.clear();
+  keepLoadWarnings({});
   Oddities seen;
   TableStore tables;
   RecordWatch watch(tables, seen, !canReadAgain(fd));
@@ -174,7 +170,7 @@ std::optional<std::string> loadNetwork(int fd, std::string_view fileName) {
   }
   watch.noteReplacedRecords(joinedPairCount(),
                             [fd, fileName](RecordStore& store) { readAgain(fd, fileName, store); });
-  warnings = seen.warnings(fileName);
+  keepLoadWarnings(seen.warnings(fileName));
   return std::nullopt;
 }
 

@@ -16,9 +16,6 @@
 // loaded.
 std::optional<std::string> loadNetwork(int fd, std::string_view fileName);
 
-// The warnings of the last load that was accepted.
-const std::vector<ReadWarning>& lastLoadWarnings();
-
 // Opens a network file for reading; a directory counts as a file that cannot
 // be opened. Returns the descriptor, or -1 with errno saying why (EISDIR
 // for a directory).

@@ -38,7 +38,7 @@ void writeMinimumCut(TextOut& out, const std::int32_t* intree) {
 void writeEdgeFlows(TextOut& out, const FlowTable& flow) {
   out << "\nEdge flows (tail head capacity flow):\n";
   forEachEdge([&](std::int32_t a, std::int32_t b) {
-    out << a << " " << b << " " << capacity[a][b] << " " << flow[a][b] << "\n";
+    out << a << " " << b << " " << capacity[a][b] << " " << edgeFlow(flow, a, b) << "\n";
   });
 }
 
@@ -75,8 +75,9 @@ void writeFlowPicture(TextOut& out, const std::int32_t* intree, const FlowTable&
         << "];\n";
   }
   forEachEdge([&](std::int32_t a, std::int32_t b) {
-    out << "  " << a << " -> " << b << " [label=\"" << flow[a][b] << "/" << capacity[a][b] << "\", "
-        << edgeStyle(flow[a][b], capacity[a][b]);
+    const std::int32_t f = edgeFlow(flow, a, b);
+    out << "  " << a << " -> " << b << " [label=\"" << f << "/" << capacity[a][b] << "\", "
+        << edgeStyle(f, capacity[a][b]);
     if (isCutEdge(intree, a, b)) {
       out << ", color=red, fontcolor=red";
     }
@@ -143,7 +144,7 @@ void writeJson(TextOut& out, const JsonReport& report) {
     const char* separator = "";
     forEachEdge([&](std::int32_t a, std::int32_t b) {
       out << separator << "[" << a << ", " << b << ", " << capacity[a][b] << ", "
-          << (*report.flow)[a][b] << "]";
+          << edgeFlow(*report.flow, a, b) << "]";
       separator = ",\n";
     });
     out << "]";

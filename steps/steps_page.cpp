@@ -235,7 +235,7 @@ void writeNetwork(TextOut& out, const std::vector<Edge>& edges, const std::vecto
          "<path d=\"M0 0 L10 5 L0 10 z\"/></marker></defs>\n";
   for (std::size_t e = 0; e < edges.size(); ++e) {
     const Edge& edge = edges[e];
-    const std::int32_t f = flow[edge.tail][edge.head];
+    const std::int32_t f = edgeFlow(flow, edge.tail, edge.head);
     std::string classes = "edge";
     classes += f == edge.capacity ? " saturated" : (f == 0 ? " unused" : "");
     if (isCutEdge(sourceSide, edge.tail, edge.head)) {

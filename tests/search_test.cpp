@@ -111,7 +111,7 @@ struct SearchState {
   bool operator==(const SearchState&) const = default;
 };
 
-SearchState stateAfter(WidestPathSearch search) {
+SearchState stateAfter(const WidestPathSearch& search) {
   const int found = search(source, sink);
   const auto n = static_cast<std::size_t>(vertexCount) + 1;
   return {found, {val, val + n}, {dad, dad + n}, {intree, intree + n}};
@@ -119,7 +119,7 @@ SearchState stateAfter(WidestPathSearch search) {
 
 // Both searches, run on the same tables before every augmentation, leave
 // the same arrays and choose the same path.
-void expectSameSearches(WidestPathSearch fastSearch = findWidestPathInTable) {
+void expectSameSearches(const WidestPathSearch& fastSearch = findWidestPathInTable) {
   for (int step = 0;; ++step) {
     const SearchState plain = stateAfter(findWidestPathTraced);
     const SearchState fast = stateAfter(fastSearch);
@@ -148,7 +148,7 @@ class SearchDifferential : public testing::TestWithParam<Build> {
 };
 
 // Random small networks rich in ties, then generated large ones.
-void expectSameSearchesOnSmallNetworks(WidestPathSearch fastSearch) {
+void expectSameSearchesOnSmallNetworks(const WidestPathSearch& fastSearch) {
   for (std::uint64_t seed = 1; seed <= 3000; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     loadValid(randomSmallNetwork(seed, seed % 3 == 0 ? 40 : 10));
@@ -159,7 +159,7 @@ void expectSameSearchesOnSmallNetworks(WidestPathSearch fastSearch) {
   }
 }
 
-void expectSameSearchesOnGeneratedNetworks(WidestPathSearch fastSearch) {
+void expectSameSearchesOnGeneratedNetworks(const WidestPathSearch& fastSearch) {
   const std::vector<NetworkRecipe> recipes = {
       {NetworkShape::Dense, 120, 0, 0, 1, 3, 11},
       {NetworkShape::Dense, 97, 0, 0, -2, 4, 12},

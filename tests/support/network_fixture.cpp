@@ -17,7 +17,7 @@ FlowResult solveUntraced() {
   return augmentUntilMaximal();
 }
 
-std::vector<Augmentation> recordAugmentations(WidestPathSearch search) {
+std::vector<Augmentation> recordAugmentations(const WidestPathSearch& search) {
   traceOn = 0;
   std::vector<Augmentation> seen;
   while (search(source, sink) != 0) {

@@ -22,4 +22,4 @@ struct Augmentation {
 };
 
 // Runs the loop with the given search and records every augmentation.
-std::vector<Augmentation> recordAugmentations(WidestPathSearch search);
+std::vector<Augmentation> recordAugmentations(const WidestPathSearch& search);

@@ -1,0 +1,368 @@
+// The DIMACS maximum-flow format: its lines, their refusals and warnings,
+// and the quick path of its arc lines.
+#include "network/dimacs_reader.hpp"
+
+#include "network/chunk_scanner.hpp"
+#include "network/network.hpp"
+#include "network/number_scan.hpp"
+#include "network/oddities.hpp"
+#include "network/quote.hpp"
+#include "network/token_reader.hpp"
+#include "network/white_space.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
+
+// Old DOS files end with this byte.
+constexpr int EndOfDosFile = 0x1A;
+
+bool isBlank(int c) { return c == ' ' || c == '\t'; }
+
+// The digits of a number from 1 to 999 written plainly.
+std::ptrdiff_t digitsOf(std::uint32_t number) { return 1 + (number > 9) + (number > 99); }
+
+class DimacsReader {
+ public:
+  DimacsReader(int fd, std::string_view fileName, Oddities& seen)
+      : in_(fd), name_(fileName), seen_(seen) {}
+
+  // Reads the whole network into the tables; throws a Refusal.
+  void readNetwork();
+
+ private:
+  [[noreturn]] void refuse(std::int64_t atLine, const std::string& problem) const {
+    throw Refusal{std::string(name_) + ":" + std::to_string(atLine) + ": " + problem};
+  }
+  [[noreturn]] void refuseHere(const std::string& problem) { refuse(in_.line(), problem); }
+
+  void skipBlanks();
+  void skipLine();
+  std::string word(std::size_t limit);
+  std::int64_t readField(const std::string& what, std::int64_t low, std::int64_t high);
+  void endLine(const char* after);
+
+  void readProblem();
+  void readNode();
+  void readArc();
+  void readArcsQuickly();
+  void addArc(const EdgeRecord& arc, std::int64_t line);
+  void checkEnd();
+
+  ChunkScanner in_;
+  std::string_view name_;
+  Oddities& seen_;
+
+  bool haveProblem_ = false;
+  std::int32_t nodes_ = 0;
+  std::int64_t arcsCounted_ = 0;
+  std::int64_t problemLine_ = 0;
+  std::int32_t source_ = 0;
+  std::int32_t sink_ = 0;
+  std::int32_t arcs_ = 0;  // read so far
+};
+
+void DimacsReader::skipBlanks() {
+  while (isBlank(in_.peek())) {
+    in_.advance();
+  }
+}
+
+void DimacsReader::skipLine() {
+  for (int c = in_.peek(); c >= 0; c = in_.peek()) {
+    in_.advance();
+    if (c == '\n') {
+      return;
+    }
+  }
+}
+
+// The next field of the line, after blanks: at most `limit` bytes of it,
+// the rest skipped. Empty at the end of the line.
+std::string DimacsReader::word(std::size_t limit) {
+  skipBlanks();
+  std::string text;
+  for (int c = in_.peek(); c >= 0 && !isSpace(c); c = in_.peek()) {
+    if (text.size() < limit) {
+      text += static_cast<char>(c);
+    }
+    in_.advance();
+  }
+  return text;
+}
+
+// A decimal field from low to high.
+std::int64_t DimacsReader::readField(const std::string& what, std::int64_t low,
+                                     std::int64_t high) {
+  const std::string text = word(QuoteLimit + 1);
+  if (text.empty()) {
+    refuseHere("expected " + what + ", found the end of the line");
+  }
+  const std::size_t digitsFrom = text[0] == '-' || text[0] == '+' ? 1 : 0;
+  std::int64_t magnitude = 0;
+  bool digits = digitsFrom < text.size();
+  for (std::size_t i = digitsFrom; i < text.size() && digits; ++i) {
+    digits = text[i] >= '0' && text[i] <= '9';
+    magnitude = std::min<std::int64_t>(magnitude * 10 + (text[i] - '0'), Int32Max + 2);
+  }
+  if (!digits) {
+    refuseHere("expected " + what + ", a decimal number, found " + quoted(text));
+  }
+  const std::int64_t value = text[0] == '-' ? -magnitude : magnitude;
+  if (value < low || value > high) {
+    refuseHere("expected " + what + " (from " + std::to_string(low) + " to " +
+               std::to_string(high) + "), found " + quoted(text));
+  }
+  return value;
+}
+
+// The line ends after its fields: blanks, then the line feed or the end of
+// the file.
+void DimacsReader::endLine(const char* after) {
+  skipBlanks();
+  const int c = in_.peek();
+  if (c >= 0 && c != '\n') {
+    refuseHere(std::string("expected the end of the line after ") + after + ", found " +
+               quoted(in_.restOfToken(QuoteLimit)));
+  }
+  in_.advance();
+}
+
+void DimacsReader::readProblem() {
+  if (haveProblem_) {
+    refuseHere("a second problem line; a file holds one");
+  }
+  const std::string problem = word(QuoteLimit);
+  if (problem != "max") {
+    refuseHere("the problem line is for " + quoted(problem) +
+               ", not \"max\": this program reads maximum-flow problems only");
+  }
+  const std::int64_t nodes = readField("the node count", 1, Int32Max);
+  if (nodes > MaxVertexCount) {
+    refuseHere("the network has " + withSeparators(nodes) + " nodes; this program holds at most " +
+               std::to_string(MaxVertexCount));
+  }
+  problemLine_ = in_.line();
+  arcsCounted_ = readField("the arc count", 0, Int32Max);
+  endLine("the arc count");
+  haveProblem_ = true;
+  nodes_ = static_cast<std::int32_t>(nodes);
+  vertexCount = nodes_;
+  clearTables(nodes_);
+}
+
+void DimacsReader::readNode() {
+  if (!haveProblem_) {
+    refuseHere("a node line before the problem line \"p max NODES ARCS\"");
+  }
+  if (arcs_ > 0) {
+    refuseHere("a node line after the arcs; the source and sink lines come before them");
+  }
+  const auto id = static_cast<std::int32_t>(readField("the node", 1, nodes_));
+  const std::string kind = word(QuoteLimit);
+  if (kind != "s" && kind != "t") {
+    refuseHere("expected s (the source) or t (the sink) after the node, found " +
+               (kind.empty() ? std::string("the end of the line") : quoted(kind)));
+  }
+  std::int32_t& end = kind == "s" ? source_ : sink_;
+  if (end != 0) {
+    refuseHere(std::string("a second ") + (kind == "s" ? "source" : "sink") + " line");
+  }
+  end = id;
+  endLine(kind == "s" ? "the source" : "the sink");
+  if (source_ != 0 && source_ == sink_) {
+    refuseHere("node " + std::to_string(id) + " is both the source and the sink");
+  }
+}
+
+// An arc once its line is read: dropped when it runs to its own tail, its
+// capacity added when it runs beside an earlier arc, with a warning each.
+void DimacsReader::addArc(const EdgeRecord& arc, std::int64_t line) {
+  if (arc.tail == arc.head) {
+    if (seen_.sight(Oddity::LoopArc)) {
+      seen_.describe(Oddity::LoopArc, line, loopArcText(arcs_, arc.tail));
+    }
+    return;
+  }
+  if (arc.amount == 0) {
+    return;
+  }
+  const std::int32_t earlier = capacity[arc.tail][arc.head];
+  if (earlier > 0) {
+    if (earlier > Int32Max - arc.amount) {
+      refuse(line, "the arcs from " + std::to_string(arc.tail) + " to " +
+                       std::to_string(arc.head) + " carry more than " + std::to_string(Int32Max) +
+                       " together");
+    }
+    if (seen_.sight(Oddity::ParallelArc)) {
+      seen_.describe(Oddity::ParallelArc, line, parallelArcText(arcs_, arc));
+    }
+  }
+  storeArc(arc.tail, arc.head, arc.amount);
+}
+
+void DimacsReader::readArc() {
+  if (!haveProblem_) {
+    refuseHere("an arc before the problem line \"p max NODES ARCS\"");
+  }
+  if (source_ == 0 || sink_ == 0) {
+    refuseHere(std::string("an arc before the ") +
+               (source_ == 0 && sink_ == 0 ? "source and sink lines (\"n ID s\", \"n ID t\")"
+                : source_ == 0             ? "source line (\"n ID s\")"
+                                           : "sink line (\"n ID t\")"));
+  }
+  ++arcs_;
+  const std::string number = std::to_string(arcs_);
+  EdgeRecord arc{};
+  arc.tail = static_cast<std::int32_t>(readField("the tail of arc " + number, 1, nodes_));
+  arc.head = static_cast<std::int32_t>(readField("the head of arc " + number, 1, nodes_));
+  arc.amount =
+      static_cast<std::int32_t>(readField("the capacity of arc " + number, 0, Int32Max));
+  const std::int64_t line = in_.line();
+  endLine("the capacity");
+  addArc(arc, line);
+}
+
+// The arc lines of the common form, found through the token index: "a",
+// a tail and a head of at most three digits from 1 to the node count that
+// differ, and a capacity of plain decimal digits other than 0, each field
+// after one blank, the line ending right after the capacity, and the arc
+// the first from its tail to its head. Stops at anything else, which
+// readArc reads.
+void DimacsReader::readArcsQuickly() {
+  if (in_.insideToken()) {
+    return;
+  }
+  const auto starts = in_.tokenStartsAhead();
+  const char* chunk = ChunkScanner::chunk();
+  const char* at = in_.position();
+  std::size_t t = 0;
+  while (t + 4 < starts.size()) {
+    const char* label = chunk + starts[t];
+    const char* tail = chunk + starts[t + 1];
+    const char* head = chunk + starts[t + 2];
+    const char* amount = chunk + starts[t + 3];
+    std::uint32_t from = 0;
+    std::uint32_t to = 0;
+    std::uint64_t magnitude = 0;
+    const char* after = amount;
+    if (label != at || label[0] != 'a' || tail != label + 2 || !isBlank(label[1]) ||
+        !parseShortDecimal(tail, from) || !parseShortDecimal(head, to) ||
+        !parsePlainDecimal(after, magnitude) || *after != '\n' || magnitude > Int32Max ||
+        from - 1 >= static_cast<std::uint32_t>(nodes_) ||
+        to - 1 >= static_cast<std::uint32_t>(nodes_) || from == to) {
+      break;
+    }
+    if (head != tail + digitsOf(from) + 1 || !isBlank(head[-1]) ||
+        amount != head + digitsOf(to) + 1 || !isBlank(amount[-1]) || capacity[from][to] > 0) {
+      break;
+    }
+    storeArc(static_cast<std::int32_t>(from), static_cast<std::int32_t>(to),
+             static_cast<std::int32_t>(magnitude));
+    ++arcs_;
+    at = after + 1;
+    t += 4;
+  }
+  in_.moveTo(at, t);
+}
+
+void DimacsReader::checkEnd() {
+  if (!haveProblem_) {
+    refuse(in_.lastLine(), "no problem line \"p max NODES ARCS\": this is not a DIMACS "
+                           "maximum-flow file");
+  }
+  if (source_ == 0 || sink_ == 0) {
+    refuse(in_.lastLine(), std::string("no ") +
+                               (source_ == 0 && sink_ == 0 ? "source or sink line"
+                                : source_ == 0             ? "source line (\"n ID s\")"
+                                                           : "sink line (\"n ID t\")"));
+  }
+  if (arcs_ != arcsCounted_) {
+    seen_.sight(Oddity::ArcCount);
+    seen_.describe(Oddity::ArcCount, problemLine_, arcCountText(arcsCounted_, arcs_));
+  }
+  source = source_;
+  sink = sink_;
+  edgeCount = arcs_;
+}
+
+void DimacsReader::readNetwork() {
+  for (int c = in_.peek(); c >= 0; c = in_.peek()) {
+    if (c == 'a' && source_ != 0 && sink_ != 0) {
+      readArcsQuickly();
+      c = in_.peek();
+      if (c < 0) {
+        break;
+      }
+    }
+    if (c == EndOfDosFile) {
+      in_.advance();
+      if (in_.peek() < 0) {
+        break;
+      }
+      refuseHere("unexpected byte \\x1A (Ctrl-Z), which may only end the file");
+    }
+    const std::string type = word(QuoteLimit + 1);
+    if (type.empty() || type == "c") {
+      skipLine();
+    } else if (type == "p") {
+      readProblem();
+    } else if (type == "n") {
+      readNode();
+    } else if (type == "a") {
+      readArc();
+    } else {
+      refuseHere("unknown line type " + quoted(type) +
+                 ": a line is a comment (c), the problem (p), a node (n) or an arc (a)");
+    }
+  }
+  checkEnd();
+}
+
+}  // namespace
+
+std::optional<std::string> loadDimacsNetwork(int fd, std::string_view fileName) {
+  keepLoadWarnings({});
+  Oddities seen;
+  DimacsReader reader(fd, fileName, seen);
+  try {
+    reader.readNetwork();
+  } catch (const Refusal& refusal) {
+    return refusal.message;
+  } catch (const UnreadableFile& failure) {
+    return std::string(fileName) + ": cannot read the file: " + std::strerror(failure.error);
+  }
+  keepLoadWarnings(seen.warnings(fileName));
+  return std::nullopt;
+}
+
+bool looksLikeDimacs(int fd) {
+  char start[4096];
+  const ssize_t got = ::pread(fd, start, sizeof start, 0);
+  if (got <= 0) {
+    return false;
+  }
+  const std::string_view text(start, static_cast<std::size_t>(got));
+  for (std::size_t line = 0; line < text.size();) {
+    std::size_t first = text.find_first_not_of(" \t\r", line);
+    const std::size_t end = std::min(text.find('\n', line), text.size());
+    if (first < end && text[first] != 'c') {
+      const std::string_view rest = text.substr(first, end - first);
+      if (rest.size() < 2 || rest[0] != 'p' || !isBlank(rest[1])) {
+        return false;
+      }
+      const std::size_t problem = rest.find_first_not_of(" \t", 1);
+      return problem != std::string_view::npos && rest.substr(problem, 3) == "max" &&
+             (rest.size() == problem + 3 || isSpace(rest[problem + 3]));
+    }
+    line = end + 1;
+  }
+  return false;
+}

@@ -1,0 +1,22 @@
+// Reading a network in the DIMACS maximum-flow format into the tables.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Loads the DIMACS network from the open file `fd`, as loadNetwork loads a
+// file of the program's own format: the message that refuses it, naming
+// `fileName` and the line, or nothing when it was loaded (its warnings are
+// lastLoadWarnings()). Comment lines ("c ...") and empty lines may stand
+// anywhere; the first other line is "p max NODES ARCS", then "n ID s" and
+// "n ID t" in either order, then the arcs "a TAIL HEAD CAPACITY", every
+// field decimal. Opposite arcs keep their own capacities; parallel arcs are
+// summed, and arcs to their own tail dropped, with a warning.
+std::optional<std::string> loadDimacsNetwork(int fd, std::string_view fileName);
+
+// Whether the first line of the file `fd` that is neither a comment nor
+// empty is "p max ...": what a DIMACS file looks like. Reads the start of
+// the file by its offset, so a file that cannot be read so does not look
+// like one.
+bool looksLikeDimacs(int fd);
