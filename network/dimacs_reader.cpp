@@ -89,7 +89,7 @@ void DimacsReader::skipLine() {
 std::string DimacsReader::word(std::size_t limit) {
   skipBlanks();
   std::string text;
-  for (int c = in_.peek(); c >= 0 && !isSpace(c); c = in_.peek()) {
+  for (int c = in_.peek(); c >= 0 && !isSpace(c) && c != EndOfDosFile; c = in_.peek()) {
     if (text.size() < limit) {
       text += static_cast<char>(c);
     }
@@ -99,8 +99,7 @@ std::string DimacsReader::word(std::size_t limit) {
 }
 
 // A decimal field from low to high.
-std::int64_t DimacsReader::readField(const std::string& what, std::int64_t low,
-                                     std::int64_t high) {
+std::int64_t DimacsReader::readField(const std::string& what, std::int64_t low, std::int64_t high) {
   const std::string text = word(QuoteLimit + 1);
   if (text.empty()) {
     refuseHere("expected " + what + ", found the end of the line");
@@ -128,6 +127,9 @@ std::int64_t DimacsReader::readField(const std::string& what, std::int64_t low,
 void DimacsReader::endLine(const char* after) {
   skipBlanks();
   const int c = in_.peek();
+  if (c == EndOfDosFile) {
+    return;  // the reading of lines tells whether it ends the file
+  }
   if (c >= 0 && c != '\n') {
     refuseHere(std::string("expected the end of the line after ") + after + ", found " +
                quoted(in_.restOfToken(QuoteLimit)));
@@ -176,10 +178,10 @@ void DimacsReader::readNode() {
     refuseHere(std::string("a second ") + (kind == "s" ? "source" : "sink") + " line");
   }
   end = id;
-  endLine(kind == "s" ? "the source" : "the sink");
   if (source_ != 0 && source_ == sink_) {
     refuseHere("node " + std::to_string(id) + " is both the source and the sink");
   }
+  endLine(kind == "s" ? "the source" : "the sink");
 }
 
 // An arc once its line is read: dropped when it runs to its own tail, its
@@ -197,9 +199,8 @@ void DimacsReader::addArc(const EdgeRecord& arc, std::int64_t line) {
   const std::int32_t earlier = capacity[arc.tail][arc.head];
   if (earlier > 0) {
     if (earlier > Int32Max - arc.amount) {
-      refuse(line, "the arcs from " + std::to_string(arc.tail) + " to " +
-                       std::to_string(arc.head) + " carry more than " + std::to_string(Int32Max) +
-                       " together");
+      refuse(line, "the arcs from " + std::to_string(arc.tail) + " to " + std::to_string(arc.head) +
+                       " carry more than " + std::to_string(Int32Max) + " together");
     }
     if (seen_.sight(Oddity::ParallelArc)) {
       seen_.describe(Oddity::ParallelArc, line, parallelArcText(arcs_, arc));
@@ -223,8 +224,7 @@ void DimacsReader::readArc() {
   EdgeRecord arc{};
   arc.tail = static_cast<std::int32_t>(readField("the tail of arc " + number, 1, nodes_));
   arc.head = static_cast<std::int32_t>(readField("the head of arc " + number, 1, nodes_));
-  arc.amount =
-      static_cast<std::int32_t>(readField("the capacity of arc " + number, 0, Int32Max));
+  arc.amount = static_cast<std::int32_t>(readField("the capacity of arc " + number, 0, Int32Max));
   const std::int64_t line = in_.line();
   endLine("the capacity");
   addArc(arc, line);
@@ -275,14 +275,14 @@ void DimacsReader::readArcsQuickly() {
 
 void DimacsReader::checkEnd() {
   if (!haveProblem_) {
-    refuse(in_.lastLine(), "no problem line \"p max NODES ARCS\": this is not a DIMACS "
-                           "maximum-flow file");
+    refuse(in_.lastLine(),
+           "no problem line \"p max NODES ARCS\": this is not a DIMACS "
+           "maximum-flow file");
   }
   if (source_ == 0 || sink_ == 0) {
-    refuse(in_.lastLine(), std::string("no ") +
-                               (source_ == 0 && sink_ == 0 ? "source or sink line"
-                                : source_ == 0             ? "source line (\"n ID s\")"
-                                                           : "sink line (\"n ID t\")"));
+    refuse(in_.lastLine(), std::string("no ") + (source_ == 0 && sink_ == 0 ? "source or sink line"
+                                                 : source_ == 0 ? "source line (\"n ID s\")"
+                                                                : "sink line (\"n ID t\")"));
   }
   if (arcs_ != arcsCounted_) {
     seen_.sight(Oddity::ArcCount);

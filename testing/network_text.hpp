@@ -5,10 +5,25 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Loads a network from text through the program's reader (via an anonymous
 // file); returns the refusal, or nothing when loaded.
 std::optional<std::string> loadText(std::string_view text, std::string_view fileName = "net.txt");
+
+// The same through the DIMACS reader.
+std::optional<std::string> loadDimacsText(std::string_view text,
+                                          std::string_view fileName = "net.max");
+
+// A random DIMACS network of up to `maxNodes` nodes, rich in opposite and
+// parallel arcs, with its arcs as (tail, head, capacity) in input order.
+struct DimacsArc {
+  std::int32_t tail;
+  std::int32_t head;
+  std::int32_t capacity;
+};
+std::string randomDimacsNetwork(std::uint64_t seed, std::int32_t maxNodes,
+                                std::vector<DimacsArc>& arcs, std::int32_t& nodes);
 
 // Random small network text rich in ties, zero and negative capacities,
 // self-loops and replaced pairs.
