@@ -62,7 +62,8 @@ std::optional<std::string> loadUnlessWritten(Run& run, int fd, std::string_view 
   std::optional<std::string> refusal = loadNetwork(fd, fileName);
   if ((refusal || !lastLoadWarnings().empty()) && looksLikeDimacs(fd)) {
     if (refusal) {
-      *refusal += "\n" + dimacsNoteFor(fileName);
+      *refusal += '\n';
+      *refusal += dimacsNoteFor(fileName);
     } else {
       run.dimacsNote = dimacsNoteFor(fileName);
     }
