@@ -27,7 +27,7 @@ constexpr int EndOfDosFile = 0x1A;
 bool isBlank(int c) { return c == ' ' || c == '\t'; }
 
 // The digits of a number from 1 to 999 written plainly.
-std::ptrdiff_t digitsOf(std::uint32_t number) { return 1 + (number > 9) + (number > 99); }
+std::ptrdiff_t digitsOf(std::uint32_t number) { return number > 99 ? 3 : (number > 9 ? 2 : 1); }
 
 class DimacsReader {
  public:

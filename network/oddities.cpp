@@ -22,8 +22,8 @@ class ReplacementScan final : public RecordStore {
  public:
   explicit ReplacementScan(bool countAll) : countAll_(countAll) {}
 
-  void startNetwork(const NetworkHeader&) override {}
-  void storeRecords(std::span<const EdgeRecord>) override {}
+  void startNetwork(const NetworkHeader& /*header*/) override {}
+  void storeRecords(std::span<const EdgeRecord> /*records*/) override {}
   bool wantsPlaces() const override { return true; }
   // Before the first replacing record every pair is named once, so the
   // place kept for it is its last record.

@@ -17,7 +17,7 @@ void TableStore::storeRecords(std::span<const EdgeRecord> records) {
   }
 }
 
-bool TableStore::storeRecord(const EdgeRecord& edge, RecordPlace) {
+bool TableStore::storeRecord(const EdgeRecord& edge, RecordPlace /*place*/) {
   storeEdge(edge.tail, edge.head, edge.amount);
   return true;
 }

@@ -83,6 +83,7 @@ int spawn(const std::vector<std::string>& argv, int input, int outputEnd, int er
   if (error == 0) {
     std::vector<std::string> words = argv;
     std::vector<char*> pointers;
+    pointers.reserve(words.size() + 1);
     for (std::string& word : words) {
       pointers.push_back(word.data());
     }

@@ -266,7 +266,7 @@ TEST_F(ProgramTest, SignalWhileWritingLeavesNoTemporaryFile) {
 
 namespace {
 
-extern "C" void ignoreHangUp(int) {}
+extern "C" void ignoreHangUp(int /*signal*/) {}
 
 // In the program's own process: the temporary file goes through its states,
 // and the signals are handled again as before once it is gone, whether it
