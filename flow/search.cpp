@@ -2,7 +2,7 @@
 #include "flow/search.hpp"
 
 #include "flow/list_search.hpp"
-#include "flow/table_pass.hpp"
+#include "processor/builds.hpp"
 #include "trace/trace.hpp"
 
 namespace {
@@ -72,7 +72,9 @@ int findWidestPathInTable(std::int32_t start, std::int32_t target) {
   }
   const SquareTable& residual = currentResidual();
   resetSearch(start);
-  return growTree(start, target, [&residual](std::int32_t k) { return tablePass(k, residual[k]); });
+  const auto pass = buildInUse().tablePass;
+  return growTree(start, target,
+                  [&residual, pass](std::int32_t k) { return pass(k, residual[k]); });
 }
 
 int findWidestPath(std::int32_t start, std::int32_t target) {

@@ -1,9 +1,6 @@
 // The table search's pass for each instruction set.
-#include "flow/table_pass.hpp"
-
 #include "flow/search_state.hpp"
 #include "network/network.hpp"
-#include "processor/builds.hpp"
 #include "processor/kernels.hpp"
 
 #if MAXFLOW_X86_PATHS
@@ -195,7 +192,3 @@ __attribute__((target("avx512f"), aligned(64))) std::int32_t passAvx512(std::int
 #endif
 
 #endif
-
-std::int32_t tablePass(std::int32_t k, const std::int32_t* row) {
-  return buildInUse().tablePass(k, row);
-}

@@ -27,10 +27,11 @@ class ReplacementScan final : public RecordStore {
   bool wantsPlaces() const override { return true; }
   // Before the first replacing record every pair is named once, so the
   // place kept for it is its last record.
-  bool storeRecord(const EdgeRecord& record, RecordPlace place) override {
+  bool storeRecord(const EdgeRecord& record, std::int32_t number, const LineOf& line) override {
     if (record.tail == record.head) {
       return true;
     }
+    const RecordPlace place{number, line()};
     const auto [known, isNew] = placeOf_.try_emplace(pairIndex(record.tail, record.head), place);
     if (isNew) {
       return true;
@@ -175,12 +176,13 @@ void RecordWatch::startNetwork(const NetworkHeader& header) {
   into_.startNetwork(header);
 }
 
-bool RecordWatch::storeRecord(const EdgeRecord& edge, RecordPlace place) {
+bool RecordWatch::storeRecord(const EdgeRecord& edge, std::int32_t record, const LineOf& line) {
   if (edge.tail == edge.head) {
     if (seen_.sight(Oddity::SelfLoop)) {
-      seen_.describe(Oddity::SelfLoop, place.line, selfLoopText(place.record, edge.tail));
+      seen_.describe(Oddity::SelfLoop, line(), selfLoopText(record, edge.tail));
     }
   } else if (trackPlaces_) {
+    const RecordPlace place{record, line()};
     const auto [earlier, isNew] = lastRecordOf_.try_emplace(pairIndex(edge.tail, edge.head));
     if (!isNew) {
       noteReplacements(1, place, edge, earlier->second);
@@ -189,7 +191,7 @@ bool RecordWatch::storeRecord(const EdgeRecord& edge, RecordPlace place) {
   } else {
     zeroRecords_ += edge.amount == 0 ? 1 : 0;
   }
-  return into_.storeRecord(edge, place);
+  return into_.storeRecord(edge, record, line);
 }
 
 void RecordWatch::noteReplacements(std::int64_t count, RecordPlace first, const EdgeRecord& edge,

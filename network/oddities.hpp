@@ -111,7 +111,7 @@ class RecordWatch final : public RecordStore {
 
   void startNetwork(const NetworkHeader& header) override;
   void storeRecords(std::span<const EdgeRecord> records) override { into_.storeRecords(records); }
-  bool storeRecord(const EdgeRecord& edge, RecordPlace place) override;
+  bool storeRecord(const EdgeRecord& edge, std::int32_t record, const LineOf& line) override;
   bool wantsPlaces() const override { return trackPlaces_; }
 
   // After a load whose records joined `joinedPairs` pairs of vertices:

@@ -55,12 +55,15 @@ class Pending {
   Pending& operator=(const Pending&) = delete;
   ~Pending() { handOver(); }
 
-  void add(const EdgeRecord& edge) {
+  // The place of the next record, which keep() then counts in: a record
+  // is parsed where it waits.
+  EdgeRecord& next() {
     if (size_ == PendingLimit) {
       handOver();
     }
-    pending[size_++] = edge;
+    return pending[size_];
   }
+  void keep() { ++size_; }
   void addBatch() {
     if (size_ + 16 > PendingLimit) {
       handOver();
@@ -114,7 +117,7 @@ std::int32_t readRecordsQuickly(ChunkScanner& in, std::int32_t count, std::int32
       }
       oneByOne = 16;
     }
-    EdgeRecord edge{};
+    EdgeRecord& edge = records.next();
     const char* after = nullptr;
     if (starts[t + 1] - starts[t] > TokenLimit ||
         !parseVertexQuickly(chunk + starts[t + 1], count, edge.tail) ||
@@ -123,7 +126,7 @@ std::int32_t readRecordsQuickly(ChunkScanner& in, std::int32_t count, std::int32
         edge.tail == edge.head || edge.amount == 0) {
       break;
     }
-    records.add(edge);
+    records.keep();
     at = after;
     t += 4;
     ++done;

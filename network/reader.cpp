@@ -125,7 +125,7 @@ void Reader::readNetwork() {
     }
     if (record <= header.records) {
       const EdgeRecord edge = readRecord(header.vertexCount, record);
-      if (!store_.storeRecord(edge, {record, in_.line()})) {
+      if (!store_.storeRecord(edge, record, [this] { return in_.line(); })) {
         return;
       }
       ++record;

@@ -17,7 +17,8 @@ void TableStore::storeRecords(std::span<const EdgeRecord> records) {
   }
 }
 
-bool TableStore::storeRecord(const EdgeRecord& edge, RecordPlace /*place*/) {
+bool TableStore::storeRecord(const EdgeRecord& edge, std::int32_t /*record*/,
+                             const LineOf& /*line*/) {
   storeEdge(edge.tail, edge.head, edge.amount);
   return true;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 // What the head of a network file gives: the vertices, the records that
@@ -26,6 +27,8 @@ struct RecordPlace {
   std::int64_t line = 0;
 };
 
+using LineOf = std::function<std::int64_t()>;
+
 class RecordStore {
  public:
   virtual ~RecordStore() = default;
@@ -35,9 +38,11 @@ class RecordStore {
   // different vertices, of a capacity other than 0, in file order. Their
   // places are not counted.
   virtual void storeRecords(std::span<const EdgeRecord> records) = 0;
-  // A record that the careful path read, at its place. Returns false when
-  // the store needs no more records.
-  virtual bool storeRecord(const EdgeRecord& edge, RecordPlace place) = 0;
+  // Record number `record`, which the careful path read; `line` counts its
+  // line, which only a store that needs it asks for: counting lines reads
+  // the file up to the record. Returns false when the store needs no more
+  // records.
+  virtual bool storeRecord(const EdgeRecord& edge, std::int32_t record, const LineOf& line) = 0;
   // Whether every record must come with its place, through the careful
   // path.
   virtual bool wantsPlaces() const { return false; }
@@ -49,5 +54,5 @@ class TableStore final : public RecordStore {
  public:
   void startNetwork(const NetworkHeader& header) override;
   void storeRecords(std::span<const EdgeRecord> records) override;
-  bool storeRecord(const EdgeRecord& edge, RecordPlace place) override;
+  bool storeRecord(const EdgeRecord& edge, std::int32_t record, const LineOf& line) override;
 };

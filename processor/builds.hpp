@@ -15,7 +15,13 @@ struct Build {
   const char* name;
   const char* needs;    // the instruction sets, for messages
   bool (*supported)();  // whether this processor has them
-  // The table search's pass (flow/table_pass.hpp).
+  // The table search's pass (flow/table_pass.cpp): takes k into the tree,
+  // offers every vertex outside the tree the path through k (its residual
+  // capacities are `row`, the row of k in the residual table), capped by
+  // val[k], and returns the lowest-numbered vertex outside the tree with the
+  // largest positive val, or 0 when there is none. During the passes intree
+  // is not written: the vertices in the tree are marked in val instead (see
+  // takeIntoTree), so that a pass reads one array less.
   std::int32_t (*tablePass)(std::int32_t k, const std::int32_t* row);
   // The token index of a chunk (network/token_index.hpp).
   ChunkIndex (*indexTokens)(const char* bytes, std::size_t length, bool spaceBefore,
