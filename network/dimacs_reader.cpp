@@ -227,6 +227,7 @@ void DimacsReader::readArc() {
   arc.amount = static_cast<std::int32_t>(readField("the capacity of arc " + number, 0, Int32Max));
   const std::int64_t line = in_.line();
   endLine("the capacity");
+  keepInputArc({arc.tail, arc.head, arc.amount});
   addArc(arc, line);
 }
 
@@ -264,8 +265,10 @@ void DimacsReader::readArcsQuickly() {
         amount != head + digitsOf(to) + 1 || !isBlank(amount[-1]) || capacity[from][to] > 0) {
       break;
     }
-    storeArc(static_cast<std::int32_t>(from), static_cast<std::int32_t>(to),
-             static_cast<std::int32_t>(magnitude));
+    const Arc arc{static_cast<std::int32_t>(from), static_cast<std::int32_t>(to),
+                  static_cast<std::int32_t>(magnitude)};
+    keepInputArc(arc);
+    storeArc(arc.tail, arc.head, arc.capacity);
     ++arcs_;
     at = after + 1;
     t += 4;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <unordered_map>
+#include <vector>
 
 std::int32_t vertexCount = 0;
 std::int32_t edgeCount = 0;
@@ -13,6 +15,39 @@ std::int32_t source = 0;
 std::int32_t sink = 0;
 NetworkTables networkTables;
 bool pairListExact = true;
+
+namespace {
+
+std::vector<Arc> arcs;
+
+}  // namespace
+
+std::span<const Arc> inputArcs() { return arcs; }
+
+void keepInputArc(const Arc& arc) { arcs.push_back(arc); }
+
+void forEachEdgeFlow(
+    const FlowTable& flow,
+    const std::function<void(std::int32_t, std::int32_t, std::int32_t, std::int32_t)>& edge) {
+  if (arcs.empty()) {
+    forEachEdge(
+        [&](std::int32_t a, std::int32_t b) { edge(a, b, capacity[a][b], edgeFlow(flow, a, b)); });
+    return;
+  }
+  // What is left of each pair's net flow for its arcs still to come.
+  std::unordered_map<std::size_t, std::int32_t> left;
+  for (const Arc& arc : arcs) {
+    std::int32_t carried = 0;
+    if (arc.tail != arc.head && arc.capacity > 0) {
+      const auto pair =
+          static_cast<std::size_t>(arc.tail) * MatrixSize + static_cast<std::size_t>(arc.head);
+      const auto [it, isNew] = left.try_emplace(pair, edgeFlow(flow, arc.tail, arc.head));
+      carried = std::min(it->second, arc.capacity);
+      it->second -= carried;
+    }
+    edge(arc.tail, arc.head, arc.capacity, carried);
+  }
+}
 
 struct FlowTableOwner {
   static constexpr SquareTable& rows() { return networkTables.flow.flow; }
@@ -128,6 +163,7 @@ void clearTables(std::int32_t count) {
   dirtyExtent = std::max(dirtyExtent, count);
   pairListSize = 0;
   pairListExact = true;
+  arcs.clear();
   flowPushed = false;
   flowHolder = nullptr;
   ++generation;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -112,6 +113,27 @@ void forEachEdge(Edge edge) {
     }
   }
 }
+
+// An arc of a network read from DIMACS, as its file gives it.
+struct Arc {
+  std::int32_t tail;
+  std::int32_t head;
+  std::int32_t capacity;
+};
+
+// The arcs of the loaded network in input order: none for a network of the
+// program's own format, whose edges are its pairs. clearTables drops them.
+std::span<const Arc> inputArcs();
+void keepInputArc(const Arc& arc);
+
+// Calls edge(tail, head, capacity, flow) for every edge with its flow: the
+// arcs in input order when the network has them (the net flow of a pair
+// goes to its arcs in its direction, shared in input order, each filled up
+// to its capacity; the others carry 0), else every edge as forEachEdge has
+// them.
+void forEachEdgeFlow(
+    const FlowTable& flow,
+    const std::function<void(std::int32_t, std::int32_t, std::int32_t, std::int32_t)>& edge);
 
 // Two different vertices joined by an edge record, in either direction.
 struct JoinedPair {

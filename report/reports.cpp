@@ -37,8 +37,8 @@ void writeMinimumCut(TextOut& out, const std::int32_t* intree) {
 
 void writeEdgeFlows(TextOut& out, const FlowTable& flow) {
   out << "\nEdge flows (tail head capacity flow):\n";
-  forEachEdge([&](std::int32_t a, std::int32_t b) {
-    out << a << " " << b << " " << capacity[a][b] << " " << edgeFlow(flow, a, b) << "\n";
+  forEachEdgeFlow(flow, [&](std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t f) {
+    out << a << " " << b << " " << c << " " << f << "\n";
   });
 }
 
@@ -142,11 +142,11 @@ void writeJson(TextOut& out, const JsonReport& report) {
   if (report.flow != nullptr) {
     out << ",\n\"flows\": [";
     const char* separator = "";
-    forEachEdge([&](std::int32_t a, std::int32_t b) {
-      out << separator << "[" << a << ", " << b << ", " << capacity[a][b] << ", "
-          << edgeFlow(*report.flow, a, b) << "]";
-      separator = ",\n";
-    });
+    forEachEdgeFlow(*report.flow,
+                    [&](std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t f) {
+                      out << separator << "[" << a << ", " << b << ", " << c << ", " << f << "]";
+                      separator = ",\n";
+                    });
     out << "]";
   }
   out << "}\n";

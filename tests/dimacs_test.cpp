@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <queue>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ const std::string Opposite = Head + "a 1 2 5\na 2 3 4\na 3 2 3\na 3 4 4\na 1 3 3
 const std::string OppositeResult =
     "\nAfter 2 augmentations, the Max Flow result is: 7\n\nSource side of a minimum cut: 1 2 "
     "3\nCut edges (tail head capacity):\n2 4 3\n3 4 4\nCut capacity: 7\n\nEdge flows (tail "
-    "head capacity flow):\n1 2 5 4\n1 3 3 3\n2 3 4 1\n2 4 3 3\n3 2 3 0\n3 4 4 4\n";
+    "head capacity flow):\n1 2 5 4\n2 3 4 1\n3 2 3 0\n3 4 4 4\n1 3 3 3\n2 4 3 3\n";
 const std::string Reports = "--no-trace --cut --flows -F dimacs ";
 const std::string Refused = "-F dimacs ";
 
@@ -134,8 +135,20 @@ TEST_F(ProgramTest, SampleNetworkReadsTheSameInBothFormats) {
   const Outcome own = run("", "--cut --flows sample.txt");
   const Outcome dimacs = run("", "--cut --flows --format=dimacs sample.max");
   EXPECT_EQ(own.status, 0) << own.err;
-  EXPECT_EQ(dimacs.out, own.out);
   EXPECT_EQ(dimacs.err, "");
+  // The same lines; the arcs come in their input order, the edges by tail
+  // and head.
+  auto sortedLines = [](const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  };
+  EXPECT_EQ(sortedLines(dimacs.out), sortedLines(own.out));
+  EXPECT_NE(own.out.find("Cut capacity: 5\n"), std::string::npos);
 }
 
 // Edmonds-Karp over the arcs as given, opposite arcs apart and parallel
