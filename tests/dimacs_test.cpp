@@ -53,8 +53,10 @@ std::vector<DimacsCase> dimacsCases() {
        "c a network\r\n\r\np max 4 6\r\nc the ends\r\nn 4 t\r\nn 1 s\r\na 1 2 5\r\nc between "
        "arcs\r\na\t2  3 4\r\na 3 2 3\r\n\r\na 3 4 4\r\na 1 3 3\r\na 2 4 3\x1A",
        Reports, OppositeResult, "", 0},
-      {"ParallelArcsAreSummed", "p max 3 3\nn 1 s\nn 3 t\na 1 2 2\na 2 3 9\na 1 2 3\n",
-       "--no-trace -F dimacs ", "\nAfter 1 augmentations, the Max Flow result is: 5\n",
+      {"ParallelArcsAreSummedAndShareTheirFlowInOrder",
+       "p max 3 3\nn 1 s\nn 3 t\na 1 2 2\na 2 3 4\na 1 2 3\n", "--no-trace --flows -F dimacs ",
+       "\nAfter 1 augmentations, the Max Flow result is: 4\n\nEdge flows (tail head capacity "
+       "flow):\n1 2 2 2\n2 3 4 4\n1 2 3 2\n",
        "maxflow: net.max:6: warning: arc 3 (1 -> 2) runs beside an earlier arc from the same "
        "tail to the same head: their capacities are summed\n",
        0},
