@@ -31,6 +31,11 @@ constexpr const char* Usage =
     "      --png=FILE       or as PNG\n"
     "      --steps=PAGE     write a web page that shows the run augmentation by\n"
     "                       augmentation, and the minimum cut at its end\n"
+    "      --solution=FILE  write the flows in the DIMACS solution format to FILE;\n"
+    "                       with -, to standard output, and the result line to\n"
+    "                       standard error\n"
+    "      --check=FLOWS    instead of solving, say whether the flow in FLOWS (DIMACS\n"
+    "                       f lines, or the lines of --flows) is a maximum flow\n"
     "  -j, --json           write the result (and the cut and flows asked for) as one\n"
     "                       JSON document on standard output, and nothing else\n"
     "  -F, --format=FORMAT  read the network in FORMAT: maxflow (the default) or\n"
@@ -47,13 +52,16 @@ constexpr const char* Usage =
     "an earlier one, text after the last record...) is warned of on standard error.\n"
     "Exit status: 0 when the result was printed, 1 when the file could not be\n"
     "opened or was refused or the output or a file could not be written, 2 for a\n"
-    "wrong command line.\n";
+    "wrong command line; with --check, 0 for a maximum flow and 3 for a flow that\n"
+    "is wrong or not maximum.\n";
 
 // The options without a letter.
 constexpr int SvgOption = 256;
 constexpr int PngOption = 257;
 constexpr int StepsOption = 258;
 constexpr int BuildOption = 259;
+constexpr int SolutionOption = 260;
+constexpr int CheckOption = 261;
 
 constexpr option LongOptions[] = {
     {"cut", no_argument, nullptr, 'c'},
@@ -71,6 +79,8 @@ constexpr option LongOptions[] = {
     {"steps", required_argument, nullptr, StepsOption},
     {"build", required_argument, nullptr, BuildOption},
     {"format", required_argument, nullptr, 'F'},
+    {"solution", required_argument, nullptr, SolutionOption},
+    {"check", required_argument, nullptr, CheckOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -104,6 +114,29 @@ const Build* chosenBuild(std::string_view name) {
   return build;
 }
 
+// What --solution and --check cannot do with the other options, or nothing.
+const char* solutionConflict(const Options& options) {
+  for (const char* file : {options.solution, options.check}) {
+    if (file != nullptr && *file == '\0') {
+      return "--solution and --check need the name of a file";
+    }
+  }
+  if (solutionToStandardOutput(options) &&
+      (options.cut || options.flows || options.json || pictureToStandardOutput(options) ||
+       options.trace == Options::Trace::Always || options.file == nullptr)) {
+    return "--solution=- keeps standard output for the solution alone, so it needs FILE and "
+           "goes with none of --cut, --flows, --json, --dot=- and --trace";
+  }
+  if (options.check != nullptr &&
+      (options.cut || options.flows || options.paths || options.picture != nullptr ||
+       options.svg != nullptr || options.png != nullptr || options.steps != nullptr ||
+       options.solution != nullptr)) {
+    return "--check checks a flow instead of solving, so it goes with none of --cut, --flows, "
+           "--paths, --dot, --svg, --png, --steps and --solution";
+  }
+  return nullptr;
+}
+
 // What the options cannot do together, or nothing.
 const char* conflict(const Options& options) {
   const bool pictureOut = pictureToStandardOutput(options);
@@ -126,7 +159,7 @@ const char* conflict(const Options& options) {
   if ((pictureOut || options.json) && options.trace == Options::Trace::Always) {
     return "--json and --dot=- keep standard output for themselves, so they go without --trace";
   }
-  return nullptr;
+  return solutionConflict(options);
 }
 
 }  // namespace
@@ -175,6 +208,12 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
       case StepsOption:
         options.steps = optarg;
         break;
+      case SolutionOption:
+        options.solution = optarg;
+        break;
+      case CheckOption:
+        options.check = optarg;
+        break;
       case 'n':
         options.trace = Options::Trace::Never;
         break;
@@ -219,6 +258,10 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
     return usageError(problem);
   }
   return parsed;
+}
+
+bool solutionToStandardOutput(const Options& options) {
+  return options.solution != nullptr && std::string_view(options.solution) == "-";
 }
 
 bool pictureToStandardOutput(const Options& options) {

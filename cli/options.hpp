@@ -14,13 +14,15 @@ struct Options {
   const char* file = nullptr;  // the network file, "-" for standard input; none: ask for it
   bool cut = false;
   bool flows = false;
-  const char* picture = nullptr;  // where to write the Graphviz picture, "-" for standard output
-  const char* svg = nullptr;      // the picture rendered by Graphviz as SVG
-  const char* png = nullptr;      // and as PNG
-  const char* steps = nullptr;    // the step-by-step page
-  bool json = false;              // standard output holds one JSON document
-  bool strict = false;            // every warning about the input refuses it
-  bool paths = false;             // a line for every augmentation, as it is made
+  const char* picture = nullptr;   // where to write the Graphviz picture, "-" for standard output
+  const char* svg = nullptr;       // the picture rendered by Graphviz as SVG
+  const char* png = nullptr;       // and as PNG
+  const char* steps = nullptr;     // the step-by-step page
+  const char* solution = nullptr;  // the DIMACS solution, "-" for standard output
+  const char* check = nullptr;     // a flow to check instead of solving
+  bool json = false;               // standard output holds one JSON document
+  bool strict = false;             // every warning about the input refuses it
+  bool paths = false;              // a line for every augmentation, as it is made
   Trace trace = Trace::BySize;
   Format format = Format::Maxflow;
   // The build of the vector kernels, for tests and benchmarks (not in the
@@ -40,3 +42,6 @@ ParsedCommandLine parseCommandLine(int argc, char** argv);
 
 // Whether the picture goes to standard output instead of a file.
 bool pictureToStandardOutput(const Options& options);
+
+// Whether the DIMACS solution goes to standard output instead of a file.
+bool solutionToStandardOutput(const Options& options);

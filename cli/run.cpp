@@ -1,6 +1,8 @@
 // One run of the program: load, solve, write the result and the reports.
 #include "cli/run.hpp"
 
+#include "check/flow_check.hpp"
+
 #include "console/console.hpp"
 #include "files/safe_write.hpp"
 #include "flow/augment.hpp"
@@ -106,8 +108,15 @@ bool acceptWarnings(const Run& run) {
   return !strict || warnings.empty();
 }
 
+// The name of the network in the files the run writes.
+std::string networkName(const Options& options) {
+  const char* file = options.file;
+  return file == nullptr ? "the network" : std::string_view(file) == "-" ? "standard input" : file;
+}
+
 std::int32_t traceSwitch(const Options& options) {
-  if (options.json || pictureToStandardOutput(options)) {
+  if (options.json || pictureToStandardOutput(options) || solutionToStandardOutput(options) ||
+      options.check != nullptr) {
     return 0;
   }
   switch (options.trace) {
@@ -170,13 +179,13 @@ bool saveFile(const char* path, const std::function<void(TextOut&)>& write) {
 }
 
 bool saveStepsPage(Run& run, const char* path, std::int64_t totalFlow) {
-  const char* file = run.options.file;
-  const std::string name = file == nullptr                 ? "the network"
-                           : std::string_view(file) == "-" ? "standard input"
-                                                           : file;
   return saveFile(path, [&](TextOut& out) {
-    run.steps->writePage(out, name, intree, settledFlow(), totalFlow);
+    run.steps->writePage(out, networkName(run.options), intree, settledFlow(), totalFlow);
   });
+}
+
+void writeSolutionOf(TextOut& out, const Options& options, const FlowResult& result) {
+  writeSolution(out, networkName(options), result.augmentCount, result.totalFlow, settledFlow());
 }
 
 void writePicture(TextOut& out, std::int64_t totalFlow) {
@@ -201,14 +210,19 @@ bool saveRendering(const char* path, const char* format, std::int64_t totalFlow)
 }
 
 // The files asked for, each tried whatever became of the others.
-bool saveFiles(Run& run, std::int64_t totalFlow) {
+bool saveFiles(Run& run, const FlowResult& result) {
   const Options& options = run.options;
+  const std::int64_t totalFlow = result.totalFlow;
   bool saved = run.pictureFile == nullptr || saveFile(run.pictureFile, [totalFlow](TextOut& out) {
                  writePicture(out, totalFlow);
                });
   saved = (options.svg == nullptr || saveRendering(options.svg, "svg", totalFlow)) && saved;
   saved = (options.png == nullptr || saveRendering(options.png, "png", totalFlow)) && saved;
   saved = (options.steps == nullptr || saveStepsPage(run, options.steps, totalFlow)) && saved;
+  saved =
+      (options.solution == nullptr ||
+       saveFile(options.solution, [&](TextOut& out) { writeSolutionOf(out, options, result); })) &&
+      saved;
   return saved;
 }
 
@@ -222,7 +236,9 @@ int runMaxflow(const Options& options) {
   if (options.picture != nullptr && !pictureToStandardOutput(options)) {
     run.pictureFile = options.picture;
   }
-  for (const char* file : {run.pictureFile, options.svg, options.png, options.steps}) {
+  const char* solutionFile = solutionToStandardOutput(options) ? nullptr : options.solution;
+  for (const char* file :
+       {run.pictureFile, options.svg, options.png, options.steps, solutionFile}) {
     if (file != nullptr) {
       run.filesToWrite.push_back(file);
     }
@@ -231,7 +247,12 @@ int runMaxflow(const Options& options) {
     return 1;
   }
   traceOn = traceSwitch(options);
-  run.pathsOut = pictureToStandardOutput(options) ? &standardError : &standardOutput;
+  if (options.check != nullptr) {
+    return checkFlowFile(options.check, options.json);
+  }
+  const bool standardOutputTaken =
+      pictureToStandardOutput(options) || solutionToStandardOutput(options);
+  run.pathsOut = standardOutputTaken ? &standardError : &standardOutput;
   if (options.json && options.paths) {
     openJsonWithPaths(standardOutput);
   }
@@ -249,6 +270,11 @@ int runMaxflow(const Options& options) {
     writePicture(standardOutput, result.totalFlow);
     return 0;
   }
+  if (solutionToStandardOutput(options)) {
+    writeResult(standardError, result);
+    writeSolutionOf(standardOutput, options, result);
+    return saveFiles(run, result) ? 0 : 1;
+  }
   writeResult(standardOutput, result);
   if (options.cut) {
     writeMinimumCut(standardOutput, intree);
@@ -257,5 +283,5 @@ int runMaxflow(const Options& options) {
     writeEdgeFlows(standardOutput, settledFlow());
   }
   standardOutput.flush();
-  return saveFiles(run, result.totalFlow) ? 0 : 1;
+  return saveFiles(run, result) ? 0 : 1;
 }

@@ -86,6 +86,15 @@ void writeFlowPicture(TextOut& out, const std::int32_t* intree, const FlowTable&
   out << PictureLegend << "}\n";
 }
 
+void writeSolution(TextOut& out, std::string_view name, std::int32_t augmentCount,
+                   std::int64_t totalFlow, const FlowTable& flow) {
+  out << "c maxflow " MAXFLOW_VERSION ": widest-path augmentation\nc network: " << name
+      << "\nc augmentations: " << augmentCount << "\ns " << totalFlow << "\n";
+  forEachEdgeFlow(flow, [&out](std::int32_t a, std::int32_t b, std::int32_t, std::int32_t f) {
+    out << "f " << a << " " << b << " " << f << "\n";
+  });
+}
+
 // Every number is a JSON integer and every string a fixed key, so nothing
 // needs escaping; the arrays are written as they are walked, so that the
 // flows of a dense network take no memory of their own.

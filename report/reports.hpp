@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 // Reports on a solved network, made from capacity, from the settled flow
 // table and from the tree of the last search, which failed: `intree[v]` is
@@ -34,6 +35,13 @@ void writeEdgeFlows(TextOut& out, const FlowTable& flow);
 // labelled flow/capacity, the cut edges in red and the source side filled.
 void writeFlowPicture(TextOut& out, const std::int32_t* intree, const FlowTable& flow,
                       std::int64_t totalFlow);
+
+// The solution in the DIMACS format: c lines naming the program, the
+// network `name` and the augmentation count, s and the maximum flow, and
+// f TAIL HEAD FLOW for every arc in input order (for a network of the
+// program's own format, every edge by tail then head).
+void writeSolution(TextOut& out, std::string_view name, std::int32_t augmentCount,
+                   std::int64_t totalFlow, const FlowTable& flow);
 
 // What the JSON document of a run holds: the counts and the result, the cut
 // when `cut` is set, the flows when `flow` is given.

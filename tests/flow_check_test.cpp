@@ -1,0 +1,187 @@
+// Checking a flow with --check, and the solution that --solution writes,
+// through the real program.
+#include "tests/support/case_name.hpp"
+#include "tests/support/program_run.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The twelve-vertex example's maximum flow, as f lines.
+const std::string TwelveFlow =
+    "f 1 2 10\nf 1 3 7\nf 1 4 6\nf 2 5 4\nf 2 6 6\nf 3 6 3\nf 3 7 4\nf 4 7 4\nf 4 8 2\n"
+    "f 5 6 0\nf 5 9 4\nf 6 9 3\nf 6 10 6\nf 7 10 1\nf 7 11 7\nf 8 11 2\nf 9 12 8\n"
+    "f 10 9 1\nf 10 12 6\nf 11 12 9\nf 12 4 0\n";
+
+// `text` with one line replaced.
+std::string replaced(const std::string& text, const std::string& line, const std::string& by) {
+  std::string result = text;
+  const std::size_t at = result.find(line + "\n");
+  EXPECT_NE(at, std::string::npos) << line;
+  return result.replace(at, line.size() + 1, by.empty() ? "" : by + "\n");
+}
+
+// One path's worth taken away: 1 along 1 3 7 11 12.
+std::string oneLess() {
+  std::string text = "c one unit short\ns 22\n" + TwelveFlow;
+  for (const auto& [line, by] :
+       std::vector<std::pair<std::string, std::string>>{{"f 1 3 7", "f 1 3 6"},
+                                                        {"f 3 7 4", "f 3 7 3"},
+                                                        {"f 7 11 7", "f 7 11 6"},
+                                                        {"f 11 12 9", "f 11 12 8"}}) {
+    text = replaced(text, line, by);
+  }
+  return text;
+}
+
+struct FlowFileCase {
+  const char* name;
+  std::string flows;      // flows.txt
+  std::string arguments;  // before --check
+  std::string out;
+  std::string err;
+  int status;
+};
+
+void PrintTo(const FlowFileCase& tested, std::ostream* out) { *out << tested.name; }
+
+const std::string Maximum =
+    "a maximum flow of value 23: the cut of capacity 23 around 1 2 3 4 5 6 7 9 10 proves it\n";
+
+std::vector<FlowFileCase> flowFileCases() {
+  return {
+      {"MaximumFlow", "s 23\n" + TwelveFlow, "", Maximum, "", 0},
+      {"MaximumWithoutValueLine", TwelveFlow, "", Maximum, "", 0},
+      {"LinesOfFlowsReport",
+       "\nAfter 7 augmentations, the Max Flow result is: 23\n\nEdge flows (tail head capacity "
+       "flow):\n1 2 10 10\n1 3 8 7\n1 4 6 6\n2 5 4 4\n2 6 7 6\n3 6 3 3\n3 7 5 4\n4 7 6 4\n"
+       "4 8 2 2\n5 9 5 4\n6 9 4 3\n6 10 6 6\n7 10 3 1\n7 11 7 7\n8 11 4 2\n9 12 8 8\n"
+       "10 9 3 1\n10 12 6 6\n11 12 9 9\n",
+       "", Maximum, "", 0},
+      {"OnePathShort", oneLess(), "", "a flow of value 22, not maximum: 1 more along 1 3 7 11 12\n",
+       "", 3},
+      {"OnePathShortAsJson", oneLess(), "--json ",
+       "{\"verdict\": \"not maximum\", \"value\": 22, \"amount\": 1, \"path\": [1, 3, 7, 11, "
+       "12]}\n",
+       "", 3},
+      {"MaximumAsJson", TwelveFlow, "--json ",
+       "{\"verdict\": \"maximum\", \"value\": 23, \"source_side\": [1, 2, 3, 4, 5, 6, 7, 9, "
+       "10]}\n",
+       "", 0},
+      {"OverCapacity", replaced(TwelveFlow, "f 1 2 10", "f 1 2 11"), "", "",
+       "maxflow: flows.txt:1: the flow 11 on the arc 1 -> 2 is more than its capacity 10\n", 3},
+      {"Negative", replaced(TwelveFlow, "f 5 6 0", "f 5 6 -2"), "", "",
+       "maxflow: flows.txt:10: the flow -2 on the arc 5 -> 6 is negative\n", 3},
+      {"UnknownArc", "f 3 1 2\n", "", "", "maxflow: flows.txt:1: the network has no arc 3 -> 1\n",
+       3},
+      {"UnknownArcAsJson", "c\nf 3 1 2\n", "--json ",
+       "{\"verdict\": \"not a flow\", \"fault\": \"flows.txt:2: the network has no arc 3 -> "
+       "1\"}\n",
+       "", 3},
+      {"ArcNamedTwice", "f 1 2 3\nf 1 2 3\n", "", "",
+       "maxflow: flows.txt:2: a flow for the arc 1 -> 2 once more: the network has it once\n", 3},
+      {"WrongCapacityInFlowsLine", "1 2 9 3\n", "", "",
+       "maxflow: flows.txt:1: the arc 1 -> 2 has the capacity 10 in the network, not 9\n", 3},
+      {"ConservationBroken", replaced(TwelveFlow, "f 6 10 6", "f 6 10 5"), "",
+       "not a flow: vertex 6 receives 9 and sends 8; 2 vertices in all do not send what they "
+       "receive\n",
+       "", 3},
+      {"WrongValueLine", "s 21\n" + TwelveFlow, "",
+       "not a flow: the value line says 21, but the source sends 23\n", "", 3},
+      {"Garbage",
+       "\x7f"
+       "ELF\x01\x02 binary stuff\n",
+       "", "",
+       "maxflow: flows.txt:1: expected a flow line (f TAIL HEAD FLOW, or TAIL HEAD CAPACITY "
+       "FLOW), found \"\\x7FELF\\x01\\x02\"\n",
+       1},
+      {"NumberThatIsNot", "f 1 2 ten\n", "", "",
+       "maxflow: flows.txt:1: expected the flow (from -2147483647 to 2147483647), found "
+       "\"ten\"\n",
+       1},
+      {"EndlessLine", std::string(5000, '7'), "", "",
+       "maxflow: flows.txt:1: a line of more than 4096 characters\n", 1},
+      {"EmptyFileIsTheZeroFlow", "", "",
+       "a flow of value 0, not maximum: 6 more along 1 2 6 10 12\n", "", 3},
+  };
+}
+
+class FlowFileTest : public ProgramTest, public testing::WithParamInterface<FlowFileCase> {};
+
+TEST_P(FlowFileTest, SaysWhetherTheFlowIsMaximum) {
+  const FlowFileCase& c = GetParam();
+  write("flows.txt", c.flows);
+  const Outcome r = run("", c.arguments + "--check=flows.txt twelve.txt");
+  EXPECT_EQ(r.out, c.out);
+  EXPECT_EQ(r.err, c.err);
+  EXPECT_EQ(r.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FlowFileTest, testing::ValuesIn(flowFileCases()), CaseName{});
+
+TEST_F(ProgramTest, MissingFlowFileIsRefused) {
+  const Outcome r = run("", "--check=nosuch.txt twelve.txt");
+  EXPECT_EQ(r.err, "maxflow: nosuch.txt: No such file or directory\n");
+  EXPECT_EQ(r.status, 1);
+}
+
+// The solution parsed on its own: every arc's flow within its capacity,
+// every vertex but the source and the sink sending what it receives, the
+// source sending the value line's amount, the arcs in input order; and the
+// checker takes it as a maximum flow.
+TEST_F(ProgramTest, SolutionIsAMaximumFlowInInputOrder) {
+  // Opposite arcs (2 -> 3 and 3 -> 2) and parallel ones (1 -> 2 twice).
+  const std::vector<std::array<int, 3>> arcs = {{1, 2, 4}, {2, 3, 4}, {3, 2, 3}, {3, 4, 4},
+                                                {1, 3, 3}, {2, 4, 3}, {1, 2, 2}};
+  std::string network = "c test\np max 4 7\nn 1 s\nn 4 t\n";
+  for (const auto& [tail, head, capacity] : arcs) {
+    network += "a " + std::to_string(tail) + " " + std::to_string(head) + " " +
+               std::to_string(capacity) + "\n";
+  }
+  write("net.max", network);
+  const Outcome r = run("", "-F dimacs --solution=net.sol net.max");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream lines(readFile(dir_ / "net.sol"));
+  std::int64_t value = -1;
+  std::size_t arc = 0;
+  std::map<int, std::int64_t> balance;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string kind;
+    fields >> kind;
+    if (kind == "s") {
+      fields >> value;
+    } else if (kind == "f") {
+      int tail = 0;
+      int head = 0;
+      int flow = 0;
+      fields >> tail >> head >> flow;
+      ASSERT_LT(arc, arcs.size());
+      EXPECT_EQ(tail, arcs[arc][0]);
+      EXPECT_EQ(head, arcs[arc][1]);
+      EXPECT_GE(flow, 0);
+      EXPECT_LE(flow, arcs[arc][2]);
+      balance[tail] -= flow;
+      balance[head] += flow;
+      ++arc;
+    } else {
+      EXPECT_EQ(kind, "c") << line;
+    }
+  }
+  EXPECT_EQ(arc, arcs.size());
+  EXPECT_EQ(value, 7);  // the cut around 1, 2 and 3: 3 + 4
+  EXPECT_EQ(balance[2], 0);
+  EXPECT_EQ(balance[3], 0);
+  EXPECT_EQ(-balance[1], value);
+  const Outcome checked = run("", "-F dimacs --check=net.sol net.max");
+  EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+  EXPECT_EQ(checked.out.rfind("a maximum flow of value 7: ", 0), 0U) << checked.out;
+}
+
+}  // namespace
