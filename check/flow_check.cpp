@@ -325,18 +325,18 @@ std::string jsonText(std::string_view text) {
   return json + "\"";
 }
 
-void writeVerdict(const Verdict& verdict, bool json) {
+void writeVerdict(TextOut& out, const Verdict& verdict, bool json) {
   const std::string_view kind = verdict.kind;
   if (json) {
-    standardOutput << "{\"verdict\": \"" << kind << "\"";
+    out << "{\"verdict\": \"" << kind << "\"";
     if (kind != "not a flow" || verdict.text.rfind("the value line", 0) == 0) {
-      standardOutput << ", \"value\": " << verdict.value;
+      out << ", \"value\": " << verdict.value;
     }
     if (kind == "not a flow") {
-      standardOutput << ", \"fault\": " << jsonText(verdict.text);
+      out << ", \"fault\": " << jsonText(verdict.text);
     } else if (kind == "not maximum") {
-      standardOutput << ", \"amount\": " << val[sink] << ", \"path\": ";
-      writeJsonIntegers(standardOutput, pathFromSource());
+      out << ", \"amount\": " << val[sink] << ", \"path\": ";
+      writeJsonIntegers(out, pathFromSource());
     } else if (source != sink) {
       std::vector<std::int32_t> side;
       for (std::int32_t v = 1; v <= vertexCount; ++v) {
@@ -344,58 +344,58 @@ void writeVerdict(const Verdict& verdict, bool json) {
           side.push_back(v);
         }
       }
-      standardOutput << ", \"source_side\": ";
-      writeJsonIntegers(standardOutput, side);
+      out << ", \"source_side\": ";
+      writeJsonIntegers(out, side);
     }
-    standardOutput << "}\n";
+    out << "}\n";
     return;
   }
   if (kind == "not a flow") {
-    standardOutput << "not a flow: " << verdict.text << "\n";
+    out << "not a flow: " << verdict.text << "\n";
   } else if (kind == "not maximum") {
-    standardOutput << "a flow of value " << verdict.value << ", not maximum: " << verdict.text
-                   << "\n";
+    out << "a flow of value " << verdict.value << ", not maximum: " << verdict.text << "\n";
   } else {
-    standardOutput << "a maximum flow of value " << verdict.value << ": " << verdict.text << "\n";
+    out << "a maximum flow of value " << verdict.value << ": " << verdict.text << "\n";
   }
 }
 
 }  // namespace
 
-int checkFlowFile(const char* path, bool json) {
-  const bool standardInput = std::string_view(path) == "-";
-  const int fd = standardInput ? STDIN_FILENO : openNetworkFile(path);
-  if (fd < 0) {
-    writeProblem(path, std::strerror(errno));
-    return 1;
-  }
-  const std::string name = standardInput ? "standard input" : path;
+int checkFlows(int fd, std::string_view name, bool json, TextOut& out, TextOut& err) {
   GivenFlow given;
   std::optional<std::int64_t> valueLine;
   try {
     FlowLines lines(fd, name);
     valueLine = readFlows(lines, given);
   } catch (const FlowFileRefusal& refusal) {
-    if (!standardInput) {
-      ::close(fd);
-    }
     if (refusal.wrongFlow && json) {
-      writeVerdict({"not a flow", 0, refusal.message}, true);
+      writeVerdict(out, {"not a flow", 0, refusal.message}, true);
     } else {
-      writeErrorLine("maxflow: " + refusal.message);
+      out.flush();
+      err << "maxflow: " << refusal.message << lineEnd;
     }
     return refusal.wrongFlow ? 3 : 1;
   } catch (const UnreadableFile& failure) {
-    writeProblem(name, std::string("cannot read the file: ") + std::strerror(failure.error));
-    if (!standardInput) {
-      ::close(fd);
-    }
+    out.flush();
+    err << "maxflow: " << name << ": cannot read the file: " << std::strerror(failure.error)
+        << lineEnd;
     return 1;
   }
-  if (!standardInput) {
-    ::close(fd);
-  }
   const Verdict verdict = judge(given, valueLine);
-  writeVerdict(verdict, json);
+  writeVerdict(out, verdict, json);
   return std::string_view(verdict.kind) == "maximum" ? 0 : 3;
+}
+
+int checkFlowFile(const char* path, bool json) {
+  if (std::string_view(path) == "-") {
+    return checkFlows(STDIN_FILENO, "standard input", json, standardOutput, standardError);
+  }
+  const int fd = openNetworkFile(path);
+  if (fd < 0) {
+    writeProblem(path, std::strerror(errno));
+    return 1;
+  }
+  const int status = checkFlows(fd, path, json, standardOutput, standardError);
+  ::close(fd);
+  return status;
 }

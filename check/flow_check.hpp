@@ -1,6 +1,10 @@
 // Checking a flow that someone else computed against the loaded network.
 #pragma once
 
+#include "console/console.hpp"
+
+#include <string_view>
+
 // Reads the flow in the file `path` ("-" for standard input): DIMACS
 // solution lines (c, an optional s VALUE, f TAIL HEAD FLOW) or the edge
 // lines of --flows (TAIL HEAD CAPACITY FLOW); an arc it does not name
@@ -13,3 +17,7 @@
 // their line. Returns 0 for a maximum flow, 3 for a flow that is wrong or
 // not maximum, 1 for a refused file.
 int checkFlowFile(const char* path, bool json);
+
+// The same for the flow in the open file `fd`, named `name` in messages,
+// with the answer on `out` and the refusals on `err`.
+int checkFlows(int fd, std::string_view name, bool json, TextOut& out, TextOut& err);

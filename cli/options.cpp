@@ -127,6 +127,10 @@ const char* solutionConflict(const Options& options) {
     return "--solution=- keeps standard output for the solution alone, so it needs FILE and "
            "goes with none of --cut, --flows, --json, --dot=- and --trace";
   }
+  if (options.check != nullptr && std::string_view(options.check) == "-" &&
+      (options.file == nullptr || std::string_view(options.file) == "-")) {
+    return "--check=- reads the flow from standard input, so the network needs FILE";
+  }
   if (options.check != nullptr &&
       (options.cut || options.flows || options.paths || options.picture != nullptr ||
        options.svg != nullptr || options.png != nullptr || options.steps != nullptr ||

@@ -1,6 +1,9 @@
-// Feeds arbitrary bytes to the network reader as a file and solves what it
-// accepts. Every input must end in a refusal or in a maximum flow that
-// passes the self-check and equals an independent algorithm's.
+// Feeds arbitrary bytes to the network readers of both formats as a file
+// and solves what they accept: every input must end in a refusal or in a
+// maximum flow that passes the self-check and equals an independent
+// algorithm's. The same bytes are also a flow file for the checker on the
+// twelve-vertex example, whose answer must agree with its maximum.
+#include "check/flow_check.hpp"
 #include "flow/augment.hpp"
 #include "flow/list_search.hpp"
 #include "flow/search.hpp"
@@ -89,6 +92,51 @@ void checkReports(const FlowResult& result) {
   }
 }
 
+// Solves what a reader accepted and checks it against Edmonds-Karp.
+void solveAndCheck() {
+  const std::int64_t expected = referenceMaxFlow();
+  traceOn = 0;
+  const FlowResult result = augmentUntilMaximal();
+  const std::string fault = checkMaximumFlow(result.totalFlow);
+  if (!fault.empty()) {
+    fail("self-check", fault);
+  }
+  if (result.totalFlow != expected) {
+    fail("maximum",
+         std::to_string(result.totalFlow) + " but Edmonds-Karp finds " + std::to_string(expected));
+  }
+  checkReports(result);
+}
+
+constexpr std::string_view Twelve =
+    "Twelve-vertex network\n\nvertices edges 12 21\nsource 1 ;\nsink 12 ;\n"
+    "e 1 2 10\ne 1 3 8\ne 1 4 6\ne 2 5 4\ne 2 6 7\ne 3 6 3\ne 3 7 5\ne 4 7 6\ne 4 8 2\n"
+    "e 5 9 5\ne 6 9 4\ne 6 10 6\ne 7 10 3\ne 7 11 7\ne 8 11 4\ne 9 12 8\ne 10 12 6\n"
+    "e 11 12 9\ne 5 6 2\ne 10 9 3\ne 12 4 5\n";
+
+// The bytes as a flow file for the twelve-vertex example, whose maximum is
+// 23: the checker calls only a flow of value 23 maximum.
+void checkAsFlowFile(std::string_view bytes) {
+  if (loadText(Twelve, "twelve")) {
+    fail("check", "the twelve-vertex example was refused");
+  }
+  const int fd = ::memfd_create("flows", MFD_CLOEXEC);
+  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+      ::lseek(fd, 0, SEEK_SET) != 0) {
+    fail("check", "cannot write the flow file in memory");
+  }
+  int status = -1;
+  const std::string answer = writtenBy([&](TextOut& out) {
+    TextOut discard(STDOUT_FILENO);  // /dev/null, as LLVMFuzzerInitialize made it
+    status = checkFlows(fd, "flows", false, out, discard);
+  });
+  ::close(fd);
+  const bool saysMaximum = answer.rfind("a maximum flow of value 23: ", 0) == 0;
+  if ((status == 0) != saysMaximum || (status != 0 && status != 1 && status != 3)) {
+    fail("check", "status " + std::to_string(status) + " for the answer " + answer);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
@@ -102,21 +150,15 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+  checkAsFlowFile(text);
+  if (!loadDimacsText(text, "fuzz")) {
+    solveAndCheck();
+  }
   if (loadText(text, "fuzz")) {
     return 0;  // refused: nothing is computed
   }
   const std::int64_t expected = referenceMaxFlow();
-  traceOn = 0;
-  const FlowResult result = augmentUntilMaximal();
-  const std::string fault = checkMaximumFlow(result.totalFlow);
-  if (!fault.empty()) {
-    fail("self-check", fault);
-  }
-  if (result.totalFlow != expected) {
-    fail("maximum",
-         std::to_string(result.totalFlow) + " but Edmonds-Karp finds " + std::to_string(expected));
-  }
-  checkReports(result);
+  solveAndCheck();
   if (vertexCount <= TraceLimit && tracedMaximum(text) != expected) {
     fail("traced maximum", "differs from Edmonds-Karp");
   }

@@ -24,9 +24,13 @@ std::string checkPairs() {
       if (f != -flow[b][a]) {
         return describe("flow is not antisymmetric at (", a, ", ", b, ")");
       }
-      const std::int32_t c = a == b ? 0 : capacity[a][b];
-      if (c >= 0 && (f < 0 || f > c)) {
-        return describe("flow ", f, " is outside the capacity ", c, " at (", a, ", ", b, ")");
+      // The net flow runs along the edge from a to b up to its capacity,
+      // or against the edge from b to a up to that one's.
+      const std::int32_t forward = a == b ? 0 : std::max(capacity[a][b], 0);
+      const std::int32_t backward = a == b ? 0 : std::max(capacity[b][a], 0);
+      if (f > forward || f < -backward) {
+        return describe("flow ", f, " is outside the capacities ", forward, " and ", backward,
+                        " at (", a, ", ", b, ")");
       }
     }
   }

@@ -323,7 +323,8 @@ TEST_F(CommandTest, HelpNamesEveryOption) {
   EXPECT_EQ(r.out.rfind("Usage: maxflow [OPTION]... [FILE]\n", 0), 0U) << r.out;
   for (const char* option :
        {"--cut", "--flows", "--paths", "--dot=PICTURE", "--svg=FILE", "--png=FILE", "--steps=PAGE",
-        "--json", "--strict", "--trace", "--no-trace", "--help", "--version"}) {
+        "--json", "--strict", "--trace", "--no-trace", "--help", "--version", "--format=FORMAT",
+        "--solution=FILE", "--check=FLOWS"}) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
   std::istringstream lines(r.out);
