@@ -40,15 +40,16 @@ std::vector<Corruption> corruptions() {
          setFlow(1, 2, 4);
          setFlow(2, 4, 4);
        },
-       6, "flow 4 is outside the capacity 3 at (1, 2)"},
+       6, "flow 4 is outside the capacities 3 and 0 at (1, 2)"},
       {"AgainstEdge",
        [] {
          setFlow(3, 2, 1);
          setFlow(1, 3, 1);
          setFlow(2, 4, 2);
        },
-       5, "flow -1 is outside the capacity 1 at (2, 3)"},
-      {"FlowOnNonEdge", [] { setFlow(1, 4, 1); }, 6, "flow 1 is outside the capacity 0 at (1, 4)"},
+       5, "flow -1 is outside the capacities 1 and 0 at (2, 3)"},
+      {"FlowOnNonEdge", [] { setFlow(1, 4, 1); }, 6,
+       "flow 1 is outside the capacities 0 and 0 at (1, 4)"},
       {"NotConserved", [] { setFlow(2, 4, 2); }, 5, "flow is not conserved at vertex 2"},
       {"WrongTotal", [] {}, 4, "the total 4 differs from the net flow 5 out of the source"},
       {"AugmentingPathLeft",
