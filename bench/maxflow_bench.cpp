@@ -4,6 +4,7 @@
 #include "flow/list_search.hpp"
 #include "flow/search.hpp"
 #include "network/chunk_scanner.hpp"
+#include "network/dimacs_reader.hpp"
 #include "network/network.hpp"
 #include "network/reader.hpp"
 #include "processor/builds.hpp"
@@ -160,6 +161,42 @@ void BM_ReadFiveMillionRecords(benchmark::State& state) {
   setFileCounters(state, path);
 }
 
+// The same records as a DIMACS file: the header as a problem line and the
+// source and sink lines, each record an arc line. The pairs that records
+// name again are parallel and opposite arcs there, which the DIMACS reader
+// keeps apart or sums.
+const std::string& fiveMillionDimacsFile() {
+  static const std::string path = [] {
+    std::ifstream in(fiveMillionFile(), std::ios::binary);
+    std::string line;
+    for (int skipped = 0; skipped < 5 && std::getline(in, line); ++skipped) {
+    }
+    std::string name = "/tmp/maxflow-bench-" + std::to_string(::getpid()) + "-records5M.max";
+    std::ofstream out(name, std::ios::binary);
+    out << "c the records of records5M.txt\np max 902 5000000\nn 1 s\nn 902 t\n";
+    while (std::getline(in, line)) {
+      line[0] = 'a';
+      out << line << '\n';
+    }
+    files.emplace(-2, name);
+    return name;
+  }();
+  return path;
+}
+
+void BM_ReadFiveMillionRecordsDimacs(benchmark::State& state) {
+  const std::string& path = fiveMillionDimacsFile();
+  for (auto _ : state) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    const auto refusal = loadDimacsNetwork(fileno(file), path, false);
+    std::fclose(file);
+    if (refusal) {
+      state.SkipWithError(refusal->c_str());
+    }
+  }
+  setFileCounters(state, path);
+}
+
 // Two floors of reading that file. Getting its bytes: read() in the
 // reader's chunks, each byte looked at once (lines counted).
 void BM_FileBytesFloor(benchmark::State& state) {
@@ -293,6 +330,7 @@ void registerSearches() {
 }
 BENCHMARK(BM_Solve)->Apply(networkArguments);
 BENCHMARK(BM_ReadFiveMillionRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFiveMillionRecordsDimacs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileBytesFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordStoreFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SolveStraightforward)->Apply(networkArguments);

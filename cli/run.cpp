@@ -59,7 +59,9 @@ std::optional<std::string> loadUnlessWritten(Run& run, int fd, std::string_view 
     }
   }
   if (run.options.format == Options::Format::Dimacs) {
-    return loadDimacsNetwork(fd, fileName);
+    const Options& options = run.options;
+    return loadDimacsNetwork(
+        fd, fileName, options.flows || options.solution != nullptr || options.check != nullptr);
   }
   std::optional<std::string> refusal = loadNetwork(fd, fileName);
   if ((refusal || !lastLoadWarnings().empty()) && looksLikeDimacs(fd)) {

@@ -29,10 +29,30 @@ bool isBlank(int c) { return c == ' ' || c == '\t'; }
 // The digits of a number from 1 to 999 written plainly.
 std::ptrdiff_t digitsOf(std::uint32_t number) { return number > 99 ? 3 : (number > 9 ? 2 : 1); }
 
+// Adds the arc tail -> head of a positive capacity `amount` to two
+// different nodes: as the only edge of its pair (stored as storeEdge
+// stores it: the mirror entry negative), beside the opposite edge (both
+// capacities kept, positive), or added to the edge from tail to head that
+// an earlier arc made (the caller has checked that the sum fits). Without
+// a branch on the entries it reads, so that the reads of one arc's entries
+// (cache misses on a large network's random pairs) overlap with the next
+// arcs': a mispredicted branch would wait for them.
+[[gnu::always_inline]] inline void storeArc(std::int32_t tail, std::int32_t head,
+                                            std::int32_t amount) {
+  std::int32_t& forward = capacity[tail][head];
+  std::int32_t& backward = capacity[head][tail];
+  if (pairListExact && forward == 0) {
+    notePairChange(tail, head, true);
+  }
+  const std::int32_t sum = (forward > 0 ? forward : 0) + amount;
+  backward = backward > 0 ? backward : -sum;
+  forward = sum;
+}
+
 class DimacsReader {
  public:
-  DimacsReader(int fd, std::string_view fileName, Oddities& seen)
-      : in_(fd), name_(fileName), seen_(seen) {}
+  DimacsReader(int fd, std::string_view fileName, Oddities& seen, bool keepArcs)
+      : in_(fd), name_(fileName), seen_(seen), keepArcs_(keepArcs) {}
 
   // Reads the whole network into the tables; throws a Refusal.
   void readNetwork();
@@ -53,12 +73,13 @@ class DimacsReader {
   void readNode();
   void readArc();
   void readArcsQuickly();
-  void addArc(const EdgeRecord& arc, std::int64_t line);
+  void addArc(const EdgeRecord& arc);
   void checkEnd();
 
   ChunkScanner in_;
   std::string_view name_;
   Oddities& seen_;
+  bool keepArcs_;
 
   bool haveProblem_ = false;
   std::int32_t nodes_ = 0;
@@ -186,10 +207,10 @@ void DimacsReader::readNode() {
 
 // An arc once its line is read: dropped when it runs to its own tail, its
 // capacity added when it runs beside an earlier arc, with a warning each.
-void DimacsReader::addArc(const EdgeRecord& arc, std::int64_t line) {
+void DimacsReader::addArc(const EdgeRecord& arc) {
   if (arc.tail == arc.head) {
     if (seen_.sight(Oddity::LoopArc)) {
-      seen_.describe(Oddity::LoopArc, line, loopArcText(arcs_, arc.tail));
+      seen_.describe(Oddity::LoopArc, in_.line(), loopArcText(arcs_, arc.tail));
     }
     return;
   }
@@ -199,11 +220,11 @@ void DimacsReader::addArc(const EdgeRecord& arc, std::int64_t line) {
   const std::int32_t earlier = capacity[arc.tail][arc.head];
   if (earlier > 0) {
     if (earlier > Int32Max - arc.amount) {
-      refuse(line, "the arcs from " + std::to_string(arc.tail) + " to " + std::to_string(arc.head) +
-                       " carry more than " + std::to_string(Int32Max) + " together");
+      refuseHere("the arcs from " + std::to_string(arc.tail) + " to " + std::to_string(arc.head) +
+                 " carry more than " + std::to_string(Int32Max) + " together");
     }
     if (seen_.sight(Oddity::ParallelArc)) {
-      seen_.describe(Oddity::ParallelArc, line, parallelArcText(arcs_, arc));
+      seen_.describe(Oddity::ParallelArc, in_.line(), parallelArcText(arcs_, arc));
     }
   }
   storeArc(arc.tail, arc.head, arc.amount);
@@ -225,10 +246,13 @@ void DimacsReader::readArc() {
   arc.tail = static_cast<std::int32_t>(readField("the tail of arc " + number, 1, nodes_));
   arc.head = static_cast<std::int32_t>(readField("the head of arc " + number, 1, nodes_));
   arc.amount = static_cast<std::int32_t>(readField("the capacity of arc " + number, 0, Int32Max));
-  const std::int64_t line = in_.line();
+  // Told before the line's end is read, so that a warning names the arc's
+  // line, counted only then.
+  if (keepArcs_) {
+    keepInputArc({arc.tail, arc.head, arc.amount});
+  }
+  addArc(arc);
   endLine("the capacity");
-  keepInputArc({arc.tail, arc.head, arc.amount});
-  addArc(arc, line);
 }
 
 // The arc lines of the common form, found through the token index: "a",
@@ -245,6 +269,8 @@ void DimacsReader::readArcsQuickly() {
   const char* chunk = ChunkScanner::chunk();
   const char* at = in_.position();
   std::size_t t = 0;
+  const bool parallelTold = seen_.count(Oddity::ParallelArc) > 0;
+  std::int64_t parallel = 0;
   while (t + 4 < starts.size()) {
     const char* label = chunk + starts[t];
     const char* tail = chunk + starts[t + 1];
@@ -256,23 +282,35 @@ void DimacsReader::readArcsQuickly() {
     const char* after = amount;
     if (label != at || label[0] != 'a' || tail != label + 2 || !isBlank(label[1]) ||
         !parseShortDecimal(tail, from) || !parseShortDecimal(head, to) ||
-        !parsePlainDecimal(after, magnitude) || *after != '\n' || magnitude > Int32Max ||
-        from - 1 >= static_cast<std::uint32_t>(nodes_) ||
+        !parsePlainDecimal(after, magnitude) || *after != '\n' || magnitude == 0 ||
+        magnitude > Int32Max || from - 1 >= static_cast<std::uint32_t>(nodes_) ||
         to - 1 >= static_cast<std::uint32_t>(nodes_) || from == to) {
       break;
     }
     if (head != tail + digitsOf(from) + 1 || !isBlank(head[-1]) ||
-        amount != head + digitsOf(to) + 1 || !isBlank(amount[-1]) || capacity[from][to] > 0) {
+        amount != head + digitsOf(to) + 1 || !isBlank(amount[-1])) {
       break;
     }
+    // A parallel arc is counted here once the first has been told with
+    // its line, and while the sum stays within 32 bits.
+    const std::int32_t earlier = capacity[from][to];
+    // (parallelTold first: a branch on `earlier` would mispredict.)
+    if ((!parallelTold && earlier > 0) ||
+        earlier > Int32Max - static_cast<std::int64_t>(magnitude)) {
+      break;
+    }
+    parallel += earlier > 0 ? 1 : 0;
     const Arc arc{static_cast<std::int32_t>(from), static_cast<std::int32_t>(to),
                   static_cast<std::int32_t>(magnitude)};
-    keepInputArc(arc);
+    if (keepArcs_) {
+      keepInputArc(arc);
+    }
     storeArc(arc.tail, arc.head, arc.capacity);
     ++arcs_;
     at = after + 1;
     t += 4;
   }
+  seen_.add(Oddity::ParallelArc, parallel);
   in_.moveTo(at, t);
 }
 
@@ -331,10 +369,10 @@ void DimacsReader::readNetwork() {
 
 }  // namespace
 
-std::optional<std::string> loadDimacsNetwork(int fd, std::string_view fileName) {
+std::optional<std::string> loadDimacsNetwork(int fd, std::string_view fileName, bool keepArcs) {
   keepLoadWarnings({});
   Oddities seen;
-  DimacsReader reader(fd, fileName, seen);
+  DimacsReader reader(fd, fileName, seen, keepArcs);
   try {
     reader.readNetwork();
   } catch (const Refusal& refusal) {

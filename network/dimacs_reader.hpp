@@ -12,8 +12,10 @@
 // anywhere; the first other line is "p max NODES ARCS", then "n ID s" and
 // "n ID t" in either order, then the arcs "a TAIL HEAD CAPACITY", every
 // field decimal. Opposite arcs keep their own capacities; parallel arcs are
-// summed, and arcs to their own tail dropped, with a warning.
-std::optional<std::string> loadDimacsNetwork(int fd, std::string_view fileName);
+// summed, and arcs to their own tail dropped, with a warning. With
+// `keepArcs`, the arcs are kept in input order (inputArcs), for the reports
+// that give each its own flow.
+std::optional<std::string> loadDimacsNetwork(int fd, std::string_view fileName, bool keepArcs);
 
 // Whether the first line of the file `fd` that is neither a comment nor
 // empty is "p max ...": what a DIMACS file looks like. Reads the start of

@@ -158,24 +158,6 @@ inline void storeEdge(std::int32_t tail, std::int32_t head, std::int32_t amount)
   capacity[head][tail] = -amount;
 }
 
-// Adds the arc tail -> head of a DIMACS file, of a positive capacity
-// `amount`, to two different vertices: as the only edge of its pair (stored
-// as storeEdge stores it), beside the opposite edge (both capacities kept),
-// or to the edge from tail to head that an earlier arc made, whose capacity
-// it adds to (which the caller has checked stays within 32 bits).
-inline void storeArc(std::int32_t tail, std::int32_t head, std::int32_t amount) {
-  std::int32_t& forward = capacity[tail][head];
-  std::int32_t& backward = capacity[head][tail];
-  if (forward > 0) {
-    forward += amount;
-    backward = backward < 0 ? -forward : backward;
-  } else if (backward > 0) {
-    forward = amount;
-  } else {
-    storeEdge(tail, head, amount);
-  }
-}
-
 // Every pair of different vertices joined by an edge, once, in the order
 // the records joined them, so that what needs the edges of a sparse network
 // finds them without reading the whole capacity table. None when the list

@@ -35,7 +35,8 @@ std::optional<std::string> loadText(std::string_view text, std::string_view file
 }
 
 std::optional<std::string> loadDimacsText(std::string_view text, std::string_view fileName) {
-  return loadWith(loadDimacsNetwork, text, fileName);
+  return loadWith([](int fd, std::string_view name) { return loadDimacsNetwork(fd, name, true); },
+                  text, fileName);
 }
 
 std::string randomDimacsNetwork(std::uint64_t seed, std::int32_t maxNodes,

@@ -65,6 +65,12 @@ std::vector<DimacsCase> dimacsCases() {
        "maxflow: net.max:6: arc 3 (1 -> 2) runs beside an earlier arc from the same tail to "
        "the same head: their capacities are summed\n",
        1},
+      {"ManyParallelArcsGiveOneWarning",
+       "p max 3 5\nn 1 s\nn 3 t\na 1 2 2\na 2 3 9\na 1 2 3\na 1 2 1\na 1 2 1\n",
+       "--no-trace -F dimacs ", "\nAfter 1 augmentations, the Max Flow result is: 7\n",
+       "maxflow: net.max:6: warning: arc 3 (1 -> 2) runs beside an earlier arc from the same "
+       "tail to the same head: their capacities are summed (and 2 more)\n",
+       0},
       {"LoopIsDroppedAndArcCountWarned", "p max 2 3\nn 1 s\nn 2 t\na 1 1 4\na 1 2 1\n",
        "--no-trace -F dimacs ", "\nAfter 1 augmentations, the Max Flow result is: 1\n",
        "maxflow: net.max:1: warning: the problem line counts 3 arcs, but the file has 2\n"
