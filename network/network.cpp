@@ -93,9 +93,7 @@ void settle() {
 }
 
 std::int32_t residualOfSettled(std::int32_t a, std::int32_t b) {
-  const std::int32_t c = capacity[a][b];
-  const std::int32_t f = flowPushed ? flow[a][b] : 0;
-  return std::max(c, 0) - f;
+  return residualOf(capacity[a][b], flowPushed ? flow[a][b] : 0);
 }
 
 // Asks the system for large pages for the tables; where it has none the

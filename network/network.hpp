@@ -70,16 +70,23 @@ void pushFlow(std::int32_t a, std::int32_t b, std::int32_t amount);
 using FlowSettler = void (*)();
 void holdFlowElsewhere(FlowSettler settle);
 
-// What a push from a to b can carry: max(capacity[a][b], 0) - flow[a][b],
-// what is left of an edge from a to b (if any) and the net flow from b to a
-// that it would cancel. Never negative.
+// The residual rule: what a push from a to b can carry, given
+// capacity[a][b] and the net flow from a to b: what is left of an edge from
+// a to b (if any) and the net flow from b to a that it would cancel.
+inline std::int32_t residualOf(std::int32_t capacityOfPair, std::int32_t netFlow) {
+  return (capacityOfPair > 0 ? capacityOfPair : 0) - netFlow;
+}
+
+// residualOf the loaded network and its flow; never negative.
 std::int32_t residualCapacity(std::int32_t a, std::int32_t b);
 
-// The flow on the edge from a to b, which has a positive capacity: the net
-// flow from a to b, and 0 on the edge of a pair of opposite edges that the
-// net flow runs against.
+// The flow on the edge from a to b, which has a positive capacity, given
+// the net flow from a to b: 0 on the edge of a pair of opposite edges that
+// the net flow runs against.
+inline std::int32_t edgeFlowOf(std::int32_t netFlow) { return netFlow > 0 ? netFlow : 0; }
+
 inline std::int32_t edgeFlow(const FlowTable& flow, std::int32_t a, std::int32_t b) {
-  return flow[a][b] > 0 ? flow[a][b] : 0;
+  return edgeFlowOf(flow[a][b]);
 }
 
 // What is derived from the loaded network and made only when it is needed.

@@ -9,7 +9,6 @@ const char* const PageScript = R"js(
   const data = JSON.parse(document.getElementById("steps").textContent);
   const count = data.frames.length;
   const lastFrame = count + 1;
-  const byPair = new Map(data.edges.map(([t, h], i) => [t + " " + h, i]));
   const edges = data.edges.map((_, i) => document.getElementById("e" + i));
   const vertices = new Map();
   for (const g of document.querySelectorAll(".vertex")) vertices.set(Number(g.id.slice(1)), g);
@@ -17,18 +16,12 @@ const char* const PageScript = R"js(
   const slider = $("slider");
   const val = (v) => (v === 2147483647 ? "val \u221e" : "val " + v);
 
-  // The steps of a path: the edge each runs along, and whether with it.
-  const stepsOf = (frame) =>
-    frame.path.slice(1).map((b, i) => {
-      const a = frame.path[i];
-      const forward = byPair.get(a + " " + b);
-      return forward !== undefined ? { edge: forward, forward: true }
-                                   : { edge: byPair.get(b + " " + a), forward: false };
-    });
+  // The flows after n augmentations: each frame gives the new flow of the
+  // edges it changed.
   const flowsAfter = (n) => {
     const flow = data.edges.map(() => 0);
     for (const frame of data.frames.slice(0, n))
-      for (const step of stepsOf(frame)) flow[step.edge] += step.forward ? frame.amount : -frame.amount;
+      for (const [edge, value] of frame.flows) flow[edge] = value;
     return flow;
   };
 
@@ -48,8 +41,7 @@ const char* const PageScript = R"js(
     n = Math.max(0, Math.min(lastFrame, n));
     const flow = flowsAfter(Math.min(n, count));
     const frame = n >= 1 && n <= count ? data.frames[n - 1] : null;
-    const steps = frame ? stepsOf(frame) : [];
-    const before = frame ? flowsAfter(n - 1) : flow;
+    const steps = frame ? frame.steps : [];
     edges.forEach((g, i) => {
       const c = data.edges[i][2];
       g.setAttribute("class", "edge");
@@ -59,13 +51,11 @@ const char* const PageScript = R"js(
       }
       g.querySelector("text").textContent = n > 0 ? flow[i] + "/" + c : "cap " + c;
     });
-    for (const step of steps) {
-      const g = edges[step.edge];
-      const c = data.edges[step.edge][2];
-      const residual = step.forward ? c - before[step.edge] : before[step.edge];
-      g.classList.add("path", step.forward ? "along" : "cancels");
-      g.classList.toggle("bottleneck", residual === frame.amount);
-      if (!step.forward) g.querySelector("text").textContent += " (\u2212" + frame.amount + ")";
+    for (const [edge, forward, bottleneck] of steps) {
+      const g = edges[edge];
+      g.classList.add("path", forward ? "along" : "cancels");
+      g.classList.toggle("bottleneck", bottleneck === 1);
+      if (!forward) g.querySelector("text").textContent += " (\u2212" + frame.amount + ")";
     }
     if (frame) {
       showSearch(frame, new Set(frame.path));

@@ -17,19 +17,7 @@
 
 namespace {
 
-struct Edge {
-  std::int32_t tail;
-  std::int32_t head;
-  std::int32_t capacity;
-};
-
-std::vector<Edge> edgesOfNetwork() {
-  std::vector<Edge> edges;
-  forEachEdge([&edges](std::int32_t a, std::int32_t b) {
-    edges.push_back({a, b, capacity[a][b]});
-  });
-  return edges;
-}
+using Edge = PageEdge;
 
 struct Point {
   double x;
@@ -200,7 +188,20 @@ void writeData(TextOut& out, std::string_view name, const std::vector<Edge>& edg
   for (const AugmentationRecord& step : augmentations) {
     out << separator << "{\"amount\":" << step.amount << ",\"path\":";
     writeJsonIntegers(out, step.path);
-    out << ",";
+    out << ",\"steps\":[";
+    const char* inner = "";
+    for (const PathStep& along : step.steps) {
+      out << inner << "[" << along.edge << "," << (along.forward ? 1 : 0) << ","
+          << (along.bottleneck ? 1 : 0) << "]";
+      inner = ",";
+    }
+    out << "],\"flows\":[";
+    inner = "";
+    for (const auto& [edge, flow] : step.flows) {
+      out << inner << "[" << edge << "," << flow << "]";
+      inner = ",";
+    }
+    out << "],";
     writeSearch(out, step.search);
     out << "}";
     separator = ",\n";
@@ -296,15 +297,53 @@ SearchRecord StepRecorder::takeSearchRecord() {
   return record;
 }
 
+StepRecorder::StepRecorder() {
+  forEachEdge([this](std::int32_t a, std::int32_t b) {
+    indexOf_[{a, b}] = static_cast<std::int32_t>(edges_.size());
+    edges_.push_back({a, b, capacity[a][b]});
+  });
+}
+
+std::int32_t StepRecorder::edgeIndex(std::int32_t a, std::int32_t b) const {
+  const auto found = indexOf_.find({a, b});
+  return found == indexOf_.end() ? -1 : found->second;
+}
+
+// Each step by the rules of the tables: its residual capacity before the
+// push (a bottleneck has the amount), and the flow of each edge of its pair
+// after it.
 void StepRecorder::recordAugmentation() {
   const auto path = pathFromSource();
-  augmentations_.push_back({val[sink], {path.begin(), path.end()}, takeSearchRecord()});
+  AugmentationRecord record{val[sink], {path.begin(), path.end()}, {}, {}, takeSearchRecord()};
+  const std::int32_t amount = record.amount;
+  for (std::size_t i = 1; i < record.path.size(); ++i) {
+    const std::int32_t a = record.path[i - 1];
+    const std::int32_t b = record.path[i];
+    std::int32_t& net = netFlow_[{a, b}];
+    const bool bottleneck = residualOf(capacity[a][b], net) == amount;
+    const std::int32_t alongBefore = edgeFlowOf(net);
+    net += amount;
+    netFlow_[{b, a}] = -net;
+    const std::int32_t along = edgeIndex(a, b);
+    const std::int32_t against = edgeIndex(b, a);
+    if (along >= 0) {
+      record.flows.emplace_back(along, edgeFlowOf(net));
+    }
+    if (against >= 0) {
+      record.flows.emplace_back(against, edgeFlowOf(-net));
+    }
+    // A step that raised the flow of its own edge runs along it; else it
+    // cancelled flow on the opposite one.
+    const bool forward = along >= 0 && edgeFlowOf(net) > alongBefore;
+    record.steps.push_back({forward ? along : against, forward, bottleneck});
+  }
+  augmentations_.push_back(std::move(record));
 }
 
 void StepRecorder::writePage(TextOut& out, std::string_view name, const std::int32_t* sourceSide,
                              const FlowTable& flow, std::int64_t totalFlow) {
   const SearchRecord last = takeSearchRecord();
-  const std::vector<Edge> edges = edgesOfNetwork();
+  const std::vector<Edge>& edges = edges_;
   std::int64_t cutCapacity = 0;
   for (const Edge& edge : edges) {
     if (isCutEdge(sourceSide, edge.tail, edge.head)) {

@@ -7,7 +7,9 @@
 #include "network/network.hpp"
 
 #include <cstdint>
+#include <map>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // What one search took into its tree, in order, with the vals it found,
@@ -18,9 +20,27 @@ struct SearchRecord {
   std::vector<std::int32_t> vals;  // of taken, then of reached
 };
 
+// An edge of the page: the edges of the network by tail then head.
+struct PageEdge {
+  std::int32_t tail;
+  std::int32_t head;
+  std::int32_t capacity;
+};
+
+// A step of a path as the page draws it: the edge it runs along (or
+// against, cancelling flow), and whether it is a bottleneck.
+struct PathStep {
+  std::int32_t edge;
+  bool forward;
+  bool bottleneck;
+};
+
 struct AugmentationRecord {
   std::int32_t amount;
   std::vector<std::int32_t> path;  // from the source to the sink
+  std::vector<PathStep> steps;
+  // The edges whose flow the augmentation changed, with their new flow.
+  std::vector<std::pair<std::int32_t, std::int32_t>> flows;
   SearchRecord search;
 };
 
@@ -28,6 +48,9 @@ struct AugmentationRecord {
 // traced search, told of every vertex that a search takes.
 class StepRecorder final : public SearchListener {
  public:
+  // For the network loaded now, before it is solved.
+  StepRecorder();
+
   void taking(std::int32_t k) override { order_.push_back(k); }
 
   // After each augmentation: what its search found and took, and its path.
@@ -42,7 +65,14 @@ class StepRecorder final : public SearchListener {
 
  private:
   SearchRecord takeSearchRecord();
+  // The index in edges_ of the edge from a to b, or -1.
+  std::int32_t edgeIndex(std::int32_t a, std::int32_t b) const;
 
+  std::vector<PageEdge> edges_;
+  std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> indexOf_;
+  // The net flow of every ordered pair that a path has run along, as the
+  // augmentations left it (the flow table may be held elsewhere meanwhile).
+  std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> netFlow_;
   std::vector<std::int32_t> order_;  // of the search running now
   std::vector<AugmentationRecord> augmentations_;
 };

@@ -92,6 +92,43 @@ def cut_report(program, network):
     return side, edges
 
 
+# s -> a 5, a -> b 4, b -> a 3, b -> t 4, s -> b 3, a -> t 3: the second
+# augmentation runs from b to a, against the flow of a -> b.
+OPPOSITE_ARCS = "p max 4 6\nn 1 s\nn 4 t\na 1 2 5\na 2 3 4\na 3 2 3\na 3 4 4\na 1 3 3\na 2 4 3\n"
+
+
+def check_opposite_arcs(program, folder):
+    """The page of a DIMACS network with opposite arcs: its flows are those of --flows."""
+    network = os.path.join(folder, "opposite.max")
+    with open(network, "w", encoding="utf-8") as text:
+        text.write(OPPOSITE_ARCS)
+    page = os.path.join(folder, "opposite.html")
+    subprocess.run([program, "-F", "dimacs", "--steps=" + page, network], check=True,
+                   capture_output=True)
+    report = subprocess.run([program, "-F", "dimacs", "--no-trace", "--flows", network],
+                            check=True, capture_output=True, text=True).stdout
+    flows = {tuple(map(int, line.split())) for line in report.split("\n")
+             if len(line.split()) == 4 and line[0].isdigit()}
+    driver = browser()
+    try:
+        driver.get("file://" + page)
+        data = json.loads(driver.find_element(By.ID, "steps").get_attribute("textContent"))
+        shown = set()
+        for i, (tail, head, capacity) in enumerate(data["edges"]):
+            label = driver.find_element(By.CSS_SELECTOR, f"#e{i} text").text
+            flow, shown_capacity = map(int, label.split("/"))
+            shown.add((tail, head, shown_capacity, flow))
+        expect(shown == flows, f"opposite arcs: the page shows {sorted(shown)}, --flows {sorted(flows)}")
+        body = driver.find_element(By.TAG_NAME, "body")
+        body.send_keys(Keys.HOME)
+        body.send_keys(Keys.ARROW_RIGHT)
+        body.send_keys(Keys.ARROW_RIGHT)
+        cancels = pairs_of(driver, classes_of(driver, ".edge", "cancels"), data)
+        expect(cancels == {(2, 3)}, f"opposite arcs: frame 2 cancels on {sorted(cancels)}")
+    finally:
+        driver.quit()
+
+
 def main():
     program, network, screenshot = sys.argv[1:4]
     if not shutil.which("chromium") or not shutil.which("chromedriver"):
@@ -165,6 +202,7 @@ def main():
                "without JavaScript the controls are hidden")
     finally:
         driver.quit()
+    check_opposite_arcs(program, folder)
     shutil.rmtree(folder)
     sys.exit(1 if failures else 0)
 
