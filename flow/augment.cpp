@@ -12,10 +12,11 @@
 
 void augmentAlongPath() {
   const std::int32_t amount = val[sink];
+  if (augmentInLists(amount)) {
+    return;
+  }
   for (std::int32_t b = sink, c = dad[b]; c != 0; b = c, c = dad[c]) {
-    if (!pushAlongLists(c, b, amount)) {
-      pushFlow(c, b, amount);
-    }
+    pushFlow(c, b, amount);
   }
 }
 

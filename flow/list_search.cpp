@@ -24,6 +24,14 @@ struct Neighbour {
 };
 std::vector<Neighbour> neighbours;
 std::int32_t firstNeighbour[MatrixSize + 1];
+// Where in the lists each entry's mirror is: the entry of a in b's list for
+// the entry of b in a's, so that an augmentation reaches both entries of a
+// step without looking for them. Apart from the entries, which the passes
+// read, and kept right by swapEntries.
+std::vector<std::int32_t> mirrorOf;
+// Where the search found the offer that gave each vertex its dad: the
+// entry of the vertex in its dad's list.
+std::int32_t dadEntry[MatrixSize];
 // Each list holds the neighbours with residual capacity from v first, up
 // to neighbours[offeringEnd[v] - 1]: the others offer nothing, and a pass
 // skips them. On most networks the reverse directions carry no flow, so
@@ -43,14 +51,22 @@ constexpr std::int64_t DenseFactor = 4;
 // either have residual capacity towards the other.
 bool sharesEdge(std::int32_t a, std::int32_t b) { return capacity[a][b] != 0 && a != b; }
 
-void addNeighbour(std::int32_t a, std::int32_t b, std::int32_t at) {
-  neighbours[static_cast<std::size_t>(at)] = {b, residualCapacity(a, b)};
+// Where the next neighbour of v goes in v's list being filled: the
+// offering ones from its start up, the others from its end down.
+std::int32_t nextOffering[MatrixSize];
+std::int32_t nextOther[MatrixSize];
+
+// Puts b into a's list, the offering neighbours first; returns where.
+std::int32_t addNeighbour(std::int32_t a, std::int32_t b) {
+  const std::int32_t residual = residualCapacity(a, b);
+  const std::int32_t at = residual > 0 ? nextOffering[a]++ : --nextOther[a];
+  neighbours[static_cast<std::size_t>(at)] = {b, residual};
+  return at;
 }
 
 // From the list of joined pairs: each pair goes into the lists of both its
-// vertices. firstNeighbour[v + 1] counts v's neighbours first, then, summed,
-// is where v's list ends, and moves back to where it starts as the list is
-// filled from its end.
+// vertices, already with the offering neighbours first. firstNeighbour[v +
+// 1] counts v's neighbours first, then, summed, is where v's list ends.
 void listJoinedPairs(std::span<const JoinedPair> pairs) {
   std::fill(firstNeighbour, firstNeighbour + vertexCount + 2, 0);
   for (const JoinedPair pair : pairs) {
@@ -61,24 +77,44 @@ void listJoinedPairs(std::span<const JoinedPair> pairs) {
     firstNeighbour[v] += firstNeighbour[v - 1];
   }
   neighbours.resize(static_cast<std::size_t>(firstNeighbour[vertexCount + 1]));
-  for (const JoinedPair pair : pairs) {
-    addNeighbour(pair.tail, pair.head, --firstNeighbour[pair.tail + 1]);
-    addNeighbour(pair.head, pair.tail, --firstNeighbour[pair.head + 1]);
-  }
+  mirrorOf.resize(neighbours.size());
   for (std::int32_t v = 1; v <= vertexCount; ++v) {
-    firstNeighbour[v] = firstNeighbour[v + 1];
+    nextOffering[v] = firstNeighbour[v];
+    nextOther[v] = firstNeighbour[v + 1];
   }
-  firstNeighbour[vertexCount + 1] = static_cast<std::int32_t>(neighbours.size());
+  for (const JoinedPair pair : pairs) {
+    const std::int32_t forward = addNeighbour(pair.tail, pair.head);
+    const std::int32_t backward = addNeighbour(pair.head, pair.tail);
+    mirrorOf[static_cast<std::size_t>(forward)] = backward;
+    mirrorOf[static_cast<std::size_t>(backward)] = forward;
+  }
+  std::copy(nextOffering + 1, nextOffering + vertexCount + 1, offeringEnd + 1);
 }
 
 // From the capacity table, when the records' list of pairs is not exact.
+// Each list is in ascending order, so the mirror of a's entry of a lower b
+// is the next entry above b in b's list that none has taken yet.
 void listSharedEdges() {
   neighbours.clear();
+  mirrorOf.clear();
+  std::vector<std::int32_t> nextAbove(static_cast<std::size_t>(vertexCount) + 1, 0);
   for (std::int32_t a = 1; a <= vertexCount; ++a) {
     firstNeighbour[a] = static_cast<std::int32_t>(neighbours.size());
+    bool aboveFound = false;
     for (std::int32_t b = 1; b <= vertexCount; ++b) {
-      if (sharesEdge(a, b)) {
-        neighbours.push_back({b, residualCapacity(a, b)});
+      if (!sharesEdge(a, b)) {
+        continue;
+      }
+      const auto at = static_cast<std::int32_t>(neighbours.size());
+      neighbours.push_back({b, residualCapacity(a, b)});
+      mirrorOf.push_back(0);
+      if (b < a) {
+        const std::int32_t mirror = nextAbove[static_cast<std::size_t>(b)]++;
+        mirrorOf[static_cast<std::size_t>(at)] = mirror;
+        mirrorOf[static_cast<std::size_t>(mirror)] = at;
+      } else if (!aboveFound) {
+        nextAbove[static_cast<std::size_t>(a)] = at;
+        aboveFound = true;
       }
     }
   }
@@ -90,13 +126,6 @@ Neighbour* listEnd(std::int32_t v) { return neighbours.data() + firstNeighbour[v
 
 bool offers(const Neighbour& neighbour) { return neighbour.residual > 0; }
 
-void putOfferingFirst() {
-  for (std::int32_t v = 1; v <= vertexCount; ++v) {
-    const Neighbour* end = std::partition(listStart(v), listEnd(v), offers);
-    offeringEnd[v] = static_cast<std::int32_t>(end - neighbours.data());
-  }
-}
-
 // The offering neighbours of the vertex searched from last, in the order
 // the search takes them after its first pass (largest residual capacity
 // from it first, then lowest number), kept across searches: each
@@ -104,6 +133,45 @@ void putOfferingFirst() {
 using Waiting = WaitingQueue::Waiting;
 std::vector<Waiting> startOrder;
 std::int32_t startOrderFor = 0;  // the vertex, or 0 when the order is to be made
+
+// Where each neighbour of the vertex of the start order is in its list:
+// the dad's entry of every vertex that the start's pass reaches.
+std::int32_t startPosition[MatrixSize];
+
+// Swaps two entries of a's list, keeping the mirrors and the start's
+// positions right.
+void swapEntries(std::int32_t a, std::int32_t x, std::int32_t y) {
+  const auto i = static_cast<std::size_t>(x);
+  const auto j = static_cast<std::size_t>(y);
+  std::swap(neighbours[i], neighbours[j]);
+  std::swap(mirrorOf[i], mirrorOf[j]);
+  mirrorOf[static_cast<std::size_t>(mirrorOf[i])] = x;
+  mirrorOf[static_cast<std::size_t>(mirrorOf[j])] = y;
+  if (a == startOrderFor) {
+    startPosition[neighbours[i].vertex] = x;
+    startPosition[neighbours[j].vertex] = y;
+  }
+}
+
+void putOfferingFirst() {
+  for (std::int32_t v = 1; v <= vertexCount; ++v) {
+    std::int32_t low = firstNeighbour[v];
+    std::int32_t high = firstNeighbour[v + 1];
+    for (;;) {
+      while (low < high && offers(neighbours[static_cast<std::size_t>(low)])) {
+        ++low;
+      }
+      while (low < high && !offers(neighbours[static_cast<std::size_t>(high - 1)])) {
+        --high;
+      }
+      if (low >= high) {
+        break;
+      }
+      swapEntries(v, low, high - 1);
+    }
+    offeringEnd[v] = low;
+  }
+}
 
 bool takenFirst(const Waiting& a, const Waiting& b) {
   return a.value != b.value ? a.value > b.value : a.vertex < b.vertex;
@@ -115,8 +183,8 @@ void makeNeighbourLists() {
     listJoinedPairs(*pairs);
   } else {
     listSharedEdges();
+    putOfferingFirst();
   }
-  putOfferingFirst();
   markCurrent(Derived::NeighbourLists);
 }
 
@@ -126,38 +194,53 @@ WaitingQueue waiting;
 // the path through k.
 void relaxNeighbours(std::int32_t k) {
   const std::int32_t limit = takeIntoTree(k);
-  const Neighbour* last = neighbours.data() + offeringEnd[k];
-  for (const Neighbour* next = listStart(k); next != last; ++next) {
-    const std::int32_t i = next->vertex;
-    const std::int32_t offer = next->residual < limit ? next->residual : limit;
+  const Neighbour* const base = neighbours.data();
+  const std::int32_t end = offeringEnd[k];
+  for (std::int32_t at = firstNeighbour[k]; at != end; ++at) {
+    const Neighbour& next = base[at];
+    const std::int32_t i = next.vertex;
+    const std::int32_t offer = next.residual < limit ? next.residual : limit;
     const std::int32_t old = val[i];
     if (static_cast<std::uint32_t>(offer) > markedVal(i)) {
       val[i] = offer;
       dad[i] = k;
+      dadEntry[i] = at;
       waiting.raise(i, old, offer);
     }
   }
 }
 
-// b's entry in a's list, or none when they share no edge.
-Neighbour* findNeighbour(std::int32_t a, std::int32_t b) {
+// b's entry in a's list, or none when they share no edge: where the
+// search found it when a is b's dad (for the start, where the start order
+// keeps it) and the entry is still there, else looked for.
+std::int32_t entryOf(std::int32_t a, std::int32_t b) {
+  const std::int32_t found = a == startOrderFor ? startPosition[b] : dadEntry[b];
+  if (dad[b] == a && found >= firstNeighbour[a] && found < firstNeighbour[a + 1] &&
+      neighbours[static_cast<std::size_t>(found)].vertex == b) {
+    return found;
+  }
   Neighbour* last = listEnd(a);
   Neighbour* entry =
       std::find_if(listStart(a), last, [b](const Neighbour& next) { return next.vertex == b; });
-  return entry == last ? nullptr : entry;
+  return entry == last ? -1 : static_cast<std::int32_t>(entry - neighbours.data());
 }
 
-// After the residual capacity of a's entry changed: moves it across the end
-// of the offering part when it starts or stops offering.
-void keepOfferingFirst(std::int32_t a, Neighbour* entry) {
-  Neighbour* offeringLast = neighbours.data() + offeringEnd[a];
-  if (offers(*entry) && entry >= offeringLast) {
-    std::swap(*entry, *offeringLast);
-    ++offeringEnd[a];
-  } else if (!offers(*entry) && entry < offeringLast) {
-    std::swap(*entry, *(offeringLast - 1));
-    --offeringEnd[a];
+// After the residual capacity of a's entry `at` changed: moves it across
+// the end of the offering part when it starts or stops offering. Returns
+// where it is then.
+std::int32_t keepOfferingFirst(std::int32_t a, std::int32_t at) {
+  const bool offering = offers(neighbours[static_cast<std::size_t>(at)]);
+  if (offering && at >= offeringEnd[a]) {
+    const std::int32_t to = offeringEnd[a]++;
+    swapEntries(a, at, to);
+    return to;
   }
+  if (!offering && at < offeringEnd[a]) {
+    const std::int32_t to = --offeringEnd[a];
+    swapEntries(a, at, to);
+    return to;
+  }
+  return at;
 }
 
 // b's residual capacity from the vertex of the start order is now
@@ -175,16 +258,18 @@ void reorderStart(std::int32_t b, std::int32_t residual) {
   }
 }
 
-// Adds `change` to the residual capacity from a to b in a's list.
-void shiftResidual(std::int32_t a, std::int32_t b, std::int32_t change) {
-  if (Neighbour* entry = findNeighbour(a, b)) {
-    entry->residual += change;
-    const std::int32_t residual = entry->residual;
-    keepOfferingFirst(a, entry);  // which may move another entry here
-    if (a == startOrderFor) {
-      reorderStart(b, residual);
-    }
+// Adds `change` to the residual capacity of a's entry `at`, whose vertex is
+// b. Returns where the entry is then.
+std::int32_t shiftResidual(std::int32_t a, std::int32_t at, std::int32_t change) {
+  Neighbour& entry = neighbours[static_cast<std::size_t>(at)];
+  const std::int32_t b = entry.vertex;
+  entry.residual += change;
+  const std::int32_t residual = entry.residual;
+  const std::int32_t now = keepOfferingFirst(a, at);
+  if (a == startOrderFor) {
+    reorderStart(b, residual);
   }
+  return now;
 }
 
 void makeStartOrder(std::int32_t start) {
@@ -192,6 +277,9 @@ void makeStartOrder(std::int32_t start) {
   const Neighbour* last = neighbours.data() + offeringEnd[start];
   for (const Neighbour* next = listStart(start); next != last; ++next) {
     startOrder.push_back({static_cast<std::uint32_t>(next->residual), next->vertex});
+  }
+  for (const Neighbour* next = listStart(start); next != listEnd(start); ++next) {
+    startPosition[next->vertex] = static_cast<std::int32_t>(next - neighbours.data());
   }
   std::sort(startOrder.begin(), startOrder.end(), takenFirst);
   startOrderFor = start;
@@ -234,12 +322,22 @@ void settleFromLists() {
 // While the lists hold the flow, a run that prints only the result never
 // writes the flow table, whose pages the system would otherwise clear and
 // map.
-bool pushAlongLists(std::int32_t a, std::int32_t b, std::int32_t amount) {
+// Each step's entries are reached without a search: the entry of the head
+// in the tail's list is where the search found it (no step before touches
+// the tail's list, the path being simple), and the other is its mirror,
+// kept right by the swaps of the steps before.
+bool augmentInLists(std::int32_t amount) {
   if (!isCurrent(Derived::NeighbourLists)) {
     return false;
   }
-  shiftResidual(a, b, -amount);
-  shiftResidual(b, a, amount);
+  for (std::int32_t b = sink, c = dad[b]; c != 0; b = c, c = dad[c]) {
+    const std::int32_t forward = entryOf(c, b);
+    if (forward < 0) {
+      continue;  // no edge: nothing can have been pushed along it
+    }
+    const std::int32_t moved = shiftResidual(c, forward, -amount);
+    shiftResidual(b, mirrorOf[static_cast<std::size_t>(moved)], amount);
+  }
   holdFlowElsewhere(settleFromLists);
   return true;
 }

@@ -8,12 +8,13 @@
 // a new network has been loaded.
 bool networkIsSparse();
 
-// While the lists of neighbours are made for the loaded network, a push of
-// `amount` from a to b changes only their residual capacities, and they
-// hold the flow until the flow table is next read (see holdFlowElsewhere):
-// returns true then. Otherwise returns false, and the push is for the
-// caller to make in the table (lists made later are made from it).
-bool pushAlongLists(std::int32_t a, std::int32_t b, std::int32_t amount);
+// While the lists of neighbours are made for the loaded network, pushing
+// `amount` along the path of the last search (dad from the sink back to the
+// source) changes only their residual capacities, and they hold the flow
+// until the flow table is next read (see holdFlowElsewhere): returns true
+// then. Otherwise returns false, and the pushes are for the caller to make
+// in the table (lists made later are made from it).
+bool augmentInLists(std::int32_t amount);
 
 // The widest-path search over lists of the vertices that share an edge with
 // each vertex, with the vertices outside the tree waiting in a radix heap
