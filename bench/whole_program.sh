@@ -37,11 +37,16 @@ cd "$work"
 "$generate" sparse 902 5000000 1000 5 >huge.txt
 "$generate" frames 902 10 1000 9 >frames10.txt
 "$generate" frames 902 20 1000 10 >frames20.txt
+# The public worst cases for augmenting paths (bench/adversaries/README.md),
+# under names short enough for the straightforward build.
+cp "$repository/bench/adversaries/anti-shortest-paths.txt" anti-sp.txt
+cp "$repository/bench/adversaries/anti-widest-path.txt" anti-wp.txt
+cp "$repository/bench/adversaries/anti-capacity-scaling.txt" anti-cs.txt
 
 maximum_of() { "$@" | grep -Eo '[0-9]+$' | tail -1; }
 augmentations_of() { "$@" | sed -n 's/^After \([0-9]*\) augmentations.*/\1/p; s/^augmentations //p'; }
 
-networks=(dense dense10 sparse layered bipartite huge frames10 frames20)
+networks=(dense dense10 sparse layered bipartite huge frames10 frames20 anti-sp anti-wp anti-cs)
 for network in "${networks[@]}"; do
   file=$network.txt
   echo "$file" >"$network.in"
@@ -148,7 +153,12 @@ first frame):
   algorithms: nine frames of 10 by 10 vertices and two of 20 by 20, each a
   grid of ample edges whose rows and columns alternate in direction (a pair
   holds one edge), each vertex joined to one of the next frame by a random
-  permutation with a capacity from 1 to 1000.
+  permutation with a capacity from 1 to 1000;
+- anti-sp, anti-wp, anti-cs: the public worst cases of
+  `bench/adversaries/` (README.md there names their generators): built to
+  defeat shortest augmenting paths, the most improving (widest) path, and
+  capacity scaling; 878, 858 and 639 vertices, 4,808, 4,494 and 4,379
+  augmentations.
 
 Boost widest path and LEMON widest path do the program's job with the
 library: widest-path augmentation by its Dijkstra over the bottleneck
