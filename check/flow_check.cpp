@@ -196,9 +196,8 @@ class GivenFlow {
 
 // The lines that --flows writes around its edge lines.
 bool isReportText(const std::vector<std::string>& fields) {
-  return (fields.size() >= 2 && fields[0] == "Edge" && fields[1] == "flows") ||
-         (fields.size() >= 2 && fields[0] == "After" && fields.back() != "" &&
-          fields[fields.size() - 2] == "is:");
+  return fields.size() >= 2 && ((fields[0] == "Edge" && fields[1] == "flows") ||
+                                (fields[0] == "After" && fields[fields.size() - 2] == "is:"));
 }
 
 // Reads the file into `given`; returns the value line's value, if any.
