@@ -167,3 +167,18 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName{});
 
 }  // namespace
+
+namespace {
+
+// The page of the twelve-vertex example, byte for byte: its markup, data,
+// script and style change only on purpose (make the file again with
+// `maxflow --steps=twelve-vertices.html twelve.txt`, the example copied as
+// twelve.txt).
+TEST_F(ProgramTest, StepsPageOfTheTwelveVertexExampleMatchesGolden) {
+  const Outcome r = run("", "--steps=page.html twelve.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(readFile(dir_ / "page.html"), readFile(std::filesystem::path(MAXFLOW_SOURCE_DIR) /
+                                                   "tests" / "golden" / "twelve-vertices.html"));
+}
+
+}  // namespace

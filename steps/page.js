@@ -1,9 +1,3 @@
-// The step-by-step page's script and style. The script reads the run from
-// the page's data and redraws the network's classes and labels for a frame;
-// without it, the page shows the last frame as written.
-#include "steps/page_assets.hpp"
-
-const char* const PageScript = R"js(
 "use strict";
 (() => {
   const data = JSON.parse(document.getElementById("steps").textContent);
@@ -102,44 +96,3 @@ const char* const PageScript = R"js(
   $("controls").hidden = false;
   show(frameInAddress());
 })();
-)js";
-
-const char* const PageStyle = R"css(
-body { font-family: system-ui, sans-serif; margin: 1.5em; color: #222; }
-h1 { font-size: 1.3em; }
-#caption { font-size: 1.15em; font-weight: 600; min-height: 1.4em; }
-nav button { font-size: 1.1em; min-width: 2.4em; }
-nav input { width: 18em; vertical-align: middle; }
-svg { display: block; width: 100%; max-height: 78vh; border: 1px solid #ddd; background: #fff; }
-.edge path { fill: none; stroke: #666; stroke-width: 1.5; }
-.edge text { font-size: 12px; fill: #333; text-anchor: middle; paint-order: stroke;
-  stroke: #fff; stroke-width: 3px; }
-.edge.saturated path { stroke: #222; stroke-width: 3; }
-.edge.unused path { stroke: #aaa; stroke-dasharray: 5 4; }
-.edge.path path { stroke: #1f6fd1; stroke-width: 4; stroke-dasharray: none; }
-.edge.bottleneck path { stroke: #e07b00; stroke-width: 6; }
-.edge.cancels path { stroke: #8b3fc8; stroke-dasharray: 3 3; marker-end: none;
-  marker-start: url(#arrow); }
-.edge.path text { font-weight: 700; fill: #1f6fd1; }
-.edge.cancels text { fill: #8b3fc8; }
-.edge.cut path { stroke: #d62728; stroke-width: 4; }
-.edge.cut text { fill: #d62728; font-weight: 700; }
-marker path { fill: #444; }
-.vertex circle { fill: #fff; stroke: #333; stroke-width: 1.5; }
-.vertex.source circle, .vertex.sink circle { stroke-width: 3.5; }
-.vertex.on-path circle { stroke: #1f6fd1; stroke-width: 3.5; }
-.vertex.source-side circle { fill: #b9dcf5; }
-.vertex .name { font-size: 14px; font-weight: 700; text-anchor: middle; }
-.vertex .val { font-size: 11px; fill: #555; text-anchor: middle; }
-.vertex .order { font-size: 11px; fill: #1f6fd1; font-weight: 700; }
-#legend { list-style: none; padding: 0; font-size: 0.9em; }
-#legend li { margin: 0.2em 0; }
-.key { display: inline-block; width: 2.5em; height: 0; vertical-align: middle;
-  border-top: 3px solid #666; margin-right: 0.4em; }
-.key.path { border-top: 4px solid #1f6fd1; }
-.key.bottleneck { border-top: 6px solid #e07b00; }
-.key.cancels { border-top: 3px dashed #8b3fc8; }
-.key.saturated { border-top: 3px solid #222; }
-.key.unused { border-top: 2px dashed #aaa; }
-.key.cut { border-top: 4px solid #d62728; }
-)css";

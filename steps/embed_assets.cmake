@@ -1,0 +1,20 @@
+# Writes OUTPUT, a C++ file that holds the step-by-step page's script
+# (SCRIPT) and style (STYLE) as they stand in their files:
+#   cmake -DSCRIPT=page.js -DSTYLE=page.css -DOUTPUT=page_assets.cpp -P embed_assets.cmake
+file(READ "${SCRIPT}" script)
+file(READ "${STYLE}" style)
+set(delimiter "maxflow_page")
+foreach(text IN ITEMS "${script}" "${style}")
+  string(FIND "${text}" ")${delimiter}\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "the page's sources hold the delimiter )${delimiter}\"")
+  endif()
+endforeach()
+file(WRITE "${OUTPUT}.new"
+  "// Made at build time from steps/page.js and steps/page.css.\n"
+  "#include \"steps/page_assets.hpp\"\n\n"
+  "const char* const PageScript = R\"${delimiter}(${script})${delimiter}\";\n\n"
+  "const char* const PageStyle = R\"${delimiter}(${style})${delimiter}\";\n")
+# Touched only when it changes, so that nothing is rebuilt for nothing.
+file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.new")
