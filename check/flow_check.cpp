@@ -238,6 +238,10 @@ struct Verdict {
   const char* kind;  // "maximum", "not maximum" or "not a flow"
   std::int64_t value = 0;
   std::string text;  // the answer in words
+  // Of a maximum flow: the source side of the cut that proves it, and its
+  // capacity.
+  std::vector<std::int32_t> side;
+  std::int64_t cut = 0;
 };
 
 std::string vertexList(const std::vector<std::int32_t>& vertices) {
@@ -255,7 +259,7 @@ Verdict judge(const GivenFlow& given, std::optional<std::int64_t> valueLine) {
   std::vector<std::int64_t> in;
   std::vector<std::int64_t> out;
   given.balances(in, out);
-  Verdict verdict{"not a flow", 0, ""};
+  Verdict verdict{"not a flow", 0, "", {}, 0};
   std::int32_t first = 0;
   std::int64_t broken = 0;
   for (std::int32_t v = 1; v <= vertexCount; ++v) {
@@ -297,18 +301,16 @@ Verdict judge(const GivenFlow& given, std::optional<std::int64_t> valueLine) {
     verdict.text = "the source is also the sink";
     return verdict;
   }
-  std::vector<std::int32_t> side;
   for (std::int32_t v = 1; v <= vertexCount; ++v) {
     if (onSourceSide(intree, v)) {
-      side.push_back(v);
+      verdict.side.push_back(v);
     }
   }
-  std::int64_t cut = 0;
-  forEachEdge([&cut](std::int32_t a, std::int32_t b) {
-    cut += isCutEdge(intree, a, b) ? capacity[a][b] : 0;
+  forEachEdge([&verdict](std::int32_t a, std::int32_t b) {
+    verdict.cut += isCutEdge(intree, a, b) ? capacity[a][b] : 0;
   });
-  verdict.text =
-      "the cut of capacity " + std::to_string(cut) + " around " + vertexList(side) + " proves it";
+  verdict.text = "the cut of capacity " + std::to_string(verdict.cut) + " around " +
+                 vertexList(verdict.side) + " proves it";
   return verdict;
 }
 
@@ -337,14 +339,9 @@ void writeVerdict(TextOut& out, const Verdict& verdict, bool json) {
       out << ", \"amount\": " << val[sink] << ", \"path\": ";
       writeJsonIntegers(out, pathFromSource());
     } else if (source != sink) {
-      std::vector<std::int32_t> side;
-      for (std::int32_t v = 1; v <= vertexCount; ++v) {
-        if (onSourceSide(intree, v)) {
-          side.push_back(v);
-        }
-      }
-      out << ", \"source_side\": ";
-      writeJsonIntegers(out, side);
+      out << ", \"cut\": {\"source_side\": ";
+      writeJsonIntegers(out, verdict.side);
+      out << ", \"capacity\": " << verdict.cut << "}";
     }
     out << "}\n";
     return;
@@ -368,7 +365,7 @@ int checkFlows(int fd, std::string_view name, bool json, TextOut& out, TextOut& 
     valueLine = readFlows(lines, given);
   } catch (const FlowFileRefusal& refusal) {
     if (refusal.wrongFlow && json) {
-      writeVerdict(out, {"not a flow", 0, refusal.message}, true);
+      writeVerdict(out, {"not a flow", 0, refusal.message, {}, 0}, true);
     } else {
       out.flush();
       err << "maxflow: " << refusal.message << lineEnd;

@@ -71,8 +71,8 @@ std::vector<FlowFileCase> flowFileCases() {
        "12]}\n",
        "", 3},
       {"MaximumAsJson", TwelveFlow, "--json ",
-       "{\"verdict\": \"maximum\", \"value\": 23, \"source_side\": [1, 2, 3, 4, 5, 6, 7, 9, "
-       "10]}\n",
+       "{\"verdict\": \"maximum\", \"value\": 23, \"cut\": {\"source_side\": [1, 2, 3, 4, 5, "
+       "6, 7, 9, 10], \"capacity\": 23}}\n",
        "", 0},
       {"OverCapacity", replaced(TwelveFlow, "f 1 2 10", "f 1 2 11"), "", "",
        "maxflow: flows.txt:1: the flow 11 on the arc 1 -> 2 is more than its capacity 10\n", 3},
