@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 
 namespace {
 
@@ -17,16 +19,27 @@ namespace {
 // more however much it writes.
 constexpr std::size_t ErrorOutputLimit = 65536;
 
-// Reads what the two pipes bring until both are closed.
-void gather(int outputPipe, int errorPipe, ChildRun& run) {
+// Reads what the two pipes bring until both are closed; false when
+// `seconds` (if positive) passed first.
+bool gather(int outputPipe, int errorPipe, int seconds, ChildRun& run) {
   pollfd pipes[] = {{outputPipe, POLLIN, 0}, {errorPipe, POLLIN, 0}};
   char piece[65536];
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (pipes[0].fd >= 0 || pipes[1].fd >= 0) {
-    if (::poll(pipes, 2, -1) < 0) {
+    int wait = -1;
+    if (seconds > 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) {
+        return false;
+      }
+      wait = static_cast<int>(left.count());
+    }
+    if (::poll(pipes, 2, wait) < 0) {
       if (errno == EINTR) {
         continue;
       }
-      return;
+      return true;
     }
     for (int p = 0; p < 2; ++p) {
       if (pipes[p].fd < 0 || pipes[p].revents == 0) {
@@ -48,6 +61,7 @@ void gather(int outputPipe, int errorPipe, ChildRun& run) {
       }
     }
   }
+  return true;
 }
 
 // Waits for the child and says how it ended.
@@ -96,7 +110,7 @@ int spawn(const std::vector<std::string>& argv, int input, int outputEnd, int er
 
 }  // namespace
 
-ChildRun runProgram(const std::vector<std::string>& argv, int input) {
+ChildRun runProgram(const std::vector<std::string>& argv, int input, int seconds) {
   ChildRun run;
   int output[2];
   int errors[2];
@@ -117,8 +131,11 @@ ChildRun runProgram(const std::vector<std::string>& argv, int input) {
   if (error != 0) {
     run.end = error == ENOENT ? ChildRun::End::NotFound : ChildRun::End::NotStarted;
     run.error = error;
+  } else if (!gather(output[0], errors[0], seconds, run)) {
+    ::kill(child, SIGKILL);
+    waitFor(child, run);
+    run.end = ChildRun::End::TimedOut;
   } else {
-    gather(output[0], errors[0], run);
     waitFor(child, run);
   }
   ::close(output[0]);

@@ -11,6 +11,7 @@ struct ChildRun {
     Lost,        // its end could not be learned: `error` says why
     Exited,      // it exited with `exitCode`
     Killed,      // a signal, `signal`, ended it
+    TimedOut,    // it ran past its time and was killed
   };
   End end = End::NotStarted;
   int error = 0;
@@ -22,8 +23,9 @@ struct ChildRun {
 
 // Runs the program argv[0], found on PATH (posix_spawnp, no shell), with
 // the arguments `argv` and the descriptor `input` as its standard input,
-// and takes its standard output and error until it ends.
-ChildRun runProgram(const std::vector<std::string>& argv, int input);
+// and takes its standard output and error until it ends, or until
+// `seconds` have passed (if positive), when it is killed.
+ChildRun runProgram(const std::vector<std::string>& argv, int input, int seconds = 0);
 
 // The first line of the child's error output, or "".
 std::string firstErrorLine(const ChildRun& run);

@@ -43,6 +43,8 @@ std::string failureOf(const ChildRun& run) {
       return std::string("Graphviz's dot could not be started: ") + std::strerror(run.error);
     case ChildRun::End::Lost:
       return std::string("Graphviz's dot could not be waited for: ") + std::strerror(run.error);
+    case ChildRun::End::TimedOut:
+      return "Graphviz's dot ran out of time";
     case ChildRun::End::Killed:
       return "Graphviz's dot was killed by signal " + std::to_string(run.signal) + " (" +
              ::strsignal(run.signal) + ")";
@@ -64,14 +66,15 @@ const char* layoutEngineFor(std::int32_t vertices, std::int64_t edges) {
 }
 
 Rendering renderWithGraphviz(const char* engine, const char* format,
-                             const std::function<void(TextOut&)>& writeDot) {
+                             const std::function<void(TextOut&)>& writeDot, int seconds) {
   Rendering rendering;
   const int input = dotInMemory(writeDot);
   if (input < 0) {
     rendering.failure = std::strerror(errno);
     return rendering;
   }
-  ChildRun run = runProgram({"dot", std::string("-K") + engine, std::string("-T") + format}, input);
+  ChildRun run =
+      runProgram({"dot", std::string("-K") + engine, std::string("-T") + format}, input, seconds);
   ::close(input);
   rendering.programFound = run.end != ChildRun::End::NotFound;
   rendering.failure = failureOf(run);

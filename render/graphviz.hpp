@@ -20,6 +20,7 @@ struct Rendering {
 };
 
 // Runs `dot -K<engine> -T<format>` (posix_spawnp, no shell) on the DOT text
-// that `writeDot` writes, and takes what it renders.
+// that `writeDot` writes, and takes what it renders; past `seconds` (if
+// positive), it is stopped and gives nothing.
 Rendering renderWithGraphviz(const char* engine, const char* format,
-                             const std::function<void(TextOut&)>& writeDot);
+                             const std::function<void(TextOut&)>& writeDot, int seconds = 0);

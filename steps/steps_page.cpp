@@ -7,6 +7,7 @@
 #include "flow/search_state.hpp"
 #include "report/reports.hpp"
 #include "steps/page_assets.hpp"
+#include "steps/page_layout.hpp"
 #include "steps/sha256.hpp"
 
 #include <algorithm>
@@ -19,89 +20,13 @@ namespace {
 
 using Edge = PageEdge;
 
-struct Point {
-  double x;
-  double y;
-};
-
-constexpr double ColumnWidth = 150;
-constexpr double RowHeight = 90;
-constexpr double Margin = 60;
-constexpr double Radius = 20;
-
-// Columns by the number of edges from the source; the vertices the source
-// does not reach share a column after those it does, and the sink has the
-// last column to itself. Within a column, by vertex number.
-std::vector<Point> layOut(double& width, double& height) {
-  const auto count = static_cast<std::size_t>(vertexCount);
-  std::vector<std::int32_t> column(count + 1, -1);
-  std::vector<std::int32_t> queue{source};
-  column[static_cast<std::size_t>(source)] = 0;
-  for (std::size_t next = 0; next < queue.size(); ++next) {
-    const std::int32_t a = queue[next];
-    for (std::int32_t b = 1; b <= vertexCount; ++b) {
-      if (a != b && capacity[a][b] > 0 && column[static_cast<std::size_t>(b)] < 0) {
-        column[static_cast<std::size_t>(b)] = column[static_cast<std::size_t>(a)] + 1;
-        queue.push_back(b);
-      }
-    }
-  }
-  const auto reachedColumns = *std::max_element(column.begin() + 1, column.end()) + 1;
-  std::int32_t sinkColumn = 0;
-  for (std::int32_t v = 1; v <= vertexCount; ++v) {
-    auto& c = column[static_cast<std::size_t>(v)];
-    c = c < 0 ? reachedColumns : c;
-    sinkColumn = v == sink ? sinkColumn : std::max(sinkColumn, c + 1);
-  }
-  if (source != sink) {
-    column[static_cast<std::size_t>(sink)] = sinkColumn;
-  }
-  const std::int32_t columns = *std::max_element(column.begin() + 1, column.end()) + 1;
-  std::vector<std::int32_t> rows(static_cast<std::size_t>(columns), 0);
-  std::vector<std::int32_t> row(count + 1, 0);
-  for (std::int32_t v = 1; v <= vertexCount; ++v) {
-    row[static_cast<std::size_t>(v)] =
-        rows[static_cast<std::size_t>(column[static_cast<std::size_t>(v)])]++;
-  }
-  const std::int32_t tallest = *std::max_element(rows.begin(), rows.end());
-  width = 2 * Margin + ColumnWidth * (columns - 1);
-  height = 2 * Margin + RowHeight * (tallest - 1);
-  std::vector<Point> at(count + 1, Point{0, 0});
-  for (std::int32_t v = 1; v <= vertexCount; ++v) {
-    const auto c = column[static_cast<std::size_t>(v)];
-    const double inColumn = rows[static_cast<std::size_t>(c)];
-    const double y = inColumn > 1 ? Margin + (height - 2 * Margin) *
-                                                 row[static_cast<std::size_t>(v)] / (inColumn - 1)
-                                  : height / 2;
-    at[static_cast<std::size_t>(v)] = {Margin + ColumnWidth * c, y};
-  }
-  return at;
-}
+// Graphviz's layout gets this long; past it, the program's own is drawn.
+constexpr int LayoutSeconds = 10;
 
 std::string number(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", value);
   return text;
-}
-
-// A curve from a's rim to b's, bent a little to one side so that edges
-// between the same columns part, with the point where its label goes.
-std::string edgeCurve(Point a, Point b, Point& labelAt) {
-  const double dx = b.x - a.x;
-  const double dy = b.y - a.y;
-  const double length = std::max(std::hypot(dx, dy), 1.0);
-  const Point from{a.x + dx / length * Radius, a.y + dy / length * Radius};
-  const Point to{b.x - dx / length * (Radius + 4), b.y - dy / length * (Radius + 4)};
-  const Point bend{(a.x + b.x) / 2 - dy / length * 0.12 * length,
-                   (a.y + b.y) / 2 + dx / length * 0.12 * length};
-  labelAt = {(from.x + 2 * bend.x + to.x) / 4, (from.y + 2 * bend.y + to.y) / 4 - 4};
-  std::string curve = "M";
-  curve += number(from.x) + ' ' + number(from.y);
-  curve += " Q";
-  curve += number(bend.x) + ' ' + number(bend.y);
-  curve += ' ';
-  curve += number(to.x) + ' ' + number(to.y);
-  return curve;
 }
 
 std::string escapedForHtml(std::string_view text) {
@@ -167,6 +92,14 @@ void writeData(TextOut& out, std::string_view name, const std::vector<Edge>& edg
     out << separator << "[" << edge.tail << "," << edge.head << "," << edge.capacity << "]";
     separator = ",";
   }
+  // The residual capacities of each edge's pair, both ways, before any flow.
+  out << "],\n\"residual0\":[";
+  separator = "";
+  for (const Edge& edge : edges) {
+    out << separator << "[" << residualOf(capacity[edge.tail][edge.head], 0) << ","
+        << residualOf(capacity[edge.head][edge.tail], 0) << "]";
+    separator = ",";
+  }
   out << "],\n\"sourceSide\":[";
   separator = "";
   for (std::int32_t v = 1; v <= vertexCount; ++v) {
@@ -201,6 +134,12 @@ void writeData(TextOut& out, std::string_view name, const std::vector<Edge>& edg
       out << inner << "[" << edge << "," << flow << "]";
       inner = ",";
     }
+    out << "],\"residuals\":[";
+    inner = "";
+    for (const auto& [a, b, forward, backward] : step.residuals) {
+      out << inner << "[" << a << "," << b << "," << forward << "," << backward << "]";
+      inner = ",";
+    }
     out << "],";
     writeSearch(out, step.search);
     out << "}";
@@ -224,12 +163,12 @@ std::string placeText(std::int32_t place) {
 }
 
 // The network as the last frame shows it, which is what the page shows
-// without its script.
-void writeNetwork(TextOut& out, const std::vector<Edge>& edges, const std::vector<Point>& at,
-                  const std::int32_t* sourceSide, const FlowTable& flow, const SearchRecord& last,
-                  double width, double height) {
-  out << "<svg id=\"network\" viewBox=\"0 0 " << number(width) << " " << number(height)
-      << "\" role=\"img\" aria-label=\"the network\">\n"
+// without its script. Each edge with no edge the other way has a reverse
+// arc beside it, for the residual view, hidden in the others.
+void writeNetwork(TextOut& out, const std::vector<Edge>& edges, const PageLayout& layout,
+                  const std::int32_t* sourceSide, const FlowTable& flow, const SearchRecord& last) {
+  out << "<svg id=\"network\" viewBox=\"0 0 " << number(layout.width) << " "
+      << number(layout.height) << "\" role=\"img\" aria-label=\"the network\">\n"
       << "<defs><marker id=\"arrow\" viewBox=\"0 0 10 10\" refX=\"8\" refY=\"5\" "
          "markerUnits=\"userSpaceOnUse\" markerWidth=\"11\" markerHeight=\"11\" "
          "orient=\"auto-start-reverse\">"
@@ -242,13 +181,21 @@ void writeNetwork(TextOut& out, const std::vector<Edge>& edges, const std::vecto
     if (isCutEdge(sourceSide, edge.tail, edge.head)) {
       classes += " cut";
     }
-    Point labelAt{};
-    const std::string curve = edgeCurve(at[static_cast<std::size_t>(edge.tail)],
-                                        at[static_cast<std::size_t>(edge.head)], labelAt);
+    const PagePoint label = layout.labels[e];
     out << "<g class=\"" << classes << "\" id=\"e" << static_cast<std::int64_t>(e)
-        << "\"><path d=\"" << curve << "\" marker-end=\"url(#arrow)\"/><text x=\""
-        << number(labelAt.x) << "\" y=\"" << number(labelAt.y) << "\">" << f << "/" << edge.capacity
+        << "\"><path d=\"" << layout.curves[e] << "\" marker-end=\"url(#arrow)\"/><text x=\""
+        << number(label.x) << "\" y=\"" << number(label.y) << "\">" << f << "/" << edge.capacity
         << "</text></g>\n";
+    if (capacity[edge.head][edge.tail] <= 0) {
+      // Beside the edge, its label on that side too.
+      const PagePoint across = layout.across[e];
+      const PagePoint middle = layout.middles[e];
+      out << "<g class=\"edge reverse\" id=\"r" << static_cast<std::int64_t>(e)
+          << "\" display=\"none\"><path d=\"" << layout.curves[e] << "\" transform=\"translate("
+          << number(across.x * 6) << " " << number(across.y * 6)
+          << ")\" marker-start=\"url(#arrow)\"/><text x=\"" << number(middle.x + across.x * 18)
+          << "\" y=\"" << number(middle.y + across.y * 18 + 4) << "\"></text></g>\n";
+    }
   }
   std::vector<std::int32_t> valOf(static_cast<std::size_t>(vertexCount) + 1, 0);
   std::vector<std::int32_t> placeOf(static_cast<std::size_t>(vertexCount) + 1, 0);
@@ -261,19 +208,21 @@ void writeNetwork(TextOut& out, const std::vector<Edge>& edges, const std::vecto
     }
   }
   for (std::int32_t v = 1; v <= vertexCount; ++v) {
-    const Point p = at[static_cast<std::size_t>(v)];
+    const PagePoint p = layout.at[static_cast<std::size_t>(v)];
     std::string classes = "vertex";
     classes += v == source ? " source" : (v == sink ? " sink" : "");
     classes += onSourceSide(sourceSide, v) ? " source-side" : "";
     const std::int32_t value = valOf[static_cast<std::size_t>(v)];
     const std::int32_t place = placeOf[static_cast<std::size_t>(v)];
-    out << "<g class=\"" << classes << "\" id=\"v" << v << "\"><circle cx=\"" << number(p.x)
-        << "\" cy=\"" << number(p.y) << "\" r=\"" << number(Radius)
-        << "\"/><text class=\"name\" x=\"" << number(p.x) << "\" y=\"" << number(p.y + 5) << "\">"
-        << v << "</text><text class=\"val\" x=\"" << number(p.x) << "\" y=\""
-        << number(p.y + Radius + 14) << "\">" << (value > 0 ? valText(value) : "")
-        << "</text><text class=\"order\" x=\"" << number(p.x + Radius) << "\" y=\""
-        << number(p.y - Radius) << "\">" << (place > 0 ? placeText(place) : "") << "</text></g>\n";
+    out << "<g class=\"" << classes << "\" id=\"v" << v << "\"><rect x=\""
+        << number(p.x - VertexWidth / 2) << "\" y=\"" << number(p.y - VertexHeight / 2)
+        << "\" width=\"" << number(VertexWidth) << "\" height=\"" << number(VertexHeight)
+        << "\" rx=\"12\"/><text class=\"name\" x=\"" << number(p.x) << "\" y=\"" << number(p.y - 4)
+        << "\">" << v << "</text><text class=\"val\" x=\"" << number(p.x) << "\" y=\""
+        << number(p.y + 16) << "\">" << (value > 0 ? valText(value) : "")
+        << "</text><text class=\"order\" x=\"" << number(p.x + VertexWidth / 2 - 5) << "\" y=\""
+        << number(p.y - VertexHeight / 2 + 13) << "\">" << (place > 0 ? placeText(place) : "")
+        << "</text></g>\n";
   }
   out << "</svg>\n";
 }
@@ -314,7 +263,7 @@ std::int32_t StepRecorder::edgeIndex(std::int32_t a, std::int32_t b) const {
 // after it.
 void StepRecorder::recordAugmentation() {
   const auto path = pathFromSource();
-  AugmentationRecord record{val[sink], {path.begin(), path.end()}, {}, {}, takeSearchRecord()};
+  AugmentationRecord record{val[sink], {path.begin(), path.end()}, {}, {}, {}, takeSearchRecord()};
   const std::int32_t amount = record.amount;
   for (std::size_t i = 1; i < record.path.size(); ++i) {
     const std::int32_t a = record.path[i - 1];
@@ -332,6 +281,8 @@ void StepRecorder::recordAugmentation() {
     if (against >= 0) {
       record.flows.emplace_back(against, edgeFlowOf(-net));
     }
+    record.residuals.push_back(
+        {a, b, residualOf(capacity[a][b], net), residualOf(capacity[b][a], -net)});
     // A step that raised the flow of its own edge runs along it; else it
     // cancelled flow on the opposite one.
     const bool forward = along >= 0 && edgeFlowOf(net) > alongBefore;
@@ -350,9 +301,7 @@ void StepRecorder::writePage(TextOut& out, std::string_view name, const std::int
       cutCapacity += edge.capacity;
     }
   }
-  double width = 0;
-  double height = 0;
-  const std::vector<Point> at = layOut(width, height);
+  const PageLayout layout = layOutPage(edges, LayoutSeconds);
   const std::string caption = source == sink
                                   ? "The source is also the sink: no flow and no cut."
                                   : "Maximum flow " + std::to_string(totalFlow) +
@@ -372,9 +321,18 @@ void StepRecorder::writePage(TextOut& out, std::string_view name, const std::int
       << frames << "\" value=\"" << frames << "\" aria-label=\"frame\"> "
       << "<button id=\"next\" title=\"next frame (right arrow)\">&#x25B6;</button> "
       << "<button id=\"last\" title=\"last frame (End)\">&#x25B6;|</button> "
-      << "<span id=\"frame\">Frame " << frames << " of " << frames << "</span></nav>\n"
+      << "<span id=\"frame\">Frame " << frames << " of " << frames << "</span> "
+      << "<button id=\"zoom-out\" title=\"zoom out (-)\">&#x2212;</button> "
+      << "<button id=\"zoom-fit\" title=\"fit the network (0)\">fit</button> "
+      << "<button id=\"zoom-in\" title=\"zoom in (+)\">+</button> "
+      << "<button id=\"view\" aria-pressed=\"false\" title=\"the residual network that the "
+         "next search runs on (r)\">residual network</button> "
+      << "<label id=\"labels\" hidden><input id=\"all-labels\" type=\"checkbox\"> every "
+         "label</label></nav>\n"
       << "<p id=\"caption\">" << caption << "</p>\n";
-  writeNetwork(out, edges, at, sourceSide, flow, last, width, height);
+  writeNetwork(out, edges, layout, sourceSide, flow, last);
+  out << "<p id=\"layout\">Layout: " << escapedForHtml(layout.made) << ".</p>\n"
+      << "<div id=\"info\" hidden></div>\n";
   out << "<p id=\"explanation\">The filled vertices are those the last search reached: the "
          "source side of a minimum cut. The red edges leave it; every one is saturated, and "
          "their capacities add up to the maximum flow.</p>\n"

@@ -6,6 +6,7 @@
 #include "flow/search.hpp"
 #include "network/network.hpp"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string_view>
@@ -41,6 +42,9 @@ struct AugmentationRecord {
   std::vector<PathStep> steps;
   // The edges whose flow the augmentation changed, with their new flow.
   std::vector<std::pair<std::int32_t, std::int32_t>> flows;
+  // Each step's pair a, b after it: the residual capacities from a to b and
+  // from b to a.
+  std::vector<std::array<std::int32_t, 4>> residuals;
   SearchRecord search;
 };
 

@@ -1,6 +1,7 @@
 // What a run shows of its augmentations: the lines of --paths, and the
 // pictures Graphviz renders, through the real program.
 #include "network/network.hpp"
+#include "render/child_process.hpp"
 #include "testing/network_text.hpp"
 #include "testing/reference_flow.hpp"
 #include "tests/support/case_name.hpp"
@@ -10,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -170,15 +173,37 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// The page of the twelve-vertex example, byte for byte: its markup, data,
-// script and style change only on purpose (make the file again with
-// `maxflow --steps=twelve-vertices.html twelve.txt`, the example copied as
+// The page of the twelve-vertex example with the program's own layout,
+// byte for byte: its markup, data, script and style change only on purpose
+// (make the file again with `PATH=/nonexistent maxflow
+// --steps=twelve-vertices.html twelve.txt`, the example copied as
 // twelve.txt).
 TEST_F(ProgramTest, StepsPageOfTheTwelveVertexExampleMatchesGolden) {
-  const Outcome r = run("", "--steps=page.html twelve.txt");
-  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string command = "cd '" + dir_.string() + "' && PATH=/nonexistent " + program() +
+                              " --steps=page.html twelve.txt > stdout.txt 2> stderr.txt";
+  ASSERT_EQ(std::system(command.c_str()), 0) << readFile(dir_ / "stderr.txt");
   EXPECT_EQ(readFile(dir_ / "page.html"), readFile(std::filesystem::path(MAXFLOW_SOURCE_DIR) /
                                                    "tests" / "golden" / "twelve-vertices.html"));
+}
+
+}  // namespace
+
+namespace {
+
+// A program that runs past its time is killed and said to be so, without
+// waiting for it.
+TEST(ChildProcess, RunPastItsTimeIsKilled) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "maxflow-test-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path dir = pattern;
+  const std::filesystem::path forever = dir / "forever";
+  writeFile(forever, "#!/bin/sh\nwhile :; do :; done\n");
+  std::filesystem::permissions(forever, std::filesystem::perms(0755));
+  const auto started = std::chrono::steady_clock::now();
+  const ChildRun run = runProgram({forever.string()}, STDIN_FILENO, 1);
+  EXPECT_EQ(run.end, ChildRun::End::TimedOut);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -3,13 +3,18 @@
 Steps through the page with the keyboard and checks every frame against the
 seven augmentations, the last frame against --cut, the frame in the
 address, the page without JavaScript, and that the page asks for nothing
-from outside itself. Takes a screenshot of the cancelling augmentation.
-Exits with 77 (skipped) where Selenium or Chromium is missing.
+from outside itself. Checks that nothing collides on any frame of the
+examples and of random networks of up to 30 vertices, with Graphviz's layout
+and with the program's own, that a large network fills the drawing, that
+the view zooms and moves, and the residual network against the program's
+rule. Takes a screenshot of the cancelling augmentation. Exits with 77
+(skipped) where Selenium or Chromium is missing.
 
     steps_page_test.py MAXFLOW TWELVE_VERTICES_FILE SCREENSHOT
 """
 import json
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -18,9 +23,11 @@ import tempfile
 
 try:
     from selenium import webdriver
+    from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.by import By
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.keys import Keys
+    from selenium.webdriver.support.ui import WebDriverWait
 except ImportError:
     print("skipped: python3-selenium is not installed (.ci/install-deps installs it)")
     sys.exit(77)
@@ -44,9 +51,9 @@ def browser(javascript=True):
     options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
     for flag in ["--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", "--window-size=1200,1000"]:
+                 "--disable-sync", "--window-size=1400,1000"]:
         options.add_argument(flag)
-    options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
+    options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
     if not javascript:
         options.add_experimental_option(
             "prefs", {"profile.managed_default_content_settings.javascript": 2})
@@ -129,6 +136,166 @@ def check_opposite_arcs(program, folder):
         driver.quit()
 
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+# Runs the program as if Graphviz were not on the machine.
+WITHOUT_GRAPHVIZ = {"PATH": "/nonexistent"}
+
+
+def page_of(program, network, page, env=None):
+    subprocess.run([program, "--no-trace", "--steps=" + page, network], check=True,
+                   capture_output=True, env=env)
+    return "file://" + page
+
+
+def random_network(seed, vertices, edges):
+    """A network of the program's own format with `edges` different pairs."""
+    chooser = random.Random(seed)
+    pairs = set()
+    while len(pairs) < edges:
+        a, b = chooser.sample(range(1, vertices + 1), 2)
+        if (b, a) not in pairs:
+            pairs.add((a, b))
+    records = "".join(f"e {a} {b} {chooser.randint(1, 20)}\n" for a, b in sorted(pairs))
+    return f"random\n\nV E {vertices} {edges}\ns 1 .\nt {vertices} .\n" + records
+
+
+def go_to(driver, frame, last, view=""):
+    driver.execute_script(f"location.hash = '#step={frame}{view}'")
+    WebDriverWait(driver, 5).until(
+        lambda d: d.find_element(By.ID, "frame").text == f"Frame {frame} of {last}")
+
+
+def check_collisions(driver, url, what, examples):
+    """Nothing collides on any frame; on the examples every label is 10 px high or more."""
+    with open(os.path.join(HERE, "page_overlaps.js"), encoding="utf-8") as text:
+        count_overlaps = text.read()
+    driver.get(url)
+    data = json.loads(driver.find_element(By.ID, "steps").get_attribute("textContent"))
+    last = len(data["frames"]) + 1
+    for frame in range(last + 1):
+        go_to(driver, frame, last)
+        found = driver.execute_script(count_overlaps)
+        for kind, items in found.items():
+            expect(not items, f"{what}, frame {frame}: {len(items)} {kind} collide: {items[:3]}")
+    if examples:
+        go_to(driver, 1, last)
+        small = driver.execute_script(
+            "return [...document.querySelectorAll('#network text')].filter(t => t.textContent"
+            ".trim() && t.getBoundingClientRect().height < 10).map(t => t.textContent);")
+        expect(not small, f"{what}: labels under 10 px high: {small[:5]}")
+
+
+def check_fills_drawing(driver, url, what):
+    driver.get(url)
+    spans = driver.execute_script(
+        "const svg = document.getElementById('network').getBoundingClientRect();"
+        "const boxes = [...document.querySelectorAll('.vertex rect')].map(r => r.getBoundingClientRect());"
+        "const left = Math.min(...boxes.map(b => b.left)), right = Math.max(...boxes.map(b => b.right));"
+        "const top = Math.min(...boxes.map(b => b.top)), bottom = Math.max(...boxes.map(b => b.bottom));"
+        "return [(right - left) / svg.width, (bottom - top) / svg.height];")
+    expect(spans[0] >= 0.5 and spans[1] >= 0.5,
+           f"{what}: the vertices span {spans[0]:.2f} of the width and {spans[1]:.2f} of the height")
+
+
+def check_zoom(driver, url):
+    driver.get(url)
+    view = lambda: [float(x) for x in driver.execute_script(
+        "return document.getElementById('network').getAttribute('viewBox')").split()]
+    body = driver.find_element(By.TAG_NAME, "body")
+    before = view()
+    body.send_keys("+")
+    expect(view()[2] < before[2], f"+ zooms in: {before} then {view()}")
+    body.send_keys("0")
+    expect(view() == before, f"0 fits the network again: {view()}")
+    driver.execute_script(
+        "const svg = document.getElementById('network'), box = svg.getBoundingClientRect();"
+        "svg.dispatchEvent(new WheelEvent('wheel', {deltaY: -100, clientX: box.left + box.width / 2,"
+        " clientY: box.top + box.height / 2, bubbles: true, cancelable: true}));")
+    expect(view()[2] < before[2], f"the wheel zooms in: {view()}")
+    zoomed = view()
+    ActionChains(driver).move_to_element(driver.find_element(By.ID, "network")) \
+        .click_and_hold().move_by_offset(120, 40).release().perform()
+    expect(view()[0] < zoomed[0] and view()[2] == zoomed[2], f"dragging moves the view: {view()}")
+    driver.find_element(By.ID, "zoom-fit").click()
+    expect(view() == before, "the fit button shows the whole network")
+
+
+def residuals_after(network, augmentations):
+    """The residual capacity of every ordered pair with room, by the rule of the tables."""
+    capacity, flow = {}, {}
+    with open(network, encoding="utf-8") as text:
+        tokens = text.read().split("\n", 2)[2].split()
+    for i in range(10, len(tokens), 4):
+        a, b, c = int(tokens[i + 1]), int(tokens[i + 2]), int(tokens[i + 3])
+        capacity[(a, b)], capacity[(b, a)] = c, -c
+    for amount, path, _ in augmentations:
+        for a, b in zip(path, path[1:]):
+            flow[(a, b)] = flow.get((a, b), 0) + amount
+            flow[(b, a)] = -flow[(a, b)]
+    rests = {pair: max(c, 0) - flow.get(pair, 0) for pair, c in capacity.items()}
+    return {(a, b, r) for (a, b), r in rests.items() if r > 0 and a != b}
+
+
+def check_residual_view(driver, url, network):
+    driver.get(url + "#step=3&view=residual")
+    driver.refresh()
+    expect(driver.find_element(By.ID, "caption").text.startswith(
+        "The residual network after 3 augmentations"), "#step=3&view=residual opens that view")
+    data = json.loads(driver.find_element(By.ID, "steps").get_attribute("textContent"))
+    go_to(driver, 5, len(data["frames"]) + 1, "&view=residual")
+    shown, reverse = set(), set()
+    for g in driver.find_elements(By.CSS_SELECTOR, ".edge.residual"):
+        if g.get_attribute("display") == "none":
+            continue
+        tail, head, _ = data["edges"][int(g.get_attribute("id")[1:])]
+        pair = (tail, head) if g.get_attribute("id")[0] == "e" else (head, tail)
+        shown.add(pair + (int(g.find_element(By.TAG_NAME, "text").text),))
+        if g.get_attribute("id")[0] == "r":
+            reverse.add(pair)
+    wanted = residuals_after(network, AUGMENTATIONS[:5])
+    expect(shown == wanted, f"residual view of frame 5: {sorted(shown ^ wanted)} differ")
+    expect((7, 4) in reverse, "the arc 7 -> 4 is drawn as a reverse arc")
+
+
+def script_errors(driver):
+    return [entry for entry in driver.get_log("browser") if entry["level"] == "SEVERE"]
+
+
+def check_readable_pages(program, network, folder):
+    examples = os.path.dirname(network)
+    driver = browser()
+    try:
+        pages = [(os.path.join(examples, name), name) for name in sorted(os.listdir(examples))
+                 if name.endswith(".txt")]
+        for seed in (1, 2, 3):
+            path = os.path.join(folder, f"random{seed}.txt")
+            with open(path, "w", encoding="utf-8") as text:
+                text.write(random_network(seed, 20 + 5 * seed, 40 + 10 * seed))
+            pages.append((path, None))
+        for path, example in pages:
+            for env, layout in ((None, "Graphviz"), (WITHOUT_GRAPHVIZ, "own layout")):
+                page = os.path.join(folder, os.path.basename(path) + "-" + layout[:3] + ".html")
+                check_collisions(driver, page_of(program, path, page, env),
+                                 f"{os.path.basename(path)} ({layout})", example is not None)
+        large = os.path.join(folder, "large.txt")
+        with open(large, "w", encoding="utf-8") as text:
+            text.write(random_network(7, 176, 500))
+        for env, layout in ((None, "Graphviz"), (WITHOUT_GRAPHVIZ, "own layout")):
+            page = os.path.join(folder, "large-" + layout[:3] + ".html")
+            check_fills_drawing(driver, page_of(program, large, page, env), f"176 vertices ({layout})")
+        twelve = page_of(program, network, os.path.join(folder, "twelve-dot.html"))
+        check_zoom(driver, twelve)
+        check_residual_view(driver, twelve, network)
+        own = page_of(program, network, os.path.join(folder, "twelve-own.html"), WITHOUT_GRAPHVIZ)
+        driver.get(own)
+        expect(driver.find_element(By.ID, "layout").text.startswith("Layout: the program's own"),
+               "without Graphviz the page says whose layout it is")
+        errors = script_errors(driver)
+        expect(not errors, f"script errors: {errors[:3]}")
+    finally:
+        driver.quit()
+
+
 def main():
     program, network, screenshot = sys.argv[1:4]
     if not shutil.which("chromium") or not shutil.which("chromedriver"):
@@ -203,6 +370,7 @@ def main():
     finally:
         driver.quit()
     check_opposite_arcs(program, folder)
+    check_readable_pages(program, network, folder)
     shutil.rmtree(folder)
     sys.exit(1 if failures else 0)
 
