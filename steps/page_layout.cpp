@@ -20,6 +20,8 @@ constexpr double PointsPerInch = 72;
 // An edge label's size, as the page's style draws it.
 constexpr double LabelCharWidth = 7.2;
 constexpr double LabelHeight = 15;
+// The own layout looks for room for the labels of at most so many edges.
+constexpr std::size_t PlacedLabelLimit = 400;
 
 std::string number(double value) {
   char text[32];
@@ -306,8 +308,13 @@ PageLayout layOutByDistance(const std::vector<PageEdge>& edges) {
     layout.curves.push_back(cubicPath(points));
     const double halfWidth = labelWidth(edge) / 2;
     PagePoint chosen = onCubic(points.data(), 0.5);
-    bool placed = false;
+    // A network of more edges shows few labels at a time (see the page's
+    // focus), and looking for room would cost the square of its edges.
+    bool placed = edges.size() > PlacedLabelLimit;
     for (const double side : {0.0, -1.0, 1.0}) {
+      if (placed) {
+        break;
+      }
       for (const double t : {0.5, 0.38, 0.62, 0.27, 0.73, 0.18, 0.82}) {
         const PagePoint on = onCubic(points.data(), t);
         const PagePoint at{on.x, on.y + side * (LabelHeight + 2)};
@@ -318,9 +325,6 @@ PageLayout layOutByDistance(const std::vector<PageEdge>& edges) {
           placed = true;
           break;
         }
-      }
-      if (placed) {
-        break;
       }
     }
     taken.push_back({chosen.x, chosen.y - 4, halfWidth, LabelHeight / 2});
