@@ -232,6 +232,23 @@
   svg.addEventListener("click", openInfo);
   svg.addEventListener("pointerleave", () => { info.hidden = true; });
 
+  // Play: a frame a step at the chosen speed, up to the cut, where it stops.
+  let playing = null;
+  const stop = () => {
+    clearInterval(playing);
+    playing = null;
+    $("play").textContent = "play";
+  };
+  const play = () => {
+    if (playing) { stop(); return; }
+    if (current() === lastFrame) show(0);
+    $("play").textContent = "pause";
+    playing = setInterval(() => {
+      show(current() + 1);
+      if (current() === lastFrame) stop();
+    }, 1000 / Number($("speed").value));
+  };
+
   const addressed = () => {
     const match = /^#step=(\d+)(&view=residual)?$/.exec(location.hash);
     residualView = Boolean(match && match[2]);
@@ -242,6 +259,8 @@
   $("previous").addEventListener("click", () => show(current() - 1));
   $("next").addEventListener("click", () => show(current() + 1));
   $("last").addEventListener("click", () => show(lastFrame));
+  $("play").addEventListener("click", play);
+  $("speed").addEventListener("change", () => { if (playing) { stop(); play(); } });
   $("zoom-in").addEventListener("click", () => zoom(1.25));
   $("zoom-out").addEventListener("click", () => zoom(0.8));
   $("zoom-fit").addEventListener("click", fit);
@@ -251,10 +270,11 @@
   slider.addEventListener("input", () => show(current()));
   window.addEventListener("hashchange", () => show(addressed()));
   document.addEventListener("keydown", (event) => {
-    if (event.target === slider || event.ctrlKey || event.metaKey || event.altKey) return;
+    if (event.target === slider || event.target === $("speed") || event.ctrlKey ||
+        event.metaKey || event.altKey) return;
     const moves = { ArrowLeft: current() - 1, ArrowRight: current() + 1, Home: 0, End: lastFrame };
     const views = { "+": () => zoom(1.25), "=": () => zoom(1.25), "-": () => zoom(0.8), "0": fit,
-                    r: () => { residualView = !residualView; show(current()); } };
+                    r: () => { residualView = !residualView; show(current()); }, p: play };
     if (event.key in moves) { event.preventDefault(); show(moves[event.key]); }
     else if (event.key in views) { event.preventDefault(); views[event.key](); }
   });

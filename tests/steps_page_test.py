@@ -257,6 +257,21 @@ def check_residual_view(driver, url, network):
     expect((7, 4) in reverse, "the arc 7 -> 4 is drawn as a reverse arc")
 
 
+def check_play(driver, url):
+    """Play advances by itself at the speed chosen and stops at the cut."""
+    driver.get(url + "#step=0")
+    driver.refresh()
+    driver.find_element(By.CSS_SELECTOR, "#speed option[value='2']").click()
+    driver.find_element(By.ID, "play").click()
+    frame = lambda: driver.find_element(By.ID, "frame").text
+    WebDriverWait(driver, 3).until(lambda d: frame() != "Frame 0 of 8")
+    expect(driver.find_element(By.ID, "play").text == "pause", "play turns into pause")
+    WebDriverWait(driver, 10).until(lambda d: frame() == "Frame 8 of 8")
+    expect(driver.find_element(By.ID, "play").text == "play", "play stops at the cut")
+    driver.execute_script("return new Promise(r => setTimeout(r, 800))")
+    expect(frame() == "Frame 8 of 8", "play stays at the last frame")
+
+
 def script_errors(driver):
     return [entry for entry in driver.get_log("browser") if entry["level"] == "SEVERE"]
 
@@ -286,6 +301,7 @@ def check_readable_pages(program, network, folder):
         twelve = page_of(program, network, os.path.join(folder, "twelve-dot.html"))
         check_zoom(driver, twelve)
         check_residual_view(driver, twelve, network)
+        check_play(driver, twelve)
         own = page_of(program, network, os.path.join(folder, "twelve-own.html"), WITHOUT_GRAPHVIZ)
         driver.get(own)
         expect(driver.find_element(By.ID, "layout").text.startswith("Layout: the program's own"),
