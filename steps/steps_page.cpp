@@ -1,6 +1,6 @@
-// The step-by-step page: the run recorded search by search, the network laid
-// out in columns by distance from the source, and the page written with its
-// data, its final frame drawn, and its own script and style.
+// The step-by-step page: the run recorded search by search, and the page
+// written with its data, its final frame drawn where the layout put the
+// network, and its own script and style.
 #include "steps/steps_page.hpp"
 
 #include "flow/augment.hpp"
