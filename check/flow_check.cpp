@@ -91,7 +91,8 @@ class FlowLines {
 std::int64_t numberIn(const FlowLines& lines, const std::string& field, const char* what,
                       std::int64_t low, std::int64_t high) {
   const std::size_t from = field[0] == '-' || field[0] == '+' ? 1 : 0;
-  bool digits = from < field.size() && field.size() <= 19;
+  // 18 digits hold every bound here and cannot overflow 64 bits.
+  bool digits = from < field.size() && field.size() - from <= 18;
   std::int64_t magnitude = 0;
   for (std::size_t i = from; i < field.size() && digits; ++i) {
     digits = field[i] >= '0' && field[i] <= '9';

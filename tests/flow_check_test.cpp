@@ -105,6 +105,10 @@ std::vector<FlowFileCase> flowFileCases() {
        "maxflow: flows.txt:1: expected the flow (from -2147483647 to 2147483647), found "
        "\"ten\"\n",
        1},
+      {"NumberBeyondSixtyFourBits", "f 1 2 9999999999999999999\n", "", "",
+       "maxflow: flows.txt:1: expected the flow (from -2147483647 to 2147483647), found "
+       "\"9999999999999999999\"\n",
+       1},
       {"EndlessLine", std::string(5000, '7'), "", "",
        "maxflow: flows.txt:1: a line of more than 4096 characters\n", 1},
       {"EmptyFileIsTheZeroFlow", "", "",
