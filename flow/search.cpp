@@ -39,11 +39,17 @@ int searchTraced(std::int32_t start, std::int32_t target, SearchListener* listen
         if (traceOn != 0) {
           traceImproved(i, val[i], k);
         }
+        if (listener != nullptr) {
+          listener->improved(i, val[i]);
+        }
       }
       if (val[i] > val[max]) {
         max = i;
         if (traceOn != 0) {
           traceNewMax(i);
+        }
+        if (listener != nullptr) {
+          listener->newMax(i);
         }
       }
     }

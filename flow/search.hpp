@@ -13,12 +13,16 @@
 // residual table on a dense one.
 int findWidestPath(std::int32_t start, std::int32_t target);
 
-// Told of every vertex that the traced search takes into its tree, in
-// order, right after its trace point.
+// Told of what the traced search does, in the order of its trace lines:
+// each vertex it takes into its tree, then each val that the vertex's
+// offer raises (its dad becomes the vertex taken) and each new choice of
+// the widest vertex outside the tree.
 class SearchListener {
  public:
   virtual ~SearchListener() = default;
   virtual void taking(std::int32_t k) = 0;
+  virtual void improved(std::int32_t i, std::int32_t value) = 0;
+  virtual void newMax(std::int32_t i) = 0;
 };
 
 // The search as a plain loop over capacity and flow, with the trace points.

@@ -13,13 +13,19 @@
   const $ = (id) => document.getElementById(id);
   const slider = $("slider");
   const svg = $("network");
-  const val = (v) => (v === 2147483647 ? "val \u221e" : "val " + v);
+  const unlimited = 2147483647;
+  const amountText = (v) => (v === unlimited ? "\u221e" : String(v));
+  const val = (v) => "val " + amountText(v);
+  const arrow = " \u2192 ";
+  const listed = (items) => items.slice(0, -1).join(", ") + " and " + items[items.length - 1];
   let residualView = false;
+  // Whether stepping goes through the takes of each search.
+  let searchesOpen = false;
   // Beyond this many edges, unused edges are drawn faint and only the
   // frame's path, its bottleneck and the cut keep their labels, unless
   // every label is asked for.
   const focus = data.edges.length > 40;
-  // What the frame shown has, for the box that a pointer or a tap opens.
+  // What the step shown has, for the box that a pointer or a tap opens.
   const state = { flow: [], residual: new Map(), vals: new Map(), places: new Map() };
 
   // The flows after n augmentations: each frame gives the new flow of the
@@ -34,6 +40,7 @@
   // The residual capacities after n augmentations, by "a b": before any
   // flow those of every edge's pair, then what each step left.
   const residualsAfter = (n) => {
+    if (residualsAfter.n === n) return residualsAfter.last;
     const residual = new Map();
     data.edges.forEach(([t, h], i) => {
       residual.set(t + " " + h, data.residual0[i][0]);
@@ -44,6 +51,9 @@
         residual.set(a + " " + b, forward);
         residual.set(b + " " + a, backward);
       }
+    // Kept for the step's other readers; nobody changes it.
+    residualsAfter.n = n;
+    residualsAfter.last = residual;
     return residual;
   };
 
@@ -53,40 +63,92 @@
     const along = indexOf.get(a + " " + b);
     return along !== undefined ? edges[along] : reverses[indexOf.get(b + " " + a)];
   };
+  // The pair an arc of the residual network runs from and to.
+  const pairOf = (g) => {
+    const [t, h] = data.edges[Number(g.id.slice(1))];
+    return g.id[0] === "e" ? [t, h] : [h, t];
+  };
 
-  const showSearch = (search, onPath) => {
-    const vals = new Map(), places = new Map();
-    search.taken.forEach((v, i) => { vals.set(v, search.vals[i]); places.set(v, i + 1); });
-    search.reached.forEach((v, i) => vals.set(v, search.vals[search.taken.length + i]));
-    state.vals = vals;
-    state.places = places;
-    for (const [v, g] of vertices) {
-      g.querySelector(".val").textContent = vals.has(v) ? val(vals.get(v)) : "";
-      g.querySelector(".order").textContent = places.has(v) ? "#" + places.get(v) : "";
-      g.classList.toggle("on-path", onPath.has(v));
-      g.classList.remove("source-side");
+  // The search that runs after frame n, and its takes (null where the page
+  // had no room for them).
+  const searchAfter = (n) => (n < count ? data.frames[n] : n === count ? data.last : null);
+  const takesAfter = (n) => (searchAfter(n) ? searchAfter(n).takes : null);
+  const takeCount = (n) => (takesAfter(n) ? takesAfter(n).length : 0);
+
+  // What a step shows of each edge, arc and vertex: its classes, whether
+  // it is drawn and its texts (an edge's label; a vertex's name, val and
+  // place), drafted first and written to the page once, where they
+  // changed, so that a step costs the browser only what it changes.
+  const drafts = new Map();
+  for (const g of [...edges, ...reverses, ...vertices.values()]) {
+    if (!g) continue;
+    const texts = [...g.querySelectorAll("text")];
+    const written = { classes: g.getAttribute("class"), display: g.getAttribute("display") ||
+                      "inline", texts: texts.map((t) => t.textContent) };
+    drafts.set(g, { classes: new Set(g.classList), display: written.display,
+                    texts: written.texts.slice(), elements: texts, written });
+  }
+  const classes = (g) => drafts.get(g).classes;
+  const restyle = (g, ...names) => { drafts.get(g).classes = new Set(names); };
+  const toggle = (g, name, on) => { if (on) classes(g).add(name); else classes(g).delete(name); };
+  const draw = (g, shown) => { drafts.get(g).display = shown ? "inline" : "none"; };
+  const label = (g, text, at = 0) => { drafts.get(g).texts[at] = text; };
+  const commit = () => {
+    for (const [g, d] of drafts) {
+      const names = [...d.classes].join(" ");
+      if (names !== d.written.classes) g.setAttribute("class", (d.written.classes = names));
+      if (d.display !== d.written.display) g.setAttribute("display", (d.written.display = d.display));
+      d.texts.forEach((text, i) => {
+        if (text !== d.written.texts[i]) d.elements[i].textContent = d.written.texts[i] = text;
+      });
     }
   };
 
-  // Frame n of the residual network: every arc with residual capacity,
-  // labelled with it, and the arcs of the next widest path, if any.
-  const showResidual = (n) => {
-    const after = Math.min(n, count);
-    const residual = residualsAfter(after);
+  const showSearch = (vals, places, onPath) => {
+    state.vals = vals;
+    state.places = places;
+    for (const [v, g] of vertices) {
+      label(g, vals.has(v) ? val(vals.get(v)) : "", 1);
+      label(g, places.has(v) ? "#" + places.get(v) : "", 2);
+      for (const name of ["source-side", "in-tree", "taking", "chosen"]) toggle(g, name, false);
+      toggle(g, "on-path", onPath.has(v));
+    }
+  };
+  // The vals and places of a search as it ended.
+  const showFoundBy = (search, onPath) => {
+    const vals = new Map(), places = new Map();
+    search.taken.forEach((v, i) => { vals.set(v, search.vals[i]); places.set(v, i + 1); });
+    search.reached.forEach((v, i) => vals.set(v, search.vals[search.taken.length + i]));
+    showSearch(vals, places, onPath);
+  };
+  const noSearch = () => showSearch(new Map(), new Map(), new Set());
+
+  // The residual network after n augmentations: every arc with residual
+  // capacity, labelled with it.
+  const drawResidual = (n) => {
+    const residual = residualsAfter(Math.min(n, count));
     const show = (g, amount) => {
       if (!g) return;
-      g.setAttribute("class", g.id[0] === "r" ? "edge reverse residual" : "edge residual");
-      g.setAttribute("display", amount > 0 ? "inline" : "none");
-      g.querySelector("text").textContent = amount > 0 ? String(amount) : "";
+      if (g.id[0] === "r") restyle(g, "edge", "reverse", "residual");
+      else restyle(g, "edge", "residual");
+      draw(g, amount > 0);
+      label(g, amount > 0 ? String(amount) : "");
     };
     data.edges.forEach(([t, h], i) => {
       show(edges[i], residual.get(t + " " + h));
       show(reverses[i], residual.get(h + " " + t));
     });
+    return residual;
+  };
+
+  // Frame n in the residual view, with the arcs of the next widest path.
+  const showResidual = (n) => {
+    const after = Math.min(n, count);
+    drawResidual(n);
     const next = after < count ? data.frames[after] : null;
     if (next)
-      next.path.slice(1).forEach((b, i) => arcOf(next.path[i], b).classList.add("next"));
-    showSearch({ taken: [], reached: [], vals: [] }, new Set(next ? next.path : []));
+      next.path.slice(1).forEach((b, i) => classes(arcOf(next.path[i], b)).add("next"));
+    showSearch(new Map(), new Map(), new Set(next ? next.path : []));
     $("caption").textContent = "The residual network after " + after + " augmentation" +
       (after === 1 ? "" : "s") + ": every arc with room left, with its residual capacity. " +
       (next ? "The next search finds " + next.path.join(" ") + ", " + next.amount + " wide."
@@ -97,68 +159,458 @@
     const flow = flowsAfter(Math.min(n, count));
     const frame = n >= 1 && n <= count ? data.frames[n - 1] : null;
     const steps = frame ? frame.steps : [];
-    for (const g of reverses) if (g) g.setAttribute("display", "none");
+    for (const g of reverses) if (g) draw(g, false);
     edges.forEach((g, i) => {
       const c = data.edges[i][2];
-      g.setAttribute("class", "edge");
-      g.setAttribute("display", "inline");
-      if (n > 0) {
-        g.classList.toggle("saturated", flow[i] === c);
-        g.classList.toggle("unused", flow[i] === 0);
-      }
-      g.querySelector("text").textContent = n > 0 ? flow[i] + "/" + c : "cap " + c;
+      restyle(g, "edge");
+      draw(g, true);
+      toggle(g, "saturated", n > 0 && flow[i] === c);
+      toggle(g, "unused", n > 0 && flow[i] === 0);
+      label(g, n > 0 ? flow[i] + "/" + c : "cap " + c);
     });
     for (const [edge, forward, bottleneck] of steps) {
       const g = edges[edge];
-      g.classList.add("path", forward ? "along" : "cancels");
-      g.classList.toggle("bottleneck", bottleneck === 1);
+      classes(g).add("path").add(forward ? "along" : "cancels");
+      toggle(g, "bottleneck", bottleneck === 1);
     }
     if (frame) {
-      showSearch(frame, new Set(frame.path));
+      showFoundBy(frame, new Set(frame.path));
       $("caption").textContent = "Augmentation " + n + " of " + count + ": " + frame.amount +
-        " along " + frame.path.join(" ") + ". Total " +
-        data.frames.slice(0, n).reduce((sum, f) => sum + f.amount, 0) + ".";
+        " along " + frame.path.join(" ") + ". Total " + totalAfter(n) + ".";
     } else if (n === 0) {
-      showSearch({ taken: [], reached: [], vals: [] }, new Set());
+      noSearch();
       $("caption").textContent = "The network: " + vertices.size + " vertices, " +
         data.edges.length + " edges with their capacities, from source " + data.source +
         " to sink " + data.sink + ".";
     } else {
-      showSearch(data.last, new Set());
+      showFoundBy(data.last, new Set());
       const side = new Set(data.sourceSide);
       const cut = new Set(data.cutEdges);
-      for (const [v, g] of vertices) g.classList.toggle("source-side", side.has(v));
-      edges.forEach((g, i) => g.classList.toggle("cut", cut.has(i)));
+      for (const [v, g] of vertices) toggle(g, "source-side", side.has(v));
+      edges.forEach((g, i) => toggle(g, "cut", cut.has(i)));
       $("caption").textContent = data.source === data.sink
         ? "The source is also the sink: no flow and no cut."
         : "Maximum flow " + data.total + " = capacity of the cut " + data.cut;
     }
   };
+  const totalAfter = (n) => data.frames.slice(0, n).reduce((sum, f) => sum + f.amount, 0);
+
+  // The search after frame n as it stands after take k: its vals, dads,
+  // tree and the order of its takes, and what take k did, with the vals
+  // it raised as they were before.
+  const replay = (n, k) => {
+    const takes = takesAfter(n);
+    const vals = new Map([[takes[0][0], unlimited]]), dads = new Map();
+    const tree = new Set(), places = new Map();
+    let raised = [];
+    takes.slice(0, k).forEach(([v, offers], t) => {
+      tree.add(v);
+      places.set(v, t + 1);
+      raised = [];
+      for (let i = 0; i < offers.length; i += 2) {
+        raised.push([offers[i], vals.get(offers[i]) || 0, offers[i + 1]]);
+        vals.set(offers[i], offers[i + 1]);
+        dads.set(offers[i], v);
+      }
+    });
+    const [taken, , choices] = takes[k - 1];
+    return { vals, dads, tree, places, taken, raised, choices,
+             next: choices.length ? choices[choices.length - 1] : 0 };
+  };
+  // The vertices outside the tree with the largest val, lowest first.
+  const widestOutside = (step) => {
+    let best = 0, widest = [];
+    for (const [v, value] of [...step.vals].sort((a, b) => a[0] - b[0])) {
+      if (step.tree.has(v) || value <= 0) continue;
+      if (value > best) { best = value; widest = [v]; }
+      else if (value === best) widest.push(v);
+    }
+    return widest;
+  };
+
+  // The pass of take k as the trace has it: each raised val, then each new
+  // choice, in the order of the vertices.
+  const passLines = (step) => {
+    const lines = [];
+    let c = 0;
+    for (const [i, , value] of step.raised) {
+      while (c < step.choices.length && step.choices[c] < i)
+        lines.push("New max is now " + step.choices[c++]);
+      lines.push("val[" + i + "] = " + value + " dad[" + i + "] = " + step.taken);
+      if (step.choices[c] === i) lines.push("New max is now " + step.choices[c++]);
+    }
+    while (c < step.choices.length) lines.push("New max is now " + step.choices[c++]);
+    return lines;
+  };
+
+  const takeCaption = (n, k, step, residual) => {
+    const limit = step.vals.get(step.taken);
+    const offers = step.raised.map(([i, before, value]) =>
+      "min(" + amountText(limit) + ", " + residual.get(step.taken + " " + i) + ") = " + value +
+      " to " + i + ", which raises val[" + i + "] from " + before + " to " + value);
+    let text = "Take " + k + ": vertex " + step.taken + " (" + val(limit) + "). " +
+      (offers.length ? "It offers " + offers.join("; ") + ". " : "It raises no val. ");
+    if (step.next === 0) {
+      return text + "No vertex outside the tree has a val: the sink cannot be reached, and " +
+        "the tree is the source side of a minimum cut.";
+    }
+    const widest = widestOutside(step);
+    const tie = widest.length > 1
+      ? " (" + listed(widest) + (widest.length > 2 ? " all" : " both") + " have " +
+        val(step.vals.get(step.next)) + ": the lowest number goes first)" : "";
+    if (step.next === data.sink)
+      return text + "Next: " + step.next + ", the sink, the widest outside the tree" + tie +
+        ": the search has reached it with " + val(step.vals.get(step.next)) + ".";
+    return text + "Next: " + step.next + ", the widest outside the tree" + tie + ".";
+  };
+
+  // Take k of the search after frame n on the residual network it runs on:
+  // the tree, the arcs that joined it, the vertex taken and its offers.
+  const showTake = (n, k) => {
+    const residual = drawResidual(n);
+    const step = replay(n, k);
+    showSearch(step.vals, step.places, new Set());
+    for (const [v, g] of vertices) {
+      toggle(g, "in-tree", step.tree.has(v));
+      toggle(g, "taking", v === step.taken);
+    }
+    for (const [v, dad] of step.dads)
+      if (step.tree.has(v)) classes(arcOf(dad, v)).add("tree");
+    for (const [i] of step.raised) classes(arcOf(step.taken, i)).add("offer");
+    $("caption").textContent = takeCaption(n, k, step, residual);
+    const pass = $("pass");
+    pass.replaceChildren(...passLines(step).map((line) => {
+      const item = document.createElement("li");
+      item.textContent = line;
+      return item;
+    }));
+    return step;
+  };
 
   // Faint unused edges and no labels but those of the frame's path, its
-  // bottleneck and the cut, where the network is large.
+  // bottleneck, the cut and the search's arcs, where the network is large.
   const quieten = () => {
     const quiet = focus && !$("all-labels").checked;
-    edges.forEach((g) => {
-      const kept = ["path", "bottleneck", "cut", "next"].some((c) => g.classList.contains(c));
-      g.classList.toggle("faint", quiet && !kept && (g.classList.contains("unused") ||
-                                                     g.classList.contains("residual")));
-      g.classList.toggle("quiet", quiet && !kept);
+    const kept = ["path", "bottleneck", "cut", "next", "tree", "offer"];
+    edges.concat(reverses).forEach((g) => {
+      if (!g) return;
+      const has = classes(g);
+      const keep = kept.some((c) => has.has(c));
+      toggle(g, "faint", quiet && !keep && (has.has("unused") || has.has("residual")));
+      toggle(g, "quiet", quiet && !keep);
     });
   };
 
-  const show = (n) => {
-    n = Math.max(0, Math.min(lastFrame, n));
+  // Where the page stands: frame n, or take k (from 1) of the search that
+  // runs after it.
+  let at = { n: lastFrame, k: 0 };
+  const tooLarge = "This search is too large to show take by take: the page holds " +
+    data.takeRoom.toLocaleString("en") + " takes, raised vals and choices in all.";
+
+  const render = (position) => {
+    const { n, k } = position;
     state.flow = flowsAfter(Math.min(n, count));
     state.residual = residualsAfter(Math.min(n, count));
-    if (residualView) showResidual(n); else showFlows(n);
+    $("pass").replaceChildren();
+    let takeText = "";
+    if (k > 0) {
+      showTake(n, k);
+      takeText = "take " + k + " of " + takeCount(n) + " of the search after frame " + n;
+    } else {
+      if (residualView) showResidual(n); else showFlows(n);
+      if (searchesOpen && searchAfter(n) && !takesAfter(n)) takeText = tooLarge;
+    }
     quieten();
-    $("explanation").hidden = n !== lastFrame || residualView;
-    $("view").setAttribute("aria-pressed", String(residualView));
-    $("view").textContent = residualView ? "flows" : "residual network";
+    commit();
+    $("take").textContent = takeText;
+    $("explanation").hidden = n !== lastFrame || residualView || k > 0;
     slider.value = String(n);
     $("frame").textContent = "Frame " + n + " of " + lastFrame;
-    history.replaceState(null, "", "#step=" + n + (residualView ? "&view=residual" : ""));
+  };
+
+  const address = () => "#step=" + at.n + (at.k ? "." + at.k : "") +
+    (residualView && !at.k ? "&view=residual" : "") + (exercise ? "&mode=exercise" : "");
+
+  const show = (position) => {
+    const n = Math.max(0, Math.min(lastFrame, position.n));
+    const k = takeCount(n) ? Math.max(0, Math.min(takeCount(n), position.k || 0)) : 0;
+    at = { n, k };
+    closeQuestion();
+    render(at);
+    $("view").setAttribute("aria-pressed", String(residualView));
+    $("view").textContent = residualView ? "flows" : "residual network";
+    $("search").setAttribute("aria-pressed", String(searchesOpen));
+    $("search").textContent = at.k ? "leave the search" : "open the search";
+    $("score").hidden = !exercise || n !== lastFrame;
+    history.replaceState(null, "", address());
+  };
+
+  // The step after and before a position: through the takes of each
+  // search while the searches are open.
+  const after = ({ n, k }) =>
+    searchesOpen && k < takeCount(n) ? { n, k: k + 1 } : { n: n + 1, k: 0 };
+  const before = ({ n, k }) => {
+    if (k > 0) return { n, k: k - 1 };
+    if (searchesOpen && n > 0 && takeCount(n - 1)) return { n: n - 1, k: takeCount(n - 1) };
+    return { n: n - 1, k: 0 };
+  };
+
+  // Into the search after the frame shown (at the cut, the last one), and
+  // the takes of every search on the way; or out of the search shown, and
+  // the frames only.
+  const toggleSearches = () => {
+    searchesOpen = at.k === 0;
+    const n = at.n === lastFrame && searchesOpen ? count : at.n;
+    show(searchesOpen && takeCount(n) ? { n, k: 1 } : { n: at.n, k: 0 });
+  };
+
+  // Exercise mode: before each augmentation the learner finds its path,
+  // its bottleneck and its amount, and in an open search the vertex taken
+  // next; each answer is checked against the run.
+  let exercise = false;
+  let question = null;
+  const answered = new Set();
+  const score = { path: [0, 0], bottleneck: [0, 0], amount: [0, 0], take: [0, 0] };
+  const scoreText = () => {
+    const part = (name, [right, asked]) => name + " " + right + " of " + asked;
+    return part("Paths", score.path) + " right, " + part("bottlenecks", score.bottleneck) +
+      ", " + part("amounts", score.amount) +
+      (score.take[1] ? ", " + part("search takes", score.take) : "");
+  };
+  const say = (text) => { $("feedback").textContent = text; };
+  const ask = (text) => {
+    $("question").textContent = text;
+    $("exercise").hidden = false;
+  };
+  // Scores each question on its first answer only.
+  const scored = new Set();
+  const mark = (right) => {
+    const key = question.kind + " " + question.n + "." + (question.k || 0);
+    if (scored.has(key)) return;
+    scored.add(key);
+    const tally = score[question.kind];
+    tally[1] += 1;
+    if (right) tally[0] += 1;
+  };
+  function closeQuestion() {
+    question = null;
+    $("amount-form").hidden = true;
+    $("reveal").hidden = true;
+    $("question").textContent = "";
+    $("score").textContent = scoreText();
+  }
+
+  // The residual network before augmentation n, with the path chosen so
+  // far, for the questions about it.
+  const showBefore = (n, chosen) => {
+    const residual = drawResidual(n - 1);
+    noSearch();
+    for (const v of chosen) classes(vertices.get(v)).add("chosen");
+    chosen.slice(1).forEach((b, i) => classes(arcOf(chosen[i], b)).add("next"));
+    quieten();
+    commit();
+    $("caption").textContent = "Before augmentation " + n + " of " + count +
+      ": the residual network after " + (n - 1) + ", with every arc's residual capacity.";
+    $("frame").textContent = "Frame " + (n - 1) + " of " + lastFrame;
+    $("take").textContent = "";
+    $("pass").replaceChildren();
+    $("explanation").hidden = true;
+    return residual;
+  };
+
+  const askPath = (n) => {
+    const frame = data.frames[n - 1];
+    question = { kind: "path", n, frame, chosen: [data.source] };
+    question.residual = showBefore(n, question.chosen);
+    ask("Question: click the vertices of the next widest path, from the source " +
+        data.source + " to the sink " + data.sink + ". The source is chosen.");
+    say("");
+    $("reveal").hidden = false;
+  };
+  const askBottleneck = () => {
+    question.kind = "bottleneck";
+    ask("Question: click the bottleneck arc of the path " + question.frame.path.join(arrow) +
+        ": the arc with the least residual capacity.");
+  };
+  const askAmount = () => {
+    question.kind = "amount";
+    ask("Question: how much flow does the path carry?");
+    $("amount-form").hidden = false;
+    $("amount").value = "";
+    $("amount").focus();
+  };
+  const askTake = (n, k) => {
+    render({ n, k: k - 1 });
+    question = { kind: "take", n, k, step: replay(n, k - 1) };
+    $("take").textContent = "before take " + k + " of the search after frame " + n;
+    ask("Question: which vertex does the search take next? Click it.");
+    say("");
+    $("reveal").hidden = false;
+  };
+
+  // The residual capacity of the path's step i before the augmentation.
+  const roomOfStep = (frame, i) => frame.residuals[i][2] + frame.amount;
+
+  const answerPath = (v) => {
+    const { frame, chosen, residual } = question;
+    const from = chosen[chosen.length - 1];
+    const wanted = frame.path[chosen.length];
+    if (v === wanted) {
+      chosen.push(v);
+      showBefore(question.n, chosen);
+      if (chosen.length < frame.path.length) {
+        say("So far " + chosen.join(arrow) + ": which vertex comes next?");
+        return;
+      }
+      mark(true);
+      say("Right: the widest path is " + chosen.join(arrow) + ".");
+      askBottleneck();
+      return;
+    }
+    mark(false);
+    const room = residual.get(from + " " + v) || 0;
+    let reason;
+    if (chosen.includes(v)) reason = v + " is on the path already.";
+    else if (room <= 0) reason = "no arc with residual capacity runs from " + from + " to " + v + ".";
+    else if (frame.path.includes(v)) reason = v + " is on the path, but later.";
+    else if (room < frame.amount)
+      reason = from + arrow + v + " has only " + room + " left: a path through it is narrower.";
+    else reason = "the search reaches the sink another way: it takes the widest vertex first, " +
+      "and a tie goes to the lowest number.";
+    say("Not quite: " + reason + " Try again, or show the answer.");
+  };
+
+  const answerArc = (g) => {
+    const { frame } = question;
+    const [a, b] = pairOf(g);
+    const i = frame.path.findIndex((v, j) => v === a && frame.path[j + 1] === b);
+    if (i >= 0 && frame.steps[i][2] === 1) {
+      mark(true);
+      say("Right: " + a + arrow + b + ", with " + roomOfStep(frame, i) + " left, is the " +
+          "narrowest arc of the path.");
+      askAmount();
+      return;
+    }
+    mark(false);
+    say("Not quite: " + (i < 0 ? a + arrow + b + " is not on the path."
+      : a + arrow + b + " has " + roomOfStep(frame, i) + " left, and the path has an arc with " +
+        "less: the bottleneck has the least residual capacity.") + " Try again, or show the answer.");
+  };
+
+  const answerAmount = () => {
+    const { frame } = question;
+    const given = Number($("amount").value);
+    if (given === frame.amount) {
+      mark(true);
+      finishPath("Right: the path carries " + frame.amount + ", its bottleneck's residual " +
+                 "capacity; the total becomes " + totalAfter(question.n) + ".");
+      return;
+    }
+    mark(false);
+    say("Not quite: " + (given > frame.amount
+      ? given + " is more than the bottleneck can take."
+      : "every arc of the path can take more than " + $("amount").value +
+        "; the path carries as much as its bottleneck can.") + " Try again, or show the answer.");
+  };
+
+  const finishPath = (text) => {
+    const n = question.n;
+    answered.add(n + "");
+    show({ n, k: 0 });
+    say(text);
+  };
+
+  const answerTake = (v) => {
+    const { step, n, k } = question;
+    const wanted = takesAfter(n)[k - 1][0];
+    const value = (u) => step.vals.get(u) || 0;
+    if (v === wanted) {
+      mark(true);
+      answered.add(n + "." + k);
+      show({ n, k });
+      say("Right: " + v + ", with " + val(value(v)) + ", is the widest outside the tree.");
+      return;
+    }
+    mark(false);
+    let reason;
+    if (step.tree.has(v)) reason = v + " is in the tree already.";
+    else if (value(v) === 0) reason = v + " has no val yet: nothing in the tree has offered it any.";
+    else if (value(v) < value(wanted))
+      reason = v + " has " + val(value(v)) + ", but " + wanted + " has " + val(value(wanted)) +
+        ": the search takes the widest.";
+    else reason = v + " and " + wanted + " both have " + val(value(v)) +
+      ": a tie goes to the lower number.";
+    say("Not quite: " + reason + " Try again, or show the answer.");
+  };
+
+  const reveal = () => {
+    if (!question) return;
+    mark(false);
+    const { kind, frame, n, k } = question;
+    if (kind === "take") {
+      answered.add(n + "." + k);
+      show({ n, k });
+      say("The search takes " + takesAfter(n)[k - 1][0] + ".");
+    } else if (kind === "path") {
+      question.chosen = frame.path.slice();
+      showBefore(n, question.chosen);
+      say("The widest path is " + frame.path.join(arrow) + ".");
+      askBottleneck();
+    } else if (kind === "bottleneck") {
+      const i = frame.steps.findIndex((s) => s[2] === 1);
+      say("The bottleneck is " + frame.path[i] + arrow + frame.path[i + 1] + ", with " +
+          frame.amount + " left.");
+      askAmount();
+    } else {
+      finishPath("The path carries " + frame.amount + ".");
+    }
+  };
+
+  const choose = (g) => {
+    if (!question) return;
+    if (g.classList.contains("vertex")) {
+      const v = Number(g.id.slice(1));
+      if (question.kind === "path") answerPath(v);
+      else if (question.kind === "take") answerTake(v);
+    } else if (question.kind === "bottleneck") {
+      answerArc(g);
+    }
+  };
+
+  // The next step, or the question before it in exercise mode. Returns
+  // false where a question stops the way.
+  const forward = () => {
+    const next = after(at);
+    if (exercise && next.n <= lastFrame) {
+      if (next.k > 1 && !answered.has(next.n + "." + next.k)) {
+        askTake(next.n, next.k);
+        return false;
+      }
+      if (next.k === 0 && next.n >= 1 && next.n <= count && !answered.has(next.n + "")) {
+        askPath(next.n);
+        return false;
+      }
+    }
+    show(next);
+    return true;
+  };
+
+  const setExercise = (on) => {
+    exercise = on;
+    $("exercise-mode").setAttribute("aria-pressed", String(exercise));
+    $("exercise").hidden = !exercise;
+    for (const g of [...vertices.values(), ...edges, ...reverses]) {
+      if (!g) continue;
+      if (exercise) {
+        g.setAttribute("tabindex", "0");
+        g.setAttribute("role", "button");
+        g.setAttribute("aria-label", g.classList.contains("vertex") ? "vertex " + g.id.slice(1)
+          : "arc " + pairOf(g).join(" to "));
+      } else {
+        for (const name of ["tabindex", "role", "aria-label"]) g.removeAttribute(name);
+      }
+    }
+    say(exercise ? "Exercise mode: step forward, and the page asks before it shows." : "");
   };
 
   // The view: a part of the drawing, zoomed about a point, moved by
@@ -168,11 +620,11 @@
   const view = { ...whole };
   const applyView = () =>
     svg.setAttribute("viewBox", [view.x, view.y, view.width, view.height].join(" "));
-  const zoom = (factor, at = { x: view.x + view.width / 2, y: view.y + view.height / 2 }) => {
+  const zoom = (factor, about = { x: view.x + view.width / 2, y: view.y + view.height / 2 }) => {
     const width = Math.min(whole.width * 4, Math.max(whole.width / 40, view.width / factor));
     const scale = width / view.width;
-    view.x = at.x - (at.x - view.x) * scale;
-    view.y = at.y - (at.y - view.y) * scale;
+    view.x = about.x - (about.x - view.x) * scale;
+    view.y = about.y - (about.y - view.y) * scale;
     view.width = width;
     view.height *= scale;
     applyView();
@@ -188,16 +640,22 @@
     event.preventDefault();
     zoom(event.deltaY < 0 ? 1.25 : 0.8, drawingPoint(event));
   }, { passive: false });
+  // A press becomes a drag once it moves, so that a click still reaches
+  // the vertex or edge under it.
   let dragFrom = null;
   svg.addEventListener("pointerdown", (event) => {
-    dragFrom = drawingPoint(event);
-    svg.setPointerCapture(event.pointerId);
+    dragFrom = { point: drawingPoint(event), x: event.clientX, y: event.clientY, moving: false };
   });
   svg.addEventListener("pointermove", (event) => {
     if (!dragFrom) return;
-    const at = drawingPoint(event);
-    view.x -= at.x - dragFrom.x;
-    view.y -= at.y - dragFrom.y;
+    if (!dragFrom.moving) {
+      if (Math.hypot(event.clientX - dragFrom.x, event.clientY - dragFrom.y) < 4) return;
+      dragFrom.moving = true;
+      svg.setPointerCapture(event.pointerId);
+    }
+    const point = drawingPoint(event);
+    view.x -= point.x - dragFrom.point.x;
+    view.y -= point.y - dragFrom.point.y;
     applyView();
   });
   const endDrag = () => { dragFrom = null; };
@@ -216,23 +674,27 @@
     }
     const i = Number(g.id.slice(1));
     const [t, h, c] = data.edges[i];
-    return "Edge " + t + " \u2192 " + h + ": capacity " + c + ", flow " + state.flow[i] +
-      "; residual " + t + " \u2192 " + h + " " + state.residual.get(t + " " + h) + ", " + h +
-      " \u2192 " + t + " " + state.residual.get(h + " " + t);
+    return "Edge " + t + arrow + h + ": capacity " + c + ", flow " + state.flow[i] +
+      "; residual " + t + arrow + h + " " + state.residual.get(t + " " + h) + ", " + h +
+      arrow + t + " " + state.residual.get(h + " " + t);
   };
   const openInfo = (event) => {
     const g = event.target.closest(".vertex, .edge");
-    if (!g) { info.hidden = true; return; }
+    if (!g || question) { info.hidden = true; return; }
     info.textContent = describe(g);
     info.style.left = event.pageX + 14 + "px";
     info.style.top = event.pageY + 14 + "px";
     info.hidden = false;
   };
   svg.addEventListener("pointerover", openInfo);
-  svg.addEventListener("click", openInfo);
+  svg.addEventListener("click", (event) => {
+    const g = event.target.closest(".vertex, .edge");
+    if (question && g) choose(g); else openInfo(event);
+  });
   svg.addEventListener("pointerleave", () => { info.hidden = true; });
 
-  // Play: a frame a step at the chosen speed, up to the cut, where it stops.
+  // Play: a step at the chosen speed, up to the cut, where it stops; and
+  // at a question in exercise mode.
   let playing = null;
   const stop = () => {
     clearInterval(playing);
@@ -241,42 +703,108 @@
   };
   const play = () => {
     if (playing) { stop(); return; }
-    if (current() === lastFrame) show(0);
+    if (at.n === lastFrame) show({ n: 0, k: 0 });
     $("play").textContent = "pause";
     playing = setInterval(() => {
-      show(current() + 1);
-      if (current() === lastFrame) stop();
+      if (!forward() || at.n === lastFrame) stop();
     }, 1000 / Number($("speed").value));
   };
 
-  const addressed = () => {
-    const match = /^#step=(\d+)(&view=residual)?$/.exec(location.hash);
-    residualView = Boolean(match && match[2]);
-    return match ? Number(match[1]) : lastFrame;
+  // The handout: every frame (and every take while the searches are open)
+  // on a page of its own, made for printing and taken away after.
+  const handoutLimit = 300;
+  const makeHandout = () => {
+    const handout = document.createElement("section");
+    handout.id = "handout";
+    const sheets = [];
+    for (let p = { n: 0, k: 0 }; p.n <= lastFrame; p = after(p)) sheets.push(p);
+    const kept = sheets.length > handoutLimit
+      ? sheets.slice(0, handoutLimit - 1).concat(sheets.slice(-1)) : sheets;
+    const shown = at;
+    kept.forEach((p, i) => {
+      render(p);
+      const sheet = document.createElement("div");
+      sheet.className = "sheet";
+      if (i === 0) sheet.append($("title").cloneNode(true));
+      const caption = $("caption").cloneNode(true);
+      caption.className = "caption";
+      const picture = svg.cloneNode(true);
+      picture.removeAttribute("id");
+      picture.setAttribute("viewBox", [whole.x, whole.y, whole.width, whole.height].join(" "));
+      for (const g of picture.querySelectorAll("[id]")) g.removeAttribute("id");
+      const place = document.createElement("p");
+      place.textContent = $("frame").textContent + ($("take").textContent ? ", " +
+        $("take").textContent : "");
+      sheet.append(place, caption, picture);
+      if (p.k > 0) sheet.append($("pass").cloneNode(true));
+      if (i === 0) sheet.append($("legend").cloneNode(true));
+      if (p.n === lastFrame) sheet.append($("explanation").cloneNode(true));
+      if (i === kept.length - 1 && kept.length < sheets.length) {
+        const note = document.createElement("p");
+        note.textContent = "The handout holds the first " + (handoutLimit - 1) + " of " +
+          sheets.length + " steps and the last.";
+        sheet.append(note);
+      }
+      handout.append(sheet);
+    });
+    for (const element of handout.querySelectorAll("[id]")) element.removeAttribute("id");
+    handout.id = "handout";
+    render(shown);
+    document.body.append(handout);
   };
-  const current = () => Number(slider.value);
-  $("first").addEventListener("click", () => show(0));
-  $("previous").addEventListener("click", () => show(current() - 1));
-  $("next").addEventListener("click", () => show(current() + 1));
-  $("last").addEventListener("click", () => show(lastFrame));
+  const dropHandout = () => { if ($("handout")) $("handout").remove(); };
+  window.addEventListener("beforeprint", () => { dropHandout(); makeHandout(); });
+  window.addEventListener("afterprint", dropHandout);
+
+  const addressed = () => {
+    const fields = new Map(location.hash.slice(1).split("&").map((f) => f.split("=")));
+    residualView = fields.get("view") === "residual";
+    setExercise(fields.get("mode") === "exercise");
+    const match = /^(\d+)(?:\.(\d+))?$/.exec(fields.get("step") || "");
+    if (!match) return exercise ? { n: 0, k: 0 } : { n: lastFrame, k: 0 };
+    if (match[2]) searchesOpen = true;
+    return { n: Number(match[1]), k: match[2] ? Number(match[2]) : 0 };
+  };
+  $("first").addEventListener("click", () => show({ n: 0, k: 0 }));
+  $("previous").addEventListener("click", () => show(before(at)));
+  $("next").addEventListener("click", forward);
+  $("last").addEventListener("click", () => show({ n: lastFrame, k: 0 }));
   $("play").addEventListener("click", play);
   $("speed").addEventListener("change", () => { if (playing) { stop(); play(); } });
   $("zoom-in").addEventListener("click", () => zoom(1.25));
   $("zoom-out").addEventListener("click", () => zoom(0.8));
   $("zoom-fit").addEventListener("click", fit);
-  $("view").addEventListener("click", () => { residualView = !residualView; show(current()); });
-  $("all-labels").addEventListener("change", quieten);
+  const toggleView = () => { residualView = !residualView; show(at); };
+  $("view").addEventListener("click", toggleView);
+  $("search").addEventListener("click", toggleSearches);
+  const toggleExercise = () => { setExercise(!exercise); show(at); };
+  $("exercise-mode").addEventListener("click", toggleExercise);
+  $("print").addEventListener("click", () => window.print());
+  $("reveal").addEventListener("click", reveal);
+  $("amount-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    if (question && question.kind === "amount") answerAmount();
+  });
+  $("all-labels").addEventListener("change", () => { quieten(); commit(); });
   $("labels").hidden = !focus;
-  slider.addEventListener("input", () => show(current()));
+  slider.addEventListener("input", () => show({ n: Number(slider.value), k: 0 }));
   window.addEventListener("hashchange", () => show(addressed()));
   document.addEventListener("keydown", (event) => {
-    if (event.target === slider || event.target === $("speed") || event.ctrlKey ||
+    const target = event.target;
+    if (["INPUT", "SELECT"].includes(target.tagName) || event.ctrlKey ||
         event.metaKey || event.altKey) return;
-    const moves = { ArrowLeft: current() - 1, ArrowRight: current() + 1, Home: 0, End: lastFrame };
-    const views = { "+": () => zoom(1.25), "=": () => zoom(1.25), "-": () => zoom(0.8), "0": fit,
-                    r: () => { residualView = !residualView; show(current()); }, p: play };
-    if (event.key in moves) { event.preventDefault(); show(moves[event.key]); }
-    else if (event.key in views) { event.preventDefault(); views[event.key](); }
+    const g = target.closest && target.closest(".vertex, .edge");
+    if (g && (event.key === "Enter" || event.key === " ")) {
+      event.preventDefault();
+      choose(g);
+      return;
+    }
+    const moves = { ArrowLeft: () => show(before(at)), ArrowRight: forward,
+                    Home: () => show({ n: 0, k: 0 }), End: () => show({ n: lastFrame, k: 0 }) };
+    const keys = { "+": () => zoom(1.25), "=": () => zoom(1.25), "-": () => zoom(0.8), "0": fit,
+                   r: toggleView, p: play, s: toggleSearches, e: toggleExercise };
+    const action = moves[event.key] || keys[event.key];
+    if (action) { event.preventDefault(); action(); }
   });
   $("controls").hidden = false;
   show(addressed());

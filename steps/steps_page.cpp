@@ -78,6 +78,26 @@ void writeSearch(TextOut& out, const SearchRecord& search) {
   writeJsonIntegers(out, search.reached);
   out << ",\"vals\":";
   writeJsonIntegers(out, search.vals);
+  out << ",\"takes\":";
+  if (!search.takesKept) {
+    out << "null";
+    return;
+  }
+  out << "[";
+  const char* separator = "";
+  for (const TakeRecord& take : search.takes) {
+    out << separator << "[" << take.k << ",[";
+    const char* inner = "";
+    for (const auto& [i, value] : take.raised) {
+      out << inner << i << "," << value;
+      inner = ",";
+    }
+    out << "],";
+    writeJsonIntegers(out, take.choices);
+    out << "]";
+    separator = ",";
+  }
+  out << "]";
 }
 
 // The run as the page's script reads it. The cut comes as the rule of the
@@ -86,7 +106,8 @@ void writeData(TextOut& out, std::string_view name, const std::vector<Edge>& edg
                const std::vector<AugmentationRecord>& augmentations, const SearchRecord& last,
                const std::int32_t* sourceSide, std::int64_t totalFlow, std::int64_t cutCapacity) {
   out << "{\"name\":" << jsonString(name) << ",\"source\":" << source << ",\"sink\":" << sink
-      << ",\"total\":" << totalFlow << ",\"cut\":" << cutCapacity << ",\"edges\":[";
+      << ",\"takeRoom\":" << TakeRoom << ",\"total\":" << totalFlow << ",\"cut\":" << cutCapacity
+      << ",\"edges\":[";
   const char* separator = "";
   for (const Edge& edge : edges) {
     out << separator << "[" << edge.tail << "," << edge.head << "," << edge.capacity << "]";
@@ -167,12 +188,14 @@ std::string placeText(std::int32_t place) {
 // arc beside it, for the residual view, hidden in the others.
 void writeNetwork(TextOut& out, const std::vector<Edge>& edges, const PageLayout& layout,
                   const std::int32_t* sourceSide, const FlowTable& flow, const SearchRecord& last) {
-  out << "<svg id=\"network\" viewBox=\"0 0 " << number(layout.width) << " "
-      << number(layout.height) << "\" role=\"img\" aria-label=\"the network\">\n"
-      << "<defs><marker id=\"arrow\" viewBox=\"0 0 10 10\" refX=\"8\" refY=\"5\" "
-         "markerUnits=\"userSpaceOnUse\" markerWidth=\"11\" markerHeight=\"11\" "
-         "orient=\"auto-start-reverse\">"
-         "<path d=\"M0 0 L10 5 L0 10 z\"/></marker></defs>\n";
+  // The arrowhead stands apart, so that the handout's copies of the
+  // drawing find it while the drawing itself is not printed.
+  out << "<svg id=\"markers\" aria-hidden=\"true\"><defs><marker id=\"arrow\" "
+         "viewBox=\"0 0 10 10\" refX=\"8\" refY=\"5\" markerUnits=\"userSpaceOnUse\" "
+         "markerWidth=\"11\" markerHeight=\"11\" orient=\"auto-start-reverse\">"
+         "<path d=\"M0 0 L10 5 L0 10 z\"/></marker></defs></svg>\n"
+      << "<svg id=\"network\" viewBox=\"0 0 " << number(layout.width) << " "
+      << number(layout.height) << "\" role=\"img\" aria-label=\"the network\">\n";
   for (std::size_t e = 0; e < edges.size(); ++e) {
     const Edge& edge = edges[e];
     const std::int32_t f = edgeFlow(flow, edge.tail, edge.head);
@@ -229,9 +252,40 @@ void writeNetwork(TextOut& out, const std::vector<Edge>& edges, const PageLayout
 
 }  // namespace
 
+void StepRecorder::taking(std::int32_t k) {
+  order_.push_back(k);
+  if (takeCost_ < takeRoom_) {
+    takes_.push_back({k, {}, {}});
+  }
+  ++takeCost_;
+}
+
+void StepRecorder::improved(std::int32_t i, std::int32_t value) {
+  if (takeCost_ < takeRoom_) {
+    takes_.back().raised.emplace_back(i, value);
+  }
+  ++takeCost_;
+}
+
+void StepRecorder::newMax(std::int32_t i) {
+  if (takeCost_ < takeRoom_) {
+    takes_.back().choices.push_back(i);
+  }
+  ++takeCost_;
+}
+
 SearchRecord StepRecorder::takeSearchRecord() {
   SearchRecord record;
   record.taken = order_;
+  if (takeCost_ <= takeRoom_) {
+    record.takes = std::move(takes_);
+    takeRoom_ -= takeCost_;
+  } else {
+    record.takesKept = false;
+    takeRoom_ = 0;
+  }
+  takes_.clear();
+  takeCost_ = 0;
   for (std::int32_t v = 1; v <= vertexCount; ++v) {
     if (val[v] > 0 && intree[v] == 0) {
       record.reached.push_back(v);
@@ -314,7 +368,7 @@ void StepRecorder::writePage(TextOut& out, std::string_view name, const std::int
       << "'\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       << "<title>" << escapedForHtml(name) << ": widest-path augmentation, step by step</title>\n"
       << "<style>" << PageStyle << "</style>\n</head>\n<body>\n"
-      << "<h1>Widest-path augmentation on " << escapedForHtml(name) << "</h1>\n"
+      << "<h1 id=\"title\">Widest-path augmentation on " << escapedForHtml(name) << "</h1>\n"
       << "<nav id=\"controls\" hidden><button id=\"first\" title=\"first frame (Home)\">"
          "|&#x25C0;</button> <button id=\"previous\" title=\"previous frame (left arrow)\">"
          "&#x25C0;</button> <input id=\"slider\" type=\"range\" min=\"0\" max=\""
@@ -322,10 +376,16 @@ void StepRecorder::writePage(TextOut& out, std::string_view name, const std::int
       << "<button id=\"next\" title=\"next frame (right arrow)\">&#x25B6;</button> "
       << "<button id=\"last\" title=\"last frame (End)\">&#x25B6;|</button> "
       << "<span id=\"frame\">Frame " << frames << " of " << frames << "</span> "
-      << "<button id=\"play\" title=\"play the frames one after another, up to the cut "
-         "(p)\">play</button> <select id=\"speed\" aria-label=\"frames a second\">"
+      << "<span id=\"take\"></span> "
+      << "<button id=\"search\" aria-pressed=\"false\" title=\"step through the search "
+         "that finds each path, take by take (s)\">open the search</button> "
+      << "<button id=\"play\" title=\"play the steps one after another, up to the cut "
+         "(p)\">play</button> <select id=\"speed\" aria-label=\"steps a second\">"
          "<option value=\"0.5\">0.5 a second</option><option value=\"1\" selected>1 a second"
          "</option><option value=\"2\">2 a second</option></select> "
+      << "<button id=\"exercise-mode\" aria-pressed=\"false\" title=\"answer a question "
+         "before each step is shown (e)\">exercise</button> "
+      << "<button id=\"print\" title=\"print a handout, a frame a page\">print</button> "
       << "<button id=\"zoom-out\" title=\"zoom out (-)\">&#x2212;</button> "
       << "<button id=\"zoom-fit\" title=\"fit the network (0)\">fit</button> "
       << "<button id=\"zoom-in\" title=\"zoom in (+)\">+</button> "
@@ -333,7 +393,13 @@ void StepRecorder::writePage(TextOut& out, std::string_view name, const std::int
          "next search runs on (r)\">residual network</button> "
       << "<label id=\"labels\" hidden><input id=\"all-labels\" type=\"checkbox\"> every "
          "label</label></nav>\n"
-      << "<p id=\"caption\">" << caption << "</p>\n";
+      << "<p id=\"caption\">" << caption << "</p>\n"
+      << "<ol id=\"pass\" aria-label=\"what the take did, as the trace says it\"></ol>\n"
+      << "<div id=\"exercise\" hidden><p id=\"question\"></p><form id=\"amount-form\" "
+         "hidden><label>amount <input id=\"amount\" type=\"number\" min=\"0\"></label> "
+         "<button type=\"submit\">check</button></form><p id=\"feedback\" role=\"status\">"
+         "</p><button id=\"reveal\" hidden>show the answer</button><p id=\"score\" hidden>"
+         "</p></div>\n";
   writeNetwork(out, edges, layout, sourceSide, flow, last);
   out << "<p id=\"layout\">Layout: " << escapedForHtml(layout.made) << ".</p>\n"
       << "<div id=\"info\" hidden></div>\n";
@@ -346,7 +412,11 @@ void StepRecorder::writePage(TextOut& out, std::string_view name, const std::int
          "step against an edge, which cancels flow on it</li><li><span class=\"key "
          "saturated\"></span> saturated: flow = capacity</li><li><span class=\"key "
          "unused\"></span> unused: no flow</li><li><span class=\"key cut\"></span> a cut "
-         "edge</li><li>labels: flow/capacity; <i>val</i>: the widest value the search found "
+         "edge</li><li><span class=\"key tree\"></span> in a search: an arc of its tree, "
+         "from dad to vertex; green vertices are in the tree, the orange one is taken now"
+         "</li><li><span class=\"key offer\"></span> an offer of the vertex taken that "
+         "raised a val</li><li>labels: flow/capacity; <i>val</i>: the widest value the search "
+         "found "
          "for the vertex; <i>#n</i>: the search took it into its tree n-th</li></ul>\n"
       << "<script type=\"application/json\" id=\"steps\">";
   writeData(out, name, edges, augmentations_, last, sourceSide, totalFlow, cutCapacity);

@@ -13,13 +13,29 @@
 #include <utility>
 #include <vector>
 
+// One take of a search: the vertex taken, the vals its offers raised, and
+// the vertices chosen in turn as the widest outside the tree.
+struct TakeRecord {
+  std::int32_t k;
+  std::vector<std::pair<std::int32_t, std::int32_t>> raised;  // vertex, its new val
+  std::vector<std::int32_t> choices;
+};
+
 // What one search took into its tree, in order, with the vals it found,
-// and the vertices it reached without taking them.
+// and the vertices it reached without taking them; and every take, unless
+// the page has no room left for them.
 struct SearchRecord {
   std::vector<std::int32_t> taken;
   std::vector<std::int32_t> reached;
   std::vector<std::int32_t> vals;  // of taken, then of reached
+  std::vector<TakeRecord> takes;
+  bool takesKept = true;
 };
+
+// The takes, raised vals and choices that a page holds in all, which keeps
+// the page of the largest run within a few megabytes. Once a search would
+// pass it, that search and those after it are shown whole only.
+inline constexpr std::int64_t TakeRoom = 200000;
 
 // An edge of the page: the edges of the network by tail then head.
 struct PageEdge {
@@ -55,7 +71,9 @@ class StepRecorder final : public SearchListener {
   // For the network loaded now, before it is solved.
   StepRecorder();
 
-  void taking(std::int32_t k) override { order_.push_back(k); }
+  void taking(std::int32_t k) override;
+  void improved(std::int32_t i, std::int32_t value) override;
+  void newMax(std::int32_t i) override;
 
   // After each augmentation: what its search found and took, and its path.
   void recordAugmentation();
@@ -77,6 +95,9 @@ class StepRecorder final : public SearchListener {
   // The net flow of every ordered pair that a path has run along, as the
   // augmentations left it (the flow table may be held elsewhere meanwhile).
   std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> netFlow_;
-  std::vector<std::int32_t> order_;  // of the search running now
+  std::vector<std::int32_t> order_;   // of the search running now
+  std::vector<TakeRecord> takes_;     // of the search running now
+  std::int64_t takeCost_ = 0;         // of the search running now
+  std::int64_t takeRoom_ = TakeRoom;  // left for the searches to come
   std::vector<AugmentationRecord> augmentations_;
 };

@@ -14,61 +14,23 @@ rule. Takes a screenshot of the cancelling augmentation. Exits with 77
 """
 import json
 import os
-import random
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
 
-try:
-    from selenium import webdriver
-    from selenium.webdriver.common.action_chains import ActionChains
-    from selenium.webdriver.common.by import By
-    from selenium.webdriver.chrome.service import Service
-    from selenium.webdriver.common.keys import Keys
-    from selenium.webdriver.support.ui import WebDriverWait
-except ImportError:
-    print("skipped: python3-selenium is not installed (.ci/install-deps installs it)")
-    sys.exit(77)
+from page_browser import (browser, expect, failures, page_of, random_network, requests_made,
+                          script_errors, skip_without_chromium)
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
 
 AUGMENTATIONS = [  # amount, path from the source, total after it
     (6, [1, 2, 6, 10, 12], 6), (6, [1, 4, 7, 11, 12], 12), (4, [1, 2, 5, 9, 12], 16),
     (3, [1, 3, 6, 9, 12], 19), (2, [1, 3, 7, 4, 8, 11, 12], 21), (1, [1, 3, 7, 10, 9, 12], 22),
     (1, [1, 3, 7, 11, 12], 23)]
-
-failures = []
-
-
-def expect(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAILED:", what)
-
-
-def browser(javascript=True):
-    options = webdriver.ChromeOptions()
-    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-    for flag in ["--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", "--window-size=1400,1000"]:
-        options.add_argument(flag)
-    options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
-    if not javascript:
-        options.add_experimental_option(
-            "prefs", {"profile.managed_default_content_settings.javascript": 2})
-    service = Service(executable_path=shutil.which("chromedriver"))
-    return webdriver.Chrome(options=options, service=service)
-
-
-def requests_made(driver):
-    urls = []
-    for entry in driver.get_log("performance"):
-        message = json.loads(entry["message"])["message"]
-        if message["method"] == "Network.requestWillBeSent":
-            urls.append(message["params"]["request"]["url"])
-    return urls
-
 
 def classes_of(driver, selector, wanted):
     found = set()
@@ -139,24 +101,6 @@ def check_opposite_arcs(program, folder):
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Runs the program as if Graphviz were not on the machine.
 WITHOUT_GRAPHVIZ = {"PATH": "/nonexistent"}
-
-
-def page_of(program, network, page, env=None):
-    subprocess.run([program, "--no-trace", "--steps=" + page, network], check=True,
-                   capture_output=True, env=env)
-    return "file://" + page
-
-
-def random_network(seed, vertices, edges):
-    """A network of the program's own format with `edges` different pairs."""
-    chooser = random.Random(seed)
-    pairs = set()
-    while len(pairs) < edges:
-        a, b = chooser.sample(range(1, vertices + 1), 2)
-        if (b, a) not in pairs:
-            pairs.add((a, b))
-    records = "".join(f"e {a} {b} {chooser.randint(1, 20)}\n" for a, b in sorted(pairs))
-    return f"random\n\nV E {vertices} {edges}\ns 1 .\nt {vertices} .\n" + records
 
 
 def go_to(driver, frame, last, view=""):
@@ -272,10 +216,6 @@ def check_play(driver, url):
     expect(frame() == "Frame 8 of 8", "play stays at the last frame")
 
 
-def script_errors(driver):
-    return [entry for entry in driver.get_log("browser") if entry["level"] == "SEVERE"]
-
-
 def check_readable_pages(program, network, folder):
     examples = os.path.dirname(network)
     driver = browser()
@@ -314,9 +254,7 @@ def check_readable_pages(program, network, folder):
 
 def main():
     program, network, screenshot = sys.argv[1:4]
-    if not shutil.which("chromium") or not shutil.which("chromedriver"):
-        print("skipped: chromium or chromedriver is not installed (.ci/install-deps installs them)")
-        sys.exit(77)
+    skip_without_chromium()
     folder = tempfile.mkdtemp()
     page = os.path.join(folder, "twelve.html")
     # Run beside the network, so that the page names it as a user would.

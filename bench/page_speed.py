@@ -1,0 +1,89 @@
+#!/usr/bin/python3
+"""Sizes and drawing times of the step-by-step page, in headless Chromium.
+
+Prints the size of the twelve-vertex example's page (every take held), of a
+902-vertex page that reaches the room for takes, and how long each step of a
+100-vertex page takes to draw (performance.now() from the key to the page
+laid out again), stepping through every take and augmentation.
+
+    bench/page_speed.py [BUILD_DIR]
+"""
+import json
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
+program = os.path.join(build, "maxflow")
+generate = os.path.join(build, "bench", "maxflow_generate")
+here = os.path.dirname(os.path.abspath(__file__))
+folder = tempfile.mkdtemp()
+
+
+def page(network_text, name):
+    network = os.path.join(folder, name + ".txt")
+    with open(network, "w", encoding="utf-8") as text:
+        text.write(network_text)
+    html = os.path.join(folder, name + ".html")
+    subprocess.run([program, "--no-trace", "--steps=" + html, network], check=True,
+                   capture_output=True)
+    with open(html, encoding="utf-8") as text:
+        data = json.loads(re.search(r'id="steps">(.*?)</script>', text.read(), re.S).group(1))
+    searches = data["frames"] + [data["last"]]
+    kept = [s["takes"] for s in searches if s["takes"] is not None]
+    takes = sum(len(json.dumps(t, separators=(",", ":"))) for t in kept)
+    return html, os.path.getsize(html), takes, len(kept), len(searches)
+
+
+def generated(*arguments):
+    return subprocess.run([generate, *map(str, arguments)], check=True, capture_output=True,
+                          text=True).stdout
+
+
+with open(os.path.join(here, "..", "examples", "twelve-vertices.txt"), encoding="utf-8") as f:
+    twelve = page(f.read(), "twelve")
+limit = page(generated("frames", 902, 10, 1000, 9), "limit")
+hundred = page(generated("sparse", 100, 400, 100, 11), "hundred")
+print("| page | size | of which the takes | searches held take by take |")
+print("|---|---|---|---|")
+for name, (_, size, takes, kept, searches) in (
+        ("twelve-vertex example", twelve), ("`frames 902 10 1000 9`", limit),
+        ("`sparse 100 400 100 11`", hundred)):
+    print(f"| {name} | {size / 1000:,.0f} KB | {takes / 1000:,.0f} KB | {kept} of {searches} |")
+
+options = webdriver.ChromeOptions()
+options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+for flag in ["--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1400,1000"]:
+    options.add_argument(flag)
+driver = webdriver.Chrome(options=options,
+                          service=Service(executable_path=shutil.which("chromedriver")))
+driver.set_script_timeout(600)
+try:
+    driver.get("file://" + hundred[0] + "#step=0.1")
+    # Each step timed from the key to the page laid out again, its script,
+    # style and layout.
+    times = driver.execute_script("""
+        const frame = document.getElementById('frame'), last = document.getElementById('slider').max;
+        const times = [];
+        for (let i = 0; i < 5000 && frame.textContent !== 'Frame ' + last + ' of ' + last; i++) {
+          const started = performance.now();
+          document.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowRight'}));
+          document.getElementById('network').getBoundingClientRect();
+          void document.body.offsetHeight;
+          times.push(performance.now() - started);
+        }
+        return times;""")
+finally:
+    driver.quit()
+shutil.rmtree(folder)
+times.sort()
+print(f"\n100-vertex page, {len(times)} steps (takes and frames): median "
+      f"{statistics.median(times):.2f} ms, 95th percentile {times[int(len(times) * 0.95)]:.2f} ms, "
+      f"slowest {times[-1]:.2f} ms")

@@ -1,0 +1,329 @@
+"""The step-by-step page as a classroom in headless Chromium: the searches
+take by take, the exercise mode and the printed handout.
+
+Walks every take of every search of small networks and compares what the
+page shows with the trace of the same run, line by line, and with the rule
+of the search worked out here from the network and the augmentations.
+Answers the exercises of the twelve-vertex page by pointer and by keyboard,
+plays through the takes, and prints the page to PDF. Exits with 77
+(skipped) where Selenium or Chromium is missing.
+
+    classroom_page_test.py MAXFLOW EXAMPLES_FOLDER SCREENSHOT_FOLDER
+"""
+import base64
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from page_browser import (browser, expect, failures, page_of, random_network, requests_made,
+                          script_errors, skip_without_chromium)
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+UNLIMITED = 2147483647
+
+
+def traced_searches(program, network):
+    """Every search of a traced run: for each take the vertex, the val and
+    intree rows before it, and the lines of its pass."""
+    lines = subprocess.run([program, "--trace", network], capture_output=True, text=True,
+                           check=True, stdin=subprocess.DEVNULL).stdout.split("\n")
+    searches, takes = [], None
+    for i, line in enumerate(lines):
+        if line.startswith("val    = "):
+            if takes is None:
+                takes = []
+                searches.append(takes)
+            takes.append({"val": [int(x) for x in line.split("=")[1].split()],
+                          "intree": [int(x) for x in lines[i + 1].split("=")[1].split()],
+                          "k": int(lines[i + 2].split("=")[1]), "lines": []})
+        elif line.startswith("       ") and takes:
+            takes[-1]["lines"].append(line.strip())
+        elif line.startswith("Flow augmented by") or line.startswith("After "):
+            takes = None
+    return searches
+
+
+def augmentations_of(program, network):
+    text = subprocess.run([program, "--no-trace", "--paths", network], capture_output=True,
+                          text=True, check=True).stdout
+    return [(int(m[1]), [int(v) for v in m[2].split()])
+            for m in re.finditer(r"Augmentation \d+: (\d+) along ([\d ]+) \(", text)]
+
+
+def residual_rule(data, augmentations):
+    """The residual capacity from a to b after the augmentations, worked out
+    from the capacities: max(capacity, 0) less the flow."""
+    capacity, flow = {}, {}
+    for tail, head, c in data["edges"]:
+        capacity[(tail, head)] = c
+        capacity.setdefault((head, tail), -c)
+    for amount, path in augmentations:
+        for a, b in zip(path, path[1:]):
+            flow[(a, b)] = flow.get((a, b), 0) + amount
+            flow[(b, a)] = -flow[(a, b)]
+    return lambda a, b: max(capacity.get((a, b), 0), 0) - flow.get((a, b), 0)
+
+
+def page_step(driver, n, k, vertices):
+    driver.execute_script(f"location.hash = '#step={n}.{k}'")
+    WebDriverWait(driver, 5).until(lambda d: d.find_element(By.ID, "take").text.startswith(
+        f"take {k} of"))
+    return driver.execute_script("""
+        const vals = [], tree = [];
+        for (let v = 1; v <= arguments[0]; v++) {
+          const g = document.getElementById('v' + v), text = g.querySelector('.val').textContent;
+          vals.push(text === '' ? 0 : text === 'val \u221e' ? %d : Number(text.slice(4)));
+          tree.push(g.classList.contains('in-tree') ? 1 : 0);
+        }
+        return {vals, tree, taking: [...document.querySelectorAll('.vertex.taking')].map(g => Number(g.id.slice(1))),
+                lines: [...document.querySelectorAll('#pass li')].map(li => li.textContent),
+                caption: document.getElementById('caption').textContent};""" % UNLIMITED,
+                                 vertices)
+
+
+def widest_outside(vals, tree):
+    """The vertex the search takes next: the largest val outside the tree, the lowest on a tie."""
+    best = 0
+    for v, value in enumerate(vals, start=1):
+        if not tree[v - 1] and value > (vals[best - 1] if best else 0):
+            best = v
+    return best
+
+
+def check_search_steps(driver, program, network, name):
+    """Every take of every search on the page against the trace and the rule."""
+    url = page_of(program, network, network + ".html")
+    driver.get(url)
+    data = json.loads(driver.find_element(By.ID, "steps").get_attribute("textContent"))
+    searches = traced_searches(program, network)
+    augmentations = augmentations_of(program, network)
+    vertices = len(searches[0][0]["val"])
+    expect(len(searches) == len(data["frames"]) + 1,
+           f"{name}: the trace has {len(searches)} searches, the page {len(data['frames']) + 1}")
+    for n, takes in enumerate(searches):
+        residual = residual_rule(data, augmentations[:n])
+        before = takes[0]["val"]
+        for k, take in enumerate(takes, start=1):
+            where = f"{name}, #step={n}.{k}"
+            shown = page_step(driver, n, k, vertices)
+            expect(shown["taking"] == [take["k"]], f"{where}: takes {shown['taking']}, the trace {take['k']}")
+            expect(shown["lines"] == take["lines"],
+                   f"{where}: the pass {shown['lines']}, the trace {take['lines']}")
+            tree_after = [1 if v == take["k"] else x for v, x in enumerate(take["intree"], start=1)]
+            expect(shown["tree"] == tree_after, f"{where}: tree {shown['tree']}, the trace {tree_after}")
+            if k < len(takes):
+                expect(shown["vals"] == takes[k]["val"],
+                       f"{where}: vals {shown['vals']}, the trace {takes[k]['val']}")
+            # The pass by the rule: an offer is capped by the vertex that
+            # makes it, raises only a larger val, and the widest goes next.
+            wanted = list(before)
+            for i in range(1, vertices + 1):
+                offer = min(before[take["k"] - 1], residual(take["k"], i))
+                if not tree_after[i - 1] and offer > wanted[i - 1]:
+                    wanted[i - 1] = offer
+            expect(shown["vals"] == wanted, f"{where}: vals {shown['vals']}, by the rule {wanted}")
+            following = takes[k]["k"] if k < len(takes) else None
+            chosen = widest_outside(wanted, tree_after)
+            if following is not None:
+                expect(chosen == following, f"{where}: the rule takes {chosen} next, the trace {following}")
+                expect(f"Next: {following}," in shown["caption"], f"{where}: caption {shown['caption']!r}")
+            elif n < len(searches) - 1:
+                expect(chosen == data["sink"] and "the search has reached it" in shown["caption"],
+                       f"{where}: the last take of a search that reaches the sink: {shown['caption']!r}")
+            else:
+                expect(chosen == 0 and "the sink cannot be reached" in shown["caption"],
+                       f"{where}: the last take of the last search: {shown['caption']!r}")
+            for cap, room, offer, i in re.findall(r"min\((\S+), (\d+)\) = (\d+) to (\d+)", shown["caption"]):
+                expect(int(offer) == min(UNLIMITED if cap == "\u221e" else int(cap), int(room)) and
+                       int(room) == residual(take["k"], int(i)) and int(offer) == wanted[int(i) - 1],
+                       f"{where}: caption offers min({cap}, {room}) = {offer} to {i}")
+            before = wanted
+
+
+def check_step_address(driver, url):
+    """#step=3.2 opens that take, and the last search, which fails, has its takes too."""
+    driver.get(url + "#step=3.2")
+    driver.refresh()
+    caption = driver.find_element(By.ID, "caption").text
+    expect(caption.startswith("Take 2: vertex "), "#step=3.2 opens: " + caption)
+    expect(driver.find_element(By.ID, "take").text.startswith("take 2 of"),
+           "#step=3.2 says where it is: " + driver.find_element(By.ID, "take").text)
+    driver.execute_script("location.hash = '#step=7.1'")
+    body = driver.find_element(By.TAG_NAME, "body")
+    for _ in range(40):
+        if "the sink cannot be reached" in driver.find_element(By.ID, "caption").text:
+            break
+        body.send_keys(Keys.ARROW_RIGHT)
+    expect("the sink cannot be reached" in driver.find_element(By.ID, "caption").text,
+           "the last search ends on the sink out of reach")
+    body.send_keys(Keys.ARROW_RIGHT)
+    expect(driver.find_element(By.ID, "caption").text == "Maximum flow 23 = capacity of the cut 23",
+           "after the last take comes the cut")
+    body.send_keys("s")
+    expect(driver.find_element(By.ID, "search").get_attribute("aria-pressed") == "true" and
+           driver.find_element(By.ID, "take").text.startswith("take 1 of"),
+           "s at the cut opens the last search")
+    body.send_keys("s")
+    expect(driver.find_element(By.ID, "take").text == "", "s again closes it")
+
+
+def arc_id(data, a, b):
+    """The drawn arc of the residual network from a to b."""
+    for i, (tail, head, _) in enumerate(data["edges"]):
+        if (tail, head) == (a, b):
+            return f"e{i}"
+    for i, (tail, head, _) in enumerate(data["edges"]):
+        if (tail, head) == (b, a):
+            return f"r{i}"
+    raise ValueError((a, b))
+
+
+def check_exercise(driver, url, screenshot):
+    """Every augmentation answered by pointer, with one wrong vertex and one
+    wrong amount; then one search take answered by keyboard alone."""
+    driver.get(url + "#mode=exercise")
+    driver.refresh()
+    data = json.loads(driver.find_element(By.ID, "steps").get_attribute("textContent"))
+    body = driver.find_element(By.TAG_NAME, "body")
+    feedback = lambda: driver.find_element(By.ID, "feedback").text
+    click = lambda selector: driver.find_element(By.CSS_SELECTOR, selector).click()
+    expect(driver.find_element(By.ID, "feedback").get_attribute("role") == "status",
+           "feedback is a status that a screen reader reads")
+    expect(driver.find_element(By.ID, "frame").text == "Frame 0 of 8", "exercise mode starts at frame 0")
+    for n, frame in enumerate(data["frames"], start=1):
+        body.send_keys(Keys.ARROW_RIGHT)
+        expect(driver.find_element(By.ID, "question").text.startswith(
+            "Question: click the vertices of the next widest path"), f"frame {n}: asks for the path")
+        expect("Augmentation" not in driver.find_element(By.ID, "caption").text,
+               f"frame {n}: the answer stays hidden before it is given")
+        path = frame["path"]
+        if n == 2:
+            wrong = next(v for v in range(1, 13) if v not in path)
+            click(f"#v{wrong}")
+            expect(feedback().startswith("Not quite: ") and len(feedback()) > 30,
+                   f"a wrong vertex is not quite, with a reason: {feedback()!r}")
+            if n == 2:
+                driver.save_screenshot(os.path.join(screenshot, "steps-exercise.png"))
+        for v in path[1:]:
+            click(f"#v{v}")
+        expect(feedback().startswith("Right: the widest path is"), f"frame {n}: path {feedback()!r}")
+        i = next(j for j, step in enumerate(frame["steps"]) if step[2] == 1)
+        click(f"#{arc_id(data, path[i], path[i + 1])} text")
+        expect(feedback().startswith("Right: "), f"frame {n}: bottleneck {feedback()!r}")
+        amount = driver.find_element(By.ID, "amount")
+        if n == 4:
+            amount.send_keys(str(frame["amount"] + 5) + Keys.ENTER)
+            expect(feedback().startswith("Not quite: "), f"a wrong amount: {feedback()!r}")
+            amount.clear()
+        amount.send_keys(str(frame["amount"]) + Keys.ENTER)
+        expect(feedback().startswith("Right: the path carries"), f"frame {n}: amount {feedback()!r}")
+        expect(driver.find_element(By.ID, "caption").text.startswith(f"Augmentation {n} of 7"),
+               f"frame {n} is shown once answered")
+    body.send_keys(Keys.ARROW_RIGHT)
+    score = driver.find_element(By.ID, "score").text
+    expect(score == "Paths 6 of 7 right, bottlenecks 7 of 7, amounts 6 of 7",
+           f"the score at the end: {score!r}")
+
+    # A search take by keyboard alone: open the searches, step to the
+    # question, Tab to the vertex and press Enter.
+    driver.execute_script("location.hash = '#step=0&mode=exercise'")
+    body.send_keys("s")
+    body.send_keys(Keys.ARROW_RIGHT)
+    expect(driver.find_element(By.ID, "question").text.startswith("Question: which vertex"),
+           "the search asks which vertex it takes next")
+    wanted = data["frames"][0]["takes"][1][0]
+    for _ in range(120):
+        if driver.execute_script("return document.activeElement.id") == f"v{wanted}":
+            break
+        driver.switch_to.active_element.send_keys(Keys.TAB)
+    driver.switch_to.active_element.send_keys(Keys.ENTER)
+    expect(feedback().startswith("Right: "), f"a take answered by keyboard: {feedback()!r}")
+    expect(driver.find_element(By.ID, "take").text.startswith("take 2 of"),
+           "the take is shown once answered")
+
+
+def check_play_through_takes(driver, url):
+    driver.get(url + "#step=0.1")
+    driver.refresh()
+    driver.find_element(By.CSS_SELECTOR, "#speed option[value='2']").click()
+    driver.find_element(By.ID, "play").click()
+    take = lambda: driver.find_element(By.ID, "take").text
+    WebDriverWait(driver, 3).until(lambda d: take().startswith("take 2 of"))
+    driver.find_element(By.ID, "play").click()
+    expect(driver.find_element(By.ID, "play").text == "play", "play goes through the takes and pauses")
+
+
+def check_handout(driver, url):
+    """Printed to PDF: a page a frame at least; each sheet has its caption."""
+    driver.get(url)
+    frames = len(json.loads(driver.find_element(By.ID, "steps").get_attribute("textContent"))
+                 ["frames"]) + 2
+    pdf = base64.b64decode(driver.execute_cdp_cmd("Page.printToPDF", {})["data"])
+    pages = len(re.findall(rb"/Type\s*/Page[^s]", pdf))
+    expect(pages >= frames, f"the handout has {pages} pages for {frames} frames")
+    driver.execute_script("window.dispatchEvent(new Event('beforeprint'))")
+    driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+    sheets = driver.execute_script("""
+        return [...document.querySelectorAll('#handout .sheet')].map(s => ({
+          caption: s.querySelector('.caption').textContent,
+          shown: s.querySelector('.caption').getBoundingClientRect().height > 0,
+          pictures: s.querySelectorAll('svg').length,
+          legend: s.querySelector('ul') !== null}));""")
+    expect(len(sheets) == frames, f"{len(sheets)} sheets for {frames} frames")
+    expect(sheets and sheets[0]["legend"] and sheets[0]["caption"].startswith("The network:"),
+           "the first sheet has the legend and the network")
+    expect(sheets and sheets[-1]["caption"].startswith("Maximum flow"), "the last sheet has the result")
+    expect(all(s["shown"] and s["pictures"] == 1 for s in sheets), "every sheet shows its caption and picture")
+    expect(not driver.find_element(By.ID, "network").is_displayed(), "the page itself is not printed")
+    driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+    driver.execute_script("window.dispatchEvent(new Event('afterprint'))")
+    expect(not driver.find_elements(By.ID, "handout"), "the handout goes after printing")
+
+
+def main():
+    program, examples, screenshots = (os.path.abspath(a) for a in sys.argv[1:4])
+    skip_without_chromium()
+    folder = tempfile.mkdtemp()
+    networks = []
+    for name in ("tiny-network.txt", "sample-network.txt"):
+        shutil.copy(os.path.join(examples, name), folder)
+        networks.append(os.path.join(folder, name))
+    for seed, (vertices, edges) in enumerate([(6, 10), (8, 16), (10, 24), (10, 30)], start=1):
+        path = os.path.join(folder, f"random{seed}.txt")
+        with open(path, "w", encoding="utf-8") as text:
+            text.write(random_network(seed, vertices, edges, largest=6))
+        networks.append(path)
+    driver = browser()
+    try:
+        for network in networks:
+            check_search_steps(driver, program, network, os.path.basename(network))
+        twelve = os.path.join(folder, "twelve-vertices.txt")
+        shutil.copy(os.path.join(examples, "twelve-vertices.txt"), twelve)
+        # Made beside the network, so that the page names it as a user would.
+        subprocess.run([program, "--no-trace", "--steps=twelve.html", "twelve-vertices.txt"],
+                       check=True, capture_output=True, cwd=folder)
+        url = "file://" + os.path.join(folder, "twelve.html")
+        check_step_address(driver, url)
+        driver.get(url + "#step=2.3")
+        driver.refresh()
+        driver.save_screenshot(os.path.join(screenshots, "steps-search.png"))
+        check_exercise(driver, url, screenshots)
+        check_play_through_takes(driver, url)
+        check_handout(driver, url)
+        outside = [u for u in requests_made(driver) if not u.startswith("file://")]
+        expect(not outside, f"requests that leave the page: {outside}")
+        errors = script_errors(driver)
+        expect(not errors, f"script errors: {errors[:3]}")
+    finally:
+        driver.quit()
+    shutil.rmtree(folder)
+    sys.exit(1 if failures else 0)
+
+
+main()
