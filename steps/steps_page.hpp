@@ -1,5 +1,6 @@
 // The step-by-step page: one self-contained HTML file that shows every
-// augmentation of a run on the network laid out once.
+// augmentation of a run, and every search take by take, on the network
+// laid out once.
 #pragma once
 
 #include "console/console.hpp"
@@ -65,7 +66,7 @@ struct AugmentationRecord {
 };
 
 // The run as the page shows it, recorded as it is made: the listener of the
-// traced search, told of every vertex that a search takes.
+// traced search, told of every take, raised val and choice of a search.
 class StepRecorder final : public SearchListener {
  public:
   // For the network loaded now, before it is solved.

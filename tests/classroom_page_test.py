@@ -5,7 +5,8 @@ Walks every take of every search of small networks and compares what the
 page shows with the trace of the same run, line by line, and with the rule
 of the search worked out here from the network and the augmentations.
 Answers the exercises of the twelve-vertex page by pointer and by keyboard,
-plays through the takes, and prints the page to PDF. Exits with 77
+plays through the takes, prints the page to PDF, and runs past the page's room
+for takes. Exits with 77
 (skipped) where Selenium or Chromium is missing.
 
     classroom_page_test.py MAXFLOW EXAMPLES_FOLDER SCREENSHOT_FOLDER
@@ -13,6 +14,7 @@ plays through the takes, and prints the page to PDF. Exits with 77
 import base64
 import json
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -286,6 +288,47 @@ def check_handout(driver, url):
     expect(not driver.find_elements(By.ID, "handout"), "the handout goes after printing")
 
 
+def wide_network(seed=5, half=40, middle=600):
+    """Every widest path is held by one of the middle edges: a run of about
+    as many searches as middle edges, each taking most of the vertices."""
+    chooser = random.Random(seed)
+    sink = 2 * half + 2
+    pairs = set()
+    while len(pairs) < middle:
+        pairs.add((chooser.randint(2, half + 1), chooser.randint(half + 2, 2 * half + 1)))
+    records = [f"e 1 {a} 100000\n" for a in range(2, half + 2)]
+    records += [f"e {a} {b} {chooser.randint(1, 100)}\n" for a, b in sorted(pairs)]
+    records += [f"e {b} {sink} 100000\n" for b in range(half + 2, 2 * half + 2)]
+    return (f"wide\n\nV E {sink} {len(records)}\ns 1 .\nt {sink} .\n" + "".join(records))
+
+
+def check_take_room(driver, program, folder):
+    """A run past the page's room for takes: the searches are held take by
+    take while they fit, the rest whole only, and the page says so."""
+    network = os.path.join(folder, "wide.txt")
+    with open(network, "w", encoding="utf-8") as text:
+        text.write(wide_network())
+    url = page_of(program, network, os.path.join(folder, "wide.html"))
+    with open(url[len("file://"):], encoding="utf-8") as text:
+        data = json.loads(re.search(r'id="steps">(.*?)</script>', text.read(), re.S).group(1))
+    held = [s["takes"] is not None for s in data["frames"] + [data["last"]]]
+    first_dropped = held.index(False) if False in held else len(held)
+    expect(0 < first_dropped < len(held) and not any(held[first_dropped:]),
+           f"searches held take by take: {held.count(True)} first, then none of {len(held)}")
+    kept = sum(1 + len(take[1]) // 2 + len(take[2])
+               for s in data["frames"][:first_dropped] for take in s["takes"])
+    expect(data["takeRoom"] / 2 < kept <= data["takeRoom"],
+           f"{kept} takes, raised vals and choices held in a room of {data['takeRoom']}")
+    driver.get(url + f"#step={first_dropped}")
+    driver.refresh()
+    driver.find_element(By.TAG_NAME, "body").send_keys("s")
+    expect(driver.find_element(By.ID, "take").text.startswith(
+        "This search is too large to show take by take"),
+        "the page says when a search is too large: " + driver.find_element(By.ID, "take").text)
+    expect(driver.find_element(By.ID, "frame").text.startswith(f"Frame {first_dropped} of"),
+           "and stays at its frame")
+
+
 def main():
     program, examples, screenshots = (os.path.abspath(a) for a in sys.argv[1:4])
     skip_without_chromium()
@@ -316,6 +359,7 @@ def main():
         check_exercise(driver, url, screenshots)
         check_play_through_takes(driver, url)
         check_handout(driver, url)
+        check_take_room(driver, program, folder)
         outside = [u for u in requests_made(driver) if not u.startswith("file://")]
         expect(not outside, f"requests that leave the page: {outside}")
         errors = script_errors(driver)
