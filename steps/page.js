@@ -749,7 +749,9 @@
     });
     for (const element of handout.querySelectorAll("[id]")) element.removeAttribute("id");
     handout.id = "handout";
-    render(shown);
+    if (!question) render(shown);
+    else if (question.kind === "take") render({ n: question.n, k: question.k - 1 });
+    else showBefore(question.n, question.chosen);
     document.body.append(handout);
   };
   const dropHandout = () => { if ($("handout")) $("handout").remove(); };
