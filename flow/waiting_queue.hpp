@@ -34,12 +34,14 @@
 // already in the search's order: where the start has hundreds of
 // neighbours, ordering them in the heap is most of a search, and from one
 // search to the next their order changes by one vertex (the one the
-// augmentation's first edge leads to). While the run's first vertex is
-// wider than anything in the buckets can be, it is taken from the run and
-// the level stays where it was, which keeps the buckets right: nothing is
-// added above the level, and the level changes only when a bucket is
-// taken apart. Otherwise the rest of the run joins the buckets. For that
-// bound, every bucket keeps an upper bound of its vals.
+// augmentation's first edge leads to). A take compares the run's first
+// vertex with the buckets' first and takes the one the search takes. One
+// from the run leaves the level where it was, which keeps the buckets
+// right: it is no wider than the level (the search takes vertices in order
+// of falling val), so nothing is added above the level, and the level
+// changes only when a bucket is taken apart. For the comparison, every
+// bucket keeps an upper bound of its vals, made exact by a scan when it
+// decides.
 //
 // The functions are defined here, because the search calls them for every
 // improving offer and every vertex it takes. The object is large: keep it
@@ -59,6 +61,7 @@ class WaitingQueue {
     std::fill(std::begin(largestIn_), std::end(largestIn_), 0);
     std::fill(std::begin(atLevel_), std::end(atLevel_), 0);
     bucketsInUse_ = 0;
+    looseBounds_ = 0;
     wordsInUse_ = 0;
     run_ = {};
     runNext_ = 0;
@@ -105,6 +108,69 @@ class WaitingQueue {
         return first;
       }
     }
+    return takeFromBuckets();
+  }
+
+ private:
+  static constexpr int BucketCount = 33;
+  static constexpr std::size_t WordBits = 64;
+  static constexpr std::size_t LevelWords = (MatrixSize + WordBits - 1) / WordBits;
+  static_assert(LevelWords <= 32, "wordsInUse_ has a bit for every word");
+
+  bool inRun(std::int32_t v) const { return inRunSince_[v] == runStamp_; }
+
+  // The run's first vertex still in it, when the search takes it before
+  // every vertex in the buckets; else 0.
+  std::int32_t takeFromRun() {
+    while (runNext_ < run_.size() && !inRun(run_[runNext_].vertex)) {
+      ++runNext_;
+    }
+    if (runNext_ == run_.size() || !goesFirst(run_[runNext_])) {
+      return 0;
+    }
+    const std::int32_t first = run_[runNext_++].vertex;
+    inRunSince_[first] = 0;
+    return first;
+  }
+
+  // Whether `entry` comes before every vertex in the buckets: it is wider,
+  // or as wide and lower. Takes a bucket apart where only its largest val
+  // can tell.
+  bool goesFirst(const Waiting& entry) {
+    for (;;) {
+      if (wordsInUse_ != 0) {
+        return entry.value != level_ ? entry.value > level_ : entry.vertex < lowestAtLevel();
+      }
+      if (bucketsInUse_ == 0) {
+        return true;
+      }
+      if (entry.value > largestOf(std::countr_zero(bucketsInUse_))) {
+        return true;
+      }
+      lowerLevel();
+    }
+  }
+
+  std::int32_t lowestAtLevel() const {
+    const auto word = static_cast<std::size_t>(std::countr_zero(wordsInUse_));
+    return static_cast<std::int32_t>(word * WordBits) + std::countr_zero(atLevel_[word]);
+  }
+
+  // The largest val in a bucket in use, scanned for when a vertex has left
+  // the bucket since the last scan.
+  std::uint32_t largestOf(int bucket) {
+    if ((looseBounds_ >> bucket & 1) != 0) {
+      const Waiting* first = waiting_[bucket];
+      largestIn_[bucket] =
+          std::max_element(first, first + count_[bucket], [](const Waiting& a, const Waiting& b) {
+            return a.value < b.value;
+          })->value;
+      looseBounds_ &= ~(std::uint64_t{1} << bucket);
+    }
+    return largestIn_[bucket];
+  }
+
+  std::int32_t takeFromBuckets() {
     if (wordsInUse_ == 0) {
       if (bucketsInUse_ == 0) {
         return 0;
@@ -118,47 +184,6 @@ class WaitingQueue {
     atLevel_[word] = rest;
     wordsInUse_ &= ~(std::uint32_t{rest == 0} << word);
     return first;
-  }
-
- private:
-  static constexpr int BucketCount = 33;
-  static constexpr std::size_t WordBits = 64;
-  static constexpr std::size_t LevelWords = (MatrixSize + WordBits - 1) / WordBits;
-  static_assert(LevelWords <= 32, "wordsInUse_ has a bit for every word");
-
-  bool inRun(std::int32_t v) const { return inRunSince_[v] == runStamp_; }
-
-  // The largest val a vertex in the buckets can have.
-  std::uint32_t bucketsBound() const {
-    if (wordsInUse_ != 0) {
-      return level_;
-    }
-    return bucketsInUse_ == 0 ? 0 : largestIn_[std::countr_zero(bucketsInUse_)];
-  }
-
-  // The run's first vertex still in it, when it is wider than any in the
-  // buckets; else 0, and the rest of the run has joined the buckets.
-  std::int32_t takeFromRun() {
-    while (runNext_ < run_.size() && !inRun(run_[runNext_].vertex)) {
-      ++runNext_;
-    }
-    if (runNext_ == run_.size()) {
-      return 0;
-    }
-    const Waiting first = run_[runNext_];
-    if (first.value > bucketsBound()) {
-      ++runNext_;
-      inRunSince_[first.vertex] = 0;
-      return first.vertex;
-    }
-    for (; runNext_ < run_.size(); ++runNext_) {
-      const Waiting entry = run_[runNext_];
-      if (inRun(entry.vertex)) {
-        inRunSince_[entry.vertex] = 0;
-        add(entry.vertex, entry.value, bucketFor(entry.value));
-      }
-    }
-    return 0;
   }
 
   int bucketFor(std::uint32_t value) const {
@@ -185,7 +210,10 @@ class WaitingQueue {
     placeOf_[last.vertex] = placeOf_[v];
     if (count_[bucket] == 0) {
       bucketsInUse_ &= ~(std::uint64_t{1} << bucket);
+      looseBounds_ &= ~(std::uint64_t{1} << bucket);
       largestIn_[bucket] = 0;
+    } else {
+      looseBounds_ |= std::uint64_t{1} << bucket;
     }
   }
 
@@ -203,6 +231,7 @@ class WaitingQueue {
     count_[bucket] = 0;
     largestIn_[bucket] = 0;
     bucketsInUse_ &= ~(std::uint64_t{1} << bucket);
+    looseBounds_ &= ~(std::uint64_t{1} << bucket);
     for (const Waiting* next = first; next != end; ++next) {
       add(next->vertex, next->value, bucketFor(next->value));
     }
@@ -210,6 +239,7 @@ class WaitingQueue {
 
   std::uint32_t level_ = 0;
   std::uint64_t bucketsInUse_ = 0;  // bit b set when bucket b > 0 is not empty
+  std::uint64_t looseBounds_ = 0;   // bit b set when largestIn_[b] may be above its vals
   std::uint32_t wordsInUse_ = 0;    // bit w set when atLevel_[w] is not 0
   std::uint64_t atLevel_[LevelWords] = {};
   std::int32_t count_[BucketCount] = {};

@@ -111,7 +111,8 @@ TEST_P(WaitingQueueOrder, TakesLargestValThenLowestNumber) {
 }
 
 // The same with the start's offers in a run, some of them raised while
-// they wait there, some taken from it, the rest joining the buckets.
+// they wait there (and so moved to the buckets), the others taken from it
+// when they come before every vertex in the buckets.
 TEST_P(WaitingQueueOrder, TakesTheSameWithTheStartsOffersInARun) {
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
