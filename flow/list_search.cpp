@@ -258,18 +258,36 @@ void reorderStart(std::int32_t b, std::int32_t residual) {
   }
 }
 
-// Adds `change` to the residual capacity of a's entry `at`, whose vertex is
-// b. Returns where the entry is then.
-std::int32_t shiftResidual(std::int32_t a, std::int32_t at, std::int32_t change) {
+// shiftResidual for the list of the start order's vertex, which the
+// start's positions and order follow too.
+[[gnu::noinline]] std::int32_t shiftStartResidual(std::int32_t a, std::int32_t at,
+                                                  std::int32_t change) {
   Neighbour& entry = neighbours[static_cast<std::size_t>(at)];
   const std::int32_t b = entry.vertex;
   entry.residual += change;
   const std::int32_t residual = entry.residual;
   const std::int32_t now = keepOfferingFirst(a, at);
-  if (a == startOrderFor) {
-    reorderStart(b, residual);
-  }
+  reorderStart(b, residual);
   return now;
+}
+
+// Adds `change` to the residual capacity of a's entry `at`. Returns where
+// the entry is then: across the end of the offering part when it starts or
+// stops offering. Every step of every path comes here twice, and few of
+// them start or stop offering.
+std::int32_t shiftResidual(std::int32_t a, std::int32_t at, std::int32_t change) {
+  if (a == startOrderFor) {
+    return shiftStartResidual(a, at, change);
+  }
+  Neighbour& entry = neighbours[static_cast<std::size_t>(at)];
+  const bool offered = offers(entry);
+  entry.residual += change;
+  if (offered == offers(entry)) {
+    return at;
+  }
+  const std::int32_t to = offered ? --offeringEnd[a] : offeringEnd[a]++;
+  swapEntries(a, at, to);
+  return to;
 }
 
 void makeStartOrder(std::int32_t start) {

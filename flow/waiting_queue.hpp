@@ -134,8 +134,9 @@ class WaitingQueue {
   }
 
   // Whether `entry` comes before every vertex in the buckets: it is wider,
-  // or as wide and lower. Takes a bucket apart where only its largest val
-  // can tell.
+  // or as wide and lower. Above a bucket's bound it needs no more; else the
+  // bucket may be scanned for its largest val, or taken apart where only
+  // its largest val can tell.
   bool goesFirst(const Waiting& entry) {
     for (;;) {
       if (wordsInUse_ != 0) {
@@ -144,7 +145,8 @@ class WaitingQueue {
       if (bucketsInUse_ == 0) {
         return true;
       }
-      if (entry.value > largestOf(std::countr_zero(bucketsInUse_))) {
+      const int bucket = std::countr_zero(bucketsInUse_);
+      if (entry.value > largestIn_[bucket] || entry.value > largestOf(bucket)) {
         return true;
       }
       lowerLevel();
