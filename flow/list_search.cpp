@@ -225,27 +225,10 @@ std::int32_t entryOf(std::int32_t a, std::int32_t b) {
   return entry == last ? -1 : static_cast<std::int32_t>(entry - neighbours.data());
 }
 
-// After the residual capacity of a's entry `at` changed: moves it across
-// the end of the offering part when it starts or stops offering. Returns
-// where it is then.
-std::int32_t keepOfferingFirst(std::int32_t a, std::int32_t at) {
-  const bool offering = offers(neighbours[static_cast<std::size_t>(at)]);
-  if (offering && at >= offeringEnd[a]) {
-    const std::int32_t to = offeringEnd[a]++;
-    swapEntries(a, at, to);
-    return to;
-  }
-  if (!offering && at < offeringEnd[a]) {
-    const std::int32_t to = --offeringEnd[a];
-    swapEntries(a, at, to);
-    return to;
-  }
-  return at;
-}
-
 // b's residual capacity from the vertex of the start order is now
-// `residual`: b moves to its place, leaves or joins.
-void reorderStart(std::int32_t b, std::int32_t residual) {
+// `residual`: b moves to its place, leaves or joins. Once an augmentation,
+// so kept out of the shift that every step makes.
+[[gnu::noinline]] void reorderStart(std::int32_t b, std::int32_t residual) {
   const auto found = std::find_if(startOrder.begin(), startOrder.end(),
                                   [b](const Waiting& entry) { return entry.vertex == b; });
   if (found != startOrder.end()) {
@@ -258,36 +241,24 @@ void reorderStart(std::int32_t b, std::int32_t residual) {
   }
 }
 
-// shiftResidual for the list of the start order's vertex, which the
-// start's positions and order follow too.
-[[gnu::noinline]] std::int32_t shiftStartResidual(std::int32_t a, std::int32_t at,
-                                                  std::int32_t change) {
-  Neighbour& entry = neighbours[static_cast<std::size_t>(at)];
-  const std::int32_t b = entry.vertex;
-  entry.residual += change;
-  const std::int32_t residual = entry.residual;
-  const std::int32_t now = keepOfferingFirst(a, at);
-  reorderStart(b, residual);
-  return now;
-}
-
 // Adds `change` to the residual capacity of a's entry `at`. Returns where
 // the entry is then: across the end of the offering part when it starts or
-// stops offering. Every step of every path comes here twice, and few of
-// them start or stop offering.
+// stops offering (few steps of a path do).
 std::int32_t shiftResidual(std::int32_t a, std::int32_t at, std::int32_t change) {
-  if (a == startOrderFor) {
-    return shiftStartResidual(a, at, change);
-  }
   Neighbour& entry = neighbours[static_cast<std::size_t>(at)];
   const bool offered = offers(entry);
   entry.residual += change;
-  if (offered == offers(entry)) {
-    return at;
+  const std::int32_t b = entry.vertex;
+  const std::int32_t residual = entry.residual;
+  std::int32_t now = at;
+  if (offered != offers(entry)) {
+    now = offered ? --offeringEnd[a] : offeringEnd[a]++;
+    swapEntries(a, at, now);
   }
-  const std::int32_t to = offered ? --offeringEnd[a] : offeringEnd[a]++;
-  swapEntries(a, at, to);
-  return to;
+  if (a == startOrderFor) {
+    reorderStart(b, residual);
+  }
+  return now;
 }
 
 void makeStartOrder(std::int32_t start) {
