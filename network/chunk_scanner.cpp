@@ -94,7 +94,10 @@ bool ChunkScanner::refill() {
   pos_ = chunkBytes;
   end_ = chunkBytes;
   countedTo_ = chunkBytes;
+  // At the end of the file no token is ahead: the index still holds the
+  // last chunk's, and tokenStartsAhead() reads from nextToken_ on.
   tokenCount_ = 0;
+  nextToken_ = 0;
   chunkLineFeeds_ = 0;
   while (!endOfFile_) {
     const ssize_t got = ::read(fd_, chunkBytes, ReadChunkSize);

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <random>
 #include <sstream>
@@ -212,6 +215,36 @@ TEST(ReaderReload, ClearsWhatEarlierLoadsWrote) {
       EXPECT_EQ(settledFlow()[i][j], 0) << i << "," << j;
     }
   }
+}
+
+// A file that ends in the middle of its last line, before its last record,
+// read after one that went on: the chunk and its token index still hold the
+// longer file past the end, and none of it may be read as the missing
+// record.
+TEST(ReaderReload, EndOfFileLeavesNoTokensOfAnEarlierFile) {
+  const std::string shorter = " t\n\nV E 3 4\ns 1 .\nt 3 .\ne 1 2 4\ne 1 3 3\ne 2 3 2";
+  loadValid(shorter + "\ne 2 1 7\n");
+  const auto refusal = loadText(shorter, "short.txt");
+  ASSERT_TRUE(refusal.has_value());
+  EXPECT_EQ(*refusal,
+            "short.txt:8: expected the label of edge record 4, found the end of the file");
+}
+
+// At the end of the file no token is ahead, whatever the index held: in a
+// file of more than a chunk, the starts of the chunk before were read as
+// the tokens of a missing last record (and the program crashed).
+TEST(ReaderChunks, NoTokenIsAheadAtTheEndOfTheFile) {
+  const int fd = ::memfd_create("tokens", MFD_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "x y", 3), 3);
+  ASSERT_EQ(::lseek(fd, 0, SEEK_SET), 0);
+  ChunkScanner in(fd);
+  while (in.peek() >= 0) {
+    in.tokenStartsAhead();  // as the reader's quick path asks at every record
+    in.advance();
+  }
+  EXPECT_TRUE(in.tokenStartsAhead().empty());
+  ::close(fd);
 }
 
 // The pairs of different vertices that the capacity table joins, each as
