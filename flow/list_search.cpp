@@ -18,9 +18,12 @@ namespace {
 // Each entry carries a copy of the residual capacity from v, so that a pass
 // reads one list instead of scattered entries of a table that does not fit
 // in the cache.
+// The copy is exact (exactResidualCapacity), so that an augmentation can
+// add to it and take from it; what a pass offers is capped by the val of
+// the vertex it comes from, which no residual above 2^31 - 1 can pass.
 struct Neighbour {
   std::int32_t vertex;
-  std::int32_t residual;  // residualCapacity(v, vertex)
+  std::uint32_t residual;  // exactResidualCapacity(v, vertex)
 };
 std::vector<Neighbour> neighbours;
 std::int32_t firstNeighbour[MatrixSize + 1];
@@ -58,7 +61,7 @@ std::int32_t nextOther[MatrixSize];
 
 // Puts b into a's list, the offering neighbours first; returns where.
 std::int32_t addNeighbour(std::int32_t a, std::int32_t b) {
-  const std::int32_t residual = residualCapacity(a, b);
+  const std::uint32_t residual = exactResidualCapacity(a, b);
   const std::int32_t at = residual > 0 ? nextOffering[a]++ : --nextOther[a];
   neighbours[static_cast<std::size_t>(at)] = {b, residual};
   return at;
@@ -106,7 +109,7 @@ void listSharedEdges() {
         continue;
       }
       const auto at = static_cast<std::int32_t>(neighbours.size());
-      neighbours.push_back({b, residualCapacity(a, b)});
+      neighbours.push_back({b, exactResidualCapacity(a, b)});
       mirrorOf.push_back(0);
       if (b < a) {
         const std::int32_t mirror = nextAbove[static_cast<std::size_t>(b)]++;
@@ -173,6 +176,12 @@ void putOfferingFirst() {
   }
 }
 
+// What the start, whose val is unlimited, offers a neighbour across the
+// residual capacity `residual`.
+std::uint32_t startOffer(std::uint32_t residual) {
+  return residual < std::uint32_t{Unlimited} ? residual : std::uint32_t{Unlimited};
+}
+
 bool takenFirst(const Waiting& a, const Waiting& b) {
   return a.value != b.value ? a.value > b.value : a.vertex < b.vertex;
 }
@@ -193,19 +202,19 @@ WaitingQueue waiting;
 // Takes k into the tree and offers every neighbour of k outside the tree
 // the path through k.
 void relaxNeighbours(std::int32_t k) {
-  const std::int32_t limit = takeIntoTree(k);
+  const auto limit = static_cast<std::uint32_t>(takeIntoTree(k));
   const Neighbour* const base = neighbours.data();
   const std::int32_t end = offeringEnd[k];
   for (std::int32_t at = firstNeighbour[k]; at != end; ++at) {
     const Neighbour& next = base[at];
     const std::int32_t i = next.vertex;
-    const std::int32_t offer = next.residual < limit ? next.residual : limit;
+    const std::uint32_t offer = next.residual < limit ? next.residual : limit;
     const std::int32_t old = val[i];
-    if (static_cast<std::uint32_t>(offer) > markedVal(i)) {
-      val[i] = offer;
+    if (offer > markedVal(i)) {
+      val[i] = static_cast<std::int32_t>(offer);
       dad[i] = k;
       dadEntry[i] = at;
-      waiting.raise(i, old, offer);
+      waiting.raise(i, old, static_cast<std::int32_t>(offer));
     }
   }
 }
@@ -228,14 +237,14 @@ std::int32_t entryOf(std::int32_t a, std::int32_t b) {
 // b's residual capacity from the vertex of the start order is now
 // `residual`: b moves to its place, leaves or joins. Once an augmentation,
 // so kept out of the shift that every step makes.
-[[gnu::noinline]] void reorderStart(std::int32_t b, std::int32_t residual) {
+[[gnu::noinline]] void reorderStart(std::int32_t b, std::uint32_t residual) {
   const auto found = std::find_if(startOrder.begin(), startOrder.end(),
                                   [b](const Waiting& entry) { return entry.vertex == b; });
   if (found != startOrder.end()) {
     startOrder.erase(found);
   }
   if (residual > 0) {
-    const Waiting entry{static_cast<std::uint32_t>(residual), b};
+    const Waiting entry{startOffer(residual), b};
     startOrder.insert(std::upper_bound(startOrder.begin(), startOrder.end(), entry, takenFirst),
                       entry);
   }
@@ -244,12 +253,14 @@ std::int32_t entryOf(std::int32_t a, std::int32_t b) {
 // Adds `change` to the residual capacity of a's entry `at`. Returns where
 // the entry is then: across the end of the offering part when it starts or
 // stops offering (few steps of a path do).
+// Unsigned arithmetic wraps, and the residual it gives is exact, since the
+// true one is never negative nor above 2^32 - 2.
 std::int32_t shiftResidual(std::int32_t a, std::int32_t at, std::int32_t change) {
   Neighbour& entry = neighbours[static_cast<std::size_t>(at)];
   const bool offered = offers(entry);
-  entry.residual += change;
+  entry.residual += static_cast<std::uint32_t>(change);
   const std::int32_t b = entry.vertex;
-  const std::int32_t residual = entry.residual;
+  const std::uint32_t residual = entry.residual;
   std::int32_t now = at;
   if (offered != offers(entry)) {
     now = offered ? --offeringEnd[a] : offeringEnd[a]++;
@@ -265,7 +276,7 @@ void makeStartOrder(std::int32_t start) {
   startOrder.clear();
   const Neighbour* last = neighbours.data() + offeringEnd[start];
   for (const Neighbour* next = listStart(start); next != last; ++next) {
-    startOrder.push_back({static_cast<std::uint32_t>(next->residual), next->vertex});
+    startOrder.push_back({startOffer(next->residual), next->vertex});
   }
   for (const Neighbour* next = listStart(start); next != listEnd(start); ++next) {
     startPosition[next->vertex] = static_cast<std::int32_t>(next - neighbours.data());
@@ -298,9 +309,16 @@ void relaxStart(std::int32_t start) {
 void settleFromLists() {
   for (std::int32_t a = 1; a <= vertexCount; ++a) {
     for (const Neighbour* next = listStart(a); next != listEnd(a); ++next) {
-      const std::int32_t pushed = residualCapacity(a, next->vertex) - next->residual;
-      if (pushed != 0) {
-        pushFlow(a, next->vertex, pushed);
+      std::int64_t pushed =
+          std::int64_t{exactResidualCapacity(a, next->vertex)} - std::int64_t{next->residual};
+      // On a pair of opposite edges more than 2^31 - 1 can have moved: it
+      // goes over in parts, each leaving the flow between the old and the
+      // new, so within the pair's capacities.
+      while (pushed != 0) {
+        const auto part =
+            static_cast<std::int32_t>(std::clamp<std::int64_t>(pushed, -Int32Max, Int32Max));
+        pushFlow(a, next->vertex, part);
+        pushed -= part;
       }
     }
   }

@@ -13,7 +13,7 @@ inline constexpr std::int32_t TraceLimit = 10;
 extern std::int32_t traceOn;
 
 // The value standing for an unlimited amount at the start of a search.
-inline constexpr std::int32_t Unlimited = 2147483647;
+inline constexpr std::int32_t Unlimited = Int32Max;
 
 // State of the last search, indexed by vertex; index 0 is a sentinel with
 // val[0] == 0 during a search.

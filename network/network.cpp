@@ -135,6 +135,11 @@ std::int32_t residualCapacity(std::int32_t a, std::int32_t b) {
   return residualOfSettled(a, b);
 }
 
+std::uint32_t exactResidualCapacity(std::int32_t a, std::int32_t b) {
+  settle();
+  return exactResidualOf(capacity[a][b], flowPushed ? flow[a][b] : 0);
+}
+
 bool isCurrent(Derived what) { return derivedFor[static_cast<std::size_t>(what)] == generation; }
 
 void markCurrent(Derived what) { derivedFor[static_cast<std::size_t>(what)] = generation; }

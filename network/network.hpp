@@ -1,6 +1,8 @@
 // The loaded network: counts, capacity, the owned flow table, derived data.
 #pragma once
 
+#include "network/limits.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -60,7 +62,8 @@ inline constexpr auto& capacity = networkTables.capacity;
 const FlowTable& settledFlow();
 
 // Adds `amount` to the flow from a to b, sets the mirror entry from it and
-// keeps the residual table in step.
+// keeps the residual table in step. The flow from a to b must stay within
+// the pair's capacities, as every push of a residual amount keeps it.
 void pushFlow(std::int32_t a, std::int32_t b, std::int32_t amount);
 
 // Something that holds flow the table lacks (the lists of the list search,
@@ -72,13 +75,27 @@ void holdFlowElsewhere(FlowSettler settle);
 
 // The residual rule: what a push from a to b can carry, given
 // capacity[a][b] and the net flow from a to b: what is left of an edge from
-// a to b (if any) and the net flow from b to a that it would cancel.
-inline std::int32_t residualOf(std::int32_t capacityOfPair, std::int32_t netFlow) {
-  return (capacityOfPair > 0 ? capacityOfPair : 0) - netFlow;
+// a to b (if any) and the net flow from b to a that it would cancel. The
+// net flow from a to b lies between minus the capacity from b to a and the
+// capacity from a to b, so on a pair of opposite edges the residual reaches
+// 2^32 - 2: exact in 32 bits only without sign.
+inline std::uint32_t exactResidualOf(std::int32_t capacityOfPair, std::int32_t netFlow) {
+  return static_cast<std::uint32_t>(std::int64_t{capacityOfPair > 0 ? capacityOfPair : 0} -
+                                    netFlow);
 }
 
-// residualOf the loaded network and its flow; never negative.
+// What the searches use: the residual, no more than 2^31 - 1. A search's
+// offers are capped by the val of the vertex they come from, and no val
+// exceeds the start's, 2^31 - 1, so the cap changes no search; it only
+// bounds the amount of one augmentation, whose path may be wider.
+inline std::int32_t residualOf(std::int32_t capacityOfPair, std::int32_t netFlow) {
+  const std::uint32_t exact = exactResidualOf(capacityOfPair, netFlow);
+  return static_cast<std::int32_t>(exact < std::uint32_t{Int32Max} ? exact : Int32Max);
+}
+
+// residualOf and exactResidualOf the loaded network and its flow.
 std::int32_t residualCapacity(std::int32_t a, std::int32_t b);
+std::uint32_t exactResidualCapacity(std::int32_t a, std::int32_t b);
 
 // The flow on the edge from a to b, which has a positive capacity, given
 // the net flow from a to b: 0 on the edge of a pair of opposite edges that

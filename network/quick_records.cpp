@@ -1,17 +1,15 @@
 // The records of the common form, from the token index.
 #include "network/quick_records.hpp"
 
+#include "network/limits.hpp"
 #include "network/number_scan.hpp"
 #include "network/record_batch.hpp"
 #include "network/token_reader.hpp"
 #include "processor/builds.hpp"
 
-#include <limits>
 #include <span>
 
 namespace {
-
-constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
 
 // A vertex number from 1 to count making up a whole token, written plainly.
 [[gnu::always_inline]] inline bool parseVertexQuickly(const char* p, std::int32_t count,

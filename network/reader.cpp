@@ -3,6 +3,7 @@
 #include "network/reader.hpp"
 
 #include "network/chunk_scanner.hpp"
+#include "network/limits.hpp"
 #include "network/network.hpp"
 #include "network/oddities.hpp"
 #include "network/quick_records.hpp"
@@ -17,16 +18,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 namespace {
-
-constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
-
-// -2147483648 has no mirror in 32 bits.
-constexpr std::int32_t LowestCapacity = -Int32Max;
 
 // A network file from its first byte to its last record: two free lines,
 // the header, the records, and nothing after them but what is counted.
