@@ -7,18 +7,22 @@
 #include "flow/augment.hpp"
 #include "flow/search.hpp"
 #include "network/chunk_scanner.hpp"
+#include "network/decimal_field.hpp"
+#include "network/limits.hpp"
 #include "network/network.hpp"
 #include "network/quote.hpp"
 #include "network/reader.hpp"
 #include "network/white_space.hpp"
+#include "report/json.hpp"
+#include "report/minimum_cut.hpp"
 #include "report/reports.hpp"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
@@ -26,9 +30,8 @@
 
 namespace {
 
-// A longer line is refused: a flow line is short, and a file of any size
-// is read in bounded memory.
-constexpr std::size_t LineLimit = 4096;
+// Old DOS files end with this byte.
+constexpr int EndOfDosFile = 0x1A;
 
 // Thrown to refuse the flow file: the message, naming the file and line,
 // and whether the line is well formed but its flow wrong for the network.
@@ -43,7 +46,7 @@ class FlowLines {
   FlowLines(int fd, std::string_view name) : in_(fd), name_(name) {}
 
   // The next line without its line feed, split into fields; false at the
-  // end of the file.
+  // end of the file, which a last Ctrl-Z may mark.
   bool next(std::vector<std::string>& fields) {
     if (in_.peek() < 0) {
       return false;
@@ -57,7 +60,11 @@ class FlowLines {
         refuse("a line of more than " + std::to_string(LineLimit) + " characters");
       }
       in_.advance();
-      if (isSpace(c)) {
+      if (c == EndOfDosFile) {
+        if (in_.peek() >= 0) {
+          refuse("unexpected byte \\x1A (Ctrl-Z), which may only end the file");
+        }
+      } else if (isSpace(c)) {
         if (!field.empty()) {
           fields.push_back(std::move(field));
           field.clear();
@@ -90,23 +97,18 @@ class FlowLines {
 // refusal that names `what`.
 std::int64_t numberIn(const FlowLines& lines, const std::string& field, const char* what,
                       std::int64_t low, std::int64_t high) {
-  const std::size_t from = field[0] == '-' || field[0] == '+' ? 1 : 0;
-  // 18 digits hold every bound here and cannot overflow 64 bits.
-  bool digits = from < field.size() && field.size() - from <= 18;
-  std::int64_t magnitude = 0;
-  for (std::size_t i = from; i < field.size() && digits; ++i) {
-    digits = field[i] >= '0' && field[i] <= '9';
-    magnitude = magnitude * 10 + (field[i] - '0');
-  }
-  const std::int64_t value = field[0] == '-' ? -magnitude : magnitude;
-  if (!digits || value < low || value > high) {
+  const std::optional<std::int64_t> value = decimalField(field);
+  if (!value || *value < low || *value > high) {
     lines.refuse(std::string("expected ") + what + " (from " + std::to_string(low) + " to " +
                  std::to_string(high) + "), found " + quoted(field));
   }
-  return value;
+  return *value;
 }
 
-// The flow of every arc of the network, as the file gives it.
+// The flow of every pair of the network from a tail to a head, as the
+// file's lines give it: the lines of a pair with parallel arcs are summed,
+// in any order, and held against the arcs' summed capacity, since solvers
+// write parallel arcs one line each or one line for them all.
 class GivenFlow {
  public:
   GivenFlow() {
@@ -120,79 +122,102 @@ class GivenFlow {
     }
   }
 
-  // Gives the next arc from tail to head that the file has not named the
-  // flow `amount`; `listed` is the capacity that the line gives, if any.
+  // Adds the flow `amount` of a line to its pair from tail to head;
+  // `listed` is the capacity that the line gives, if any.
   void name(const FlowLines& lines, std::int64_t tail, std::int64_t head, std::int64_t amount,
             std::optional<std::int64_t> listed) {
     const std::string arc = std::to_string(tail) + " -> " + std::to_string(head);
-    const auto found = arcsOf_.find(key(tail, head));
-    if (found == arcsOf_.end()) {
+    const auto found = pairs_.find(key(tail, head));
+    if (found == pairs_.end()) {
       lines.refuse("the network has no arc " + arc, true);
     }
-    Named& named = found->second;
-    if (named.next == named.arcs.size()) {
-      lines.refuse("a flow for the arc " + arc + " once more: the network has it " +
-                       (named.arcs.size() == 1 ? std::string("once")
-                                               : std::to_string(named.arcs.size()) + " times"),
-                   true);
+    Pair& pair = found->second;
+    if (pair.lines == pair.capacities.size()) {
+      lines.refuse(
+          "a flow for the arc " + arc + " once more: the network has it " +
+              (pair.capacities.size() == 1 ? std::string("once")
+                                           : std::to_string(pair.capacities.size()) + " times"),
+          true);
     }
-    Flowing& flowing = arcs_[named.arcs[named.next++]];
-    if (listed && *listed != flowing.capacity) {
-      lines.refuse("the arc " + arc + " has the capacity " + std::to_string(flowing.capacity) +
-                       " in the network, not " + std::to_string(*listed),
-                   true);
+    ++pair.lines;
+    if (listed) {
+      const auto unlisted = std::find(pair.unlisted.begin(), pair.unlisted.end(), *listed);
+      if (unlisted == pair.unlisted.end()) {
+        lines.refuse("the arc " + arc + " has the capacity " + capacityText(pair) +
+                         " in the network, not " + std::to_string(*listed),
+                     true);
+      }
+      pair.unlisted.erase(unlisted);
     }
     if (amount < 0) {
       lines.refuse("the flow " + std::to_string(amount) + " on the arc " + arc + " is negative",
                    true);
     }
-    if (amount > flowing.capacity) {
-      lines.refuse("the flow " + std::to_string(amount) + " on the arc " + arc +
-                       " is more than its capacity " + std::to_string(flowing.capacity),
+    pair.flow += amount;
+    if (pair.flow > pair.capacity) {
+      lines.refuse(pair.lines == 1
+                       ? "the flow " + std::to_string(amount) + " on the arc " + arc +
+                             " is more than its capacity " + capacityText(pair)
+                       : "the flows on the arc " + arc + " add up to " + std::to_string(pair.flow) +
+                             ", more than its capacity " + capacityText(pair),
                    true);
     }
-    flowing.flow = static_cast<std::int32_t>(amount);
   }
 
   // What each vertex receives and sends.
   void balances(std::vector<std::int64_t>& in, std::vector<std::int64_t>& out) const {
     in.assign(static_cast<std::size_t>(vertexCount) + 1, 0);
     out.assign(static_cast<std::size_t>(vertexCount) + 1, 0);
-    for (const Flowing& arc : arcs_) {
-      out[static_cast<std::size_t>(arc.tail)] += arc.flow;
-      in[static_cast<std::size_t>(arc.head)] += arc.flow;
+    for (const auto& [pairKey, pair] : pairs_) {
+      out[static_cast<std::size_t>(pair.tail)] += pair.flow;
+      in[static_cast<std::size_t>(pair.head)] += pair.flow;
     }
   }
 
-  // Puts the flow into the flow table, a pair's arcs netted.
+  // Puts the flow into the flow table, a pair's two directions netted.
+  // Each pair's flow is within its summed capacity, which the reader keeps
+  // within 32 bits.
   void pushIntoTable() const {
-    for (const Flowing& arc : arcs_) {
-      if (arc.flow != 0 && arc.tail != arc.head) {
-        pushFlow(arc.tail, arc.head, arc.flow);
+    for (const auto& [pairKey, pair] : pairs_) {
+      if (pair.flow != 0) {
+        pushFlow(pair.tail, pair.head, static_cast<std::int32_t>(pair.flow));
       }
     }
   }
 
  private:
-  struct Flowing {
+  // The arcs from a tail to a head other than the tail: their capacities,
+  // those that no line has listed yet, their sum, and the lines and flow
+  // that the file has given them.
+  struct Pair {
     std::int32_t tail;
     std::int32_t head;
-    std::int32_t capacity;
-    std::int32_t flow = 0;
-  };
-  // The arcs of a pair in input order, and how many the file has named.
-  struct Named {
-    std::vector<std::size_t> arcs;
-    std::size_t next = 0;
+    std::vector<std::int64_t> capacities;
+    std::vector<std::int64_t> unlisted;
+    std::int64_t capacity = 0;
+    std::size_t lines = 0;
+    std::int64_t flow = 0;
   };
   static std::int64_t key(std::int64_t tail, std::int64_t head) { return tail * MatrixSize + head; }
+  static std::string capacityText(const Pair& pair) {
+    std::string text = std::to_string(pair.capacity);
+    if (pair.capacities.size() > 1) {
+      text += " (its " + std::to_string(pair.capacities.size()) + " arcs summed)";
+    }
+    return text;
+  }
   void add(std::int32_t tail, std::int32_t head, std::int32_t arcCapacity) {
-    arcsOf_[key(tail, head)].arcs.push_back(arcs_.size());
-    arcs_.push_back({tail, head, arcCapacity});
+    if (tail == head) {
+      return;  // an arc to its own tail is dropped by the reader
+    }
+    Pair& pair =
+        pairs_.try_emplace(key(tail, head), Pair{tail, head, {}, {}, 0, 0, 0}).first->second;
+    pair.capacities.push_back(arcCapacity);
+    pair.unlisted.push_back(arcCapacity);
+    pair.capacity += arcCapacity;
   }
 
-  std::vector<Flowing> arcs_;
-  std::map<std::int64_t, Named> arcsOf_;
+  std::map<std::int64_t, Pair> pairs_;
 };
 
 // The lines that --flows writes around its edge lines.
@@ -203,27 +228,29 @@ bool isReportText(const std::vector<std::string>& fields) {
 
 // Reads the file into `given`; returns the value line's value, if any.
 std::optional<std::int64_t> readFlows(FlowLines& lines, GivenFlow& given) {
-  constexpr std::int64_t Big = std::numeric_limits<std::int32_t>::max();
   std::optional<std::int64_t> value;
   std::vector<std::string> fields;
   while (lines.next(fields)) {
-    if (fields.empty() || fields[0] == "c" || isReportText(fields)) {
+    if (fields.empty() || fields[0][0] == 'c' || isReportText(fields)) {
       continue;
+    }
+    if (fields[0] == "p" && fields.size() >= 2 && fields[1] == "max") {
+      lines.refuse("this looks like a network (p max), not a flow");
     }
     if (fields[0] == "s" && fields.size() == 2) {
       if (value) {
         lines.refuse("a second value line");
       }
-      value = numberIn(lines, fields[1], "the value", 0, Big * MatrixSize);
+      value = numberIn(lines, fields[1], "the value", 0, std::int64_t{Int32Max} * MatrixSize);
     } else if (fields[0] == "f" && fields.size() == 4) {
       given.name(lines, numberIn(lines, fields[1], "the tail", 1, MaxVertexCount),
                  numberIn(lines, fields[2], "the head", 1, MaxVertexCount),
-                 numberIn(lines, fields[3], "the flow", -Big, Big), std::nullopt);
+                 numberIn(lines, fields[3], "the flow", -Int32Max, Int32Max), std::nullopt);
     } else if (fields.size() == 4 && fields[0] != "f") {
       given.name(lines, numberIn(lines, fields[0], "the tail", 1, MaxVertexCount),
                  numberIn(lines, fields[1], "the head", 1, MaxVertexCount),
-                 numberIn(lines, fields[3], "the flow", -Big, Big),
-                 numberIn(lines, fields[2], "the capacity", 0, Big));
+                 numberIn(lines, fields[3], "the flow", -Int32Max, Int32Max),
+                 numberIn(lines, fields[2], "the capacity", 0, Int32Max));
     } else {
       lines.refuse(
           "expected a flow line (f TAIL HEAD FLOW, or TAIL HEAD CAPACITY FLOW), "
@@ -236,16 +263,14 @@ std::optional<std::int64_t> readFlows(FlowLines& lines, GivenFlow& given) {
 
 // What the check found.
 struct Verdict {
-  const char* kind;  // "maximum", "not maximum" or "not a flow"
+  const char* kind = "not a flow";  // or "maximum", "not maximum"
   std::int64_t value = 0;
   std::string text;  // the answer in words
-  // Of a maximum flow: the source side of the cut that proves it, and its
-  // capacity.
-  std::vector<std::int32_t> side;
-  std::int64_t cut = 0;
+  // Of a maximum flow: the cut that proves it.
+  MinimumCut cut;
 };
 
-std::string vertexList(const std::vector<std::int32_t>& vertices) {
+std::string vertexList(std::span<const std::int32_t> vertices) {
   std::string text;
   for (const std::int32_t v : vertices) {
     text += text.empty() ? "" : " ";
@@ -254,13 +279,20 @@ std::string vertexList(const std::vector<std::int32_t>& vertices) {
   return text;
 }
 
+// Thrown when the search leaves no augmenting path but its cut is not the
+// flow's value: the program cannot prove what it would say.
+struct BrokenProof {
+  std::string message;
+};
+
 // Conservation, then the value line, then the widest augmenting path, then
-// the cut.
+// the cut, which proves the flow maximum only where its capacity is the
+// flow's value.
 Verdict judge(const GivenFlow& given, std::optional<std::int64_t> valueLine) {
   std::vector<std::int64_t> in;
   std::vector<std::int64_t> out;
   given.balances(in, out);
-  Verdict verdict{"not a flow", 0, "", {}, 0};
+  Verdict verdict{"not a flow", 0, "", {}};
   std::int32_t first = 0;
   std::int64_t broken = 0;
   for (std::int32_t v = 1; v <= vertexCount; ++v) {
@@ -292,39 +324,19 @@ Verdict judge(const GivenFlow& given, std::optional<std::int64_t> valueLine) {
   traceOn = 0;
   if (findWidestPath(source, sink) != 0) {
     verdict.kind = "not maximum";
-    const auto path = pathFromSource();
-    verdict.text =
-        std::to_string(val[sink]) + " more along " + vertexList({path.begin(), path.end()});
+    verdict.text = std::to_string(val[sink]) + " more along " + vertexList(pathFromSource());
     return verdict;
   }
   verdict.kind = "maximum";
-  if (source == sink) {
-    verdict.text = "the source is also the sink";
-    return verdict;
+  verdict.cut = minimumCutOf(intree);
+  if (const auto fault = cutFault(verdict.cut, verdict.value)) {
+    throw BrokenProof{*fault};
   }
-  for (std::int32_t v = 1; v <= vertexCount; ++v) {
-    if (onSourceSide(intree, v)) {
-      verdict.side.push_back(v);
-    }
-  }
-  forEachEdge([&verdict](std::int32_t a, std::int32_t b) {
-    verdict.cut += isCutEdge(intree, a, b) ? capacity[a][b] : 0;
-  });
-  verdict.text = "the cut of capacity " + std::to_string(verdict.cut) + " around " +
-                 vertexList(verdict.side) + " proves it";
+  verdict.text = verdict.cut.exists
+                     ? "the cut of capacity " + std::to_string(verdict.cut.capacity) + " around " +
+                           vertexList(verdict.cut.sourceSide) + " proves it"
+                     : "the source is also the sink";
   return verdict;
-}
-
-// `text` as a JSON string.
-std::string jsonText(std::string_view text) {
-  std::string json = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      json += '\\';
-    }
-    json += c;
-  }
-  return json + "\"";
 }
 
 void writeVerdict(TextOut& out, const Verdict& verdict, bool json) {
@@ -335,14 +347,13 @@ void writeVerdict(TextOut& out, const Verdict& verdict, bool json) {
       out << ", \"value\": " << verdict.value;
     }
     if (kind == "not a flow") {
-      out << ", \"fault\": " << jsonText(verdict.text);
+      out << ", \"fault\": " << jsonString(verdict.text);
     } else if (kind == "not maximum") {
       out << ", \"amount\": " << val[sink] << ", \"path\": ";
       writeJsonIntegers(out, pathFromSource());
-    } else if (source != sink) {
-      out << ", \"cut\": {\"source_side\": ";
-      writeJsonIntegers(out, verdict.side);
-      out << ", \"capacity\": " << verdict.cut << "}";
+    } else if (verdict.cut.exists) {
+      out << ", \"cut\": ";
+      writeJsonCut(out, verdict.cut);
     }
     out << "}\n";
     return;
@@ -366,7 +377,7 @@ int checkFlows(int fd, std::string_view name, bool json, TextOut& out, TextOut& 
     valueLine = readFlows(lines, given);
   } catch (const FlowFileRefusal& refusal) {
     if (refusal.wrongFlow && json) {
-      writeVerdict(out, {"not a flow", 0, refusal.message, {}, 0}, true);
+      writeVerdict(out, {"not a flow", 0, refusal.message, {}}, true);
     } else {
       out.flush();
       err << "maxflow: " << refusal.message << lineEnd;
@@ -378,7 +389,14 @@ int checkFlows(int fd, std::string_view name, bool json, TextOut& out, TextOut& 
         << lineEnd;
     return 1;
   }
-  const Verdict verdict = judge(given, valueLine);
+  Verdict verdict;
+  try {
+    verdict = judge(given, valueLine);
+  } catch (const BrokenProof& broken) {
+    out.flush();
+    err << "maxflow: internal error: " << broken.message << lineEnd;
+    return 1;
+  }
   writeVerdict(out, verdict, json);
   return std::string_view(verdict.kind) == "maximum" ? 0 : 3;
 }

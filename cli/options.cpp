@@ -114,58 +114,6 @@ const Build* chosenBuild(std::string_view name) {
   return build;
 }
 
-// What --solution and --check cannot do with the other options, or nothing.
-const char* solutionConflict(const Options& options) {
-  for (const char* file : {options.solution, options.check}) {
-    if (file != nullptr && *file == '\0') {
-      return "--solution and --check need the name of a file";
-    }
-  }
-  if (solutionToStandardOutput(options) &&
-      (options.cut || options.flows || options.json || pictureToStandardOutput(options) ||
-       options.trace == Options::Trace::Always || options.file == nullptr)) {
-    return "--solution=- keeps standard output for the solution alone, so it needs FILE and "
-           "goes with none of --cut, --flows, --json, --dot=- and --trace";
-  }
-  if (options.check != nullptr && std::string_view(options.check) == "-" &&
-      (options.file == nullptr || std::string_view(options.file) == "-")) {
-    return "--check=- reads the flow from standard input, so the network needs FILE";
-  }
-  if (options.check != nullptr &&
-      (options.cut || options.flows || options.paths || options.picture != nullptr ||
-       options.svg != nullptr || options.png != nullptr || options.steps != nullptr ||
-       options.solution != nullptr)) {
-    return "--check checks a flow instead of solving, so it goes with none of --cut, --flows, "
-           "--paths, --dot, --svg, --png, --steps and --solution";
-  }
-  return nullptr;
-}
-
-// What the options cannot do together, or nothing.
-const char* conflict(const Options& options) {
-  const bool pictureOut = pictureToStandardOutput(options);
-  if (options.picture != nullptr && *options.picture == '\0') {
-    return "--dot needs the name of a file";
-  }
-  for (const char* file : {options.svg, options.png, options.steps}) {
-    if (file != nullptr && *file == '\0') {
-      return "--svg, --png and --steps need the name of a file";
-    }
-  }
-  if (pictureOut && (options.cut || options.flows || options.json)) {
-    return "--dot=- keeps standard output for the picture alone, so it goes with none of "
-           "--cut, --flows and --json";
-  }
-  if ((pictureOut || options.json) && options.file == nullptr) {
-    return "--json and --dot=- keep standard output for themselves, so they need FILE (or - "
-           "for standard input) instead of the prompt";
-  }
-  if ((pictureOut || options.json) && options.trace == Options::Trace::Always) {
-    return "--json and --dot=- keep standard output for themselves, so they go without --trace";
-  }
-  return solutionConflict(options);
-}
-
 }  // namespace
 
 ParsedCommandLine parseCommandLine(int argc, char** argv) {
@@ -258,16 +206,9 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
                    args[static_cast<std::size_t>(optind) + 1] + "'");
     return usageError();
   }
-  if (const char* problem = conflict(options)) {
-    return usageError(problem);
-  }
   return parsed;
 }
 
-bool solutionToStandardOutput(const Options& options) {
-  return options.solution != nullptr && std::string_view(options.solution) == "-";
-}
-
-bool pictureToStandardOutput(const Options& options) {
-  return options.picture != nullptr && std::string_view(options.picture) == "-";
+int refuseCommandLine(const std::string& problem) {
+  return *usageError(problem.c_str()).exitStatus;
 }

@@ -4,6 +4,7 @@
 #include "processor/builds.hpp"
 
 #include <optional>
+#include <string>
 
 // The options.
 struct Options {
@@ -32,7 +33,8 @@ struct Options {
 
 // The options, or the exit status when the command line is answered
 // already: --help and --version (0), or a usage error (2), with what it
-// wrote.
+// wrote. Whether the options can be honoured together is the plan's to
+// say (cli/output_plan.hpp).
 struct ParsedCommandLine {
   Options options;
   std::optional<int> exitStatus;
@@ -40,8 +42,6 @@ struct ParsedCommandLine {
 
 ParsedCommandLine parseCommandLine(int argc, char** argv);
 
-// Whether the picture goes to standard output instead of a file.
-bool pictureToStandardOutput(const Options& options);
-
-// Whether the DIMACS solution goes to standard output instead of a file.
-bool solutionToStandardOutput(const Options& options);
+// Says what is wrong with the command line and how to get help; returns
+// the exit status of a wrong command line, 2.
+int refuseCommandLine(const std::string& problem);

@@ -1,6 +1,8 @@
 // One run of the program: load, solve, write the result and the reports.
 #include "cli/run.hpp"
 
+#include "cli/output_plan.hpp"
+
 #include "check/flow_check.hpp"
 
 #include "console/console.hpp"
@@ -14,11 +16,13 @@
 #include "network/reader.hpp"
 #include "processor/builds.hpp"
 #include "render/graphviz.hpp"
+#include "report/minimum_cut.hpp"
 #include "report/reports.hpp"
 #include "steps/steps_page.hpp"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -31,12 +35,12 @@ namespace {
 
 // What one run is asked for, and what it keeps while it runs.
 struct Run {
-  explicit Run(const Options& asked) : options(asked) {}
+  Run(const Options& asked, const OutputPlan& planned) : options(asked), plan(planned) {}
 
   const Options& options;
-  // The files this run writes, none of which may be the network file.
-  const char* pictureFile = nullptr;
-  std::vector<const char*> filesToWrite;
+  // What the run writes, and where; none of its files may be the network
+  // file.
+  const OutputPlan& plan;
   // Where the lines of --paths go, unless into the JSON document.
   TextOut* pathsOut = nullptr;
   // The run as the step-by-step page shows it, when it is asked for.
@@ -53,9 +57,9 @@ std::string dimacsNoteFor(std::string_view fileName) {
 }
 
 std::optional<std::string> loadUnlessWritten(Run& run, int fd, std::string_view fileName) {
-  for (const char* file : run.filesToWrite) {
-    if (namesOpenFile(file, fd)) {
-      return std::string("maxflow: ") + file + ": is the network file";
+  for (const PlannedFile& file : run.plan.files) {
+    if (namesOpenFile(file.path, fd)) {
+      return std::string("maxflow: ") + file.path + ": is the network file";
     }
   }
   if (run.options.format == Options::Format::Dimacs) {
@@ -116,9 +120,8 @@ std::string networkName(const Options& options) {
   return file == nullptr ? "the network" : std::string_view(file) == "-" ? "standard input" : file;
 }
 
-std::int32_t traceSwitch(const Options& options) {
-  if (options.json || pictureToStandardOutput(options) || solutionToStandardOutput(options) ||
-      options.check != nullptr) {
+std::int32_t traceSwitch(const Options& options, const OutputPlan& plan) {
+  if (!plan.mayTrace()) {
     return 0;
   }
   switch (options.trace) {
@@ -180,25 +183,26 @@ bool saveFile(const char* path, const std::function<void(TextOut&)>& write) {
   return true;
 }
 
-bool saveStepsPage(Run& run, const char* path, std::int64_t totalFlow) {
-  return saveFile(path, [&](TextOut& out) {
-    run.steps->writePage(out, networkName(run.options), intree, settledFlow(), totalFlow);
-  });
-}
+// What the run leaves for its reports: the result, the settled flow and
+// the minimum cut.
+struct Solved {
+  FlowResult result;
+  const MinimumCut& cut;
+};
 
 void writeSolutionOf(TextOut& out, const Options& options, const FlowResult& result) {
   writeSolution(out, networkName(options), result.augmentCount, result.totalFlow, settledFlow());
 }
 
-void writePicture(TextOut& out, std::int64_t totalFlow) {
-  writeFlowPicture(out, intree, settledFlow(), totalFlow);
+void writePicture(TextOut& out, const Solved& solved) {
+  writeFlowPicture(out, solved.cut, settledFlow(), solved.result.totalFlow);
 }
 
 // The picture rendered by Graphviz in `format` into `path`.
-bool saveRendering(const char* path, const char* format, std::int64_t totalFlow) {
+bool saveRendering(const char* path, const char* format, const Solved& solved) {
   const Rendering rendering =
       renderWithGraphviz(layoutEngineFor(vertexCount, joinedPairCount()), format,
-                         [totalFlow](TextOut& out) { writePicture(out, totalFlow); });
+                         [&solved](TextOut& out) { writePicture(out, solved); });
   if (!rendering.programFound) {
     writeErrorLine(std::string("maxflow: --") + format +
                    " needs Graphviz (the dot program), which was not found");
@@ -211,79 +215,109 @@ bool saveRendering(const char* path, const char* format, std::int64_t totalFlow)
   return saveFile(path, [&rendering](TextOut& out) { out << rendering.bytes; });
 }
 
-// The files asked for, each tried whatever became of the others.
-bool saveFiles(Run& run, const FlowResult& result) {
-  const Options& options = run.options;
-  const std::int64_t totalFlow = result.totalFlow;
-  bool saved = run.pictureFile == nullptr || saveFile(run.pictureFile, [totalFlow](TextOut& out) {
-                 writePicture(out, totalFlow);
-               });
-  saved = (options.svg == nullptr || saveRendering(options.svg, "svg", totalFlow)) && saved;
-  saved = (options.png == nullptr || saveRendering(options.png, "png", totalFlow)) && saved;
-  saved = (options.steps == nullptr || saveStepsPage(run, options.steps, totalFlow)) && saved;
-  saved =
-      (options.solution == nullptr ||
-       saveFile(options.solution, [&](TextOut& out) { writeSolutionOf(out, options, result); })) &&
-      saved;
+bool saveOne(Run& run, const PlannedFile& file, const Solved& solved) {
+  switch (file.kind) {
+    case FileKind::Picture:
+      return saveFile(file.path, [&solved](TextOut& out) { writePicture(out, solved); });
+    case FileKind::Svg:
+      return saveRendering(file.path, "svg", solved);
+    case FileKind::Png:
+      return saveRendering(file.path, "png", solved);
+    case FileKind::Steps:
+      return saveFile(file.path, [&](TextOut& out) {
+        run.steps->writePage(out, networkName(run.options), solved.cut, settledFlow(),
+                             solved.result.totalFlow);
+      });
+    case FileKind::Solution:
+      return saveFile(file.path,
+                      [&](TextOut& out) { writeSolutionOf(out, run.options, solved.result); });
+  }
+  return false;
+}
+
+// Every file of the plan, each tried whatever became of the others.
+bool saveFiles(Run& run, const Solved& solved) {
+  bool saved = true;
+  for (const PlannedFile& file : run.plan.files) {
+    saved = saveOne(run, file, solved) && saved;
+  }
   return saved;
 }
 
-}  // namespace
+// Whether any output shows the minimum cut, which is then made once.
+bool cutShown(const Options& options, const OutputPlan& plan) {
+  if (options.cut || plan.owner == StandardOutputOwner::Picture) {
+    return true;
+  }
+  return std::any_of(plan.files.begin(), plan.files.end(),
+                     [](const PlannedFile& file) { return file.kind != FileKind::Solution; });
+}
 
-int runMaxflow(const Options& options) {
-  if (options.build != nullptr) {
-    useBuild(*options.build);
-  }
-  Run run(options);
-  if (options.picture != nullptr && !pictureToStandardOutput(options)) {
-    run.pictureFile = options.picture;
-  }
-  const char* solutionFile = solutionToStandardOutput(options) ? nullptr : options.solution;
-  for (const char* file :
-       {run.pictureFile, options.svg, options.png, options.steps, solutionFile}) {
-    if (file != nullptr) {
-      run.filesToWrite.push_back(file);
-    }
-  }
-  if (!loadTheNetwork(run) || !acceptWarnings(run)) {
-    return 1;
-  }
-  traceOn = traceSwitch(options);
-  if (options.check != nullptr) {
-    return checkFlowFile(options.check, options.json);
-  }
-  const bool standardOutputTaken =
-      pictureToStandardOutput(options) || solutionToStandardOutput(options);
-  run.pathsOut = standardOutputTaken ? &standardError : &standardOutput;
-  if (options.json && options.paths) {
-    openJsonWithPaths(standardOutput);
-  }
-  if (options.steps != nullptr) {
-    run.steps.emplace();
-  }
-  const FlowResult result = solve(run);
-  if (options.json) {
-    writeJson(standardOutput, {result.augmentCount, result.totalFlow, options.cut, intree,
-                               options.flows ? &settledFlow() : nullptr, options.paths});
-    return 0;
-  }
-  if (pictureToStandardOutput(options)) {
-    writeResult(standardError, result);
-    writePicture(standardOutput, result.totalFlow);
-    return 0;
-  }
-  if (solutionToStandardOutput(options)) {
-    writeResult(standardError, result);
-    writeSolutionOf(standardOutput, options, result);
-    return saveFiles(run, result) ? 0 : 1;
+// What standard output holds, by its owner.
+void writeStandardOutput(const Run& run, const Solved& solved) {
+  const Options& options = run.options;
+  const FlowResult& result = solved.result;
+  switch (run.plan.owner) {
+    case StandardOutputOwner::Json:
+      writeJson(standardOutput,
+                {result.augmentCount, result.totalFlow, options.cut ? &solved.cut : nullptr,
+                 options.flows ? &settledFlow() : nullptr, options.paths});
+      return;
+    case StandardOutputOwner::Picture:
+      writeResult(standardError, result);
+      writePicture(standardOutput, solved);
+      return;
+    case StandardOutputOwner::Solution:
+      writeResult(standardError, result);
+      writeSolutionOf(standardOutput, options, result);
+      return;
+    case StandardOutputOwner::ResultText:
+    case StandardOutputOwner::CheckAnswer:
+      break;
   }
   writeResult(standardOutput, result);
   if (options.cut) {
-    writeMinimumCut(standardOutput, intree);
+    writeMinimumCut(standardOutput, solved.cut);
   }
   if (options.flows) {
     writeEdgeFlows(standardOutput, settledFlow());
   }
+}
+
+}  // namespace
+
+int runMaxflow(const Options& options, const OutputPlan& plan) {
+  if (options.build != nullptr) {
+    useBuild(*options.build);
+  }
+  Run run(options, plan);
+  if (!loadTheNetwork(run) || !acceptWarnings(run)) {
+    return 1;
+  }
+  traceOn = traceSwitch(options, plan);
+  if (plan.owner == StandardOutputOwner::CheckAnswer) {
+    return checkFlowFile(options.check, options.json);
+  }
+  run.pathsOut = plan.resultToStandardError() ? &standardError : &standardOutput;
+  if (plan.owner == StandardOutputOwner::Json && options.paths) {
+    openJsonWithPaths(standardOutput);
+  }
+  if (std::any_of(plan.files.begin(), plan.files.end(),
+                  [](const PlannedFile& file) { return file.kind == FileKind::Steps; })) {
+    run.steps.emplace();
+  }
+  const FlowResult result = solve(run);
+  // The cut is the certificate of the maximum: one whose capacity is not
+  // the flow's value would prove nothing, and is never shown.
+  const bool shown = cutShown(options, plan);
+  const MinimumCut cut = shown ? minimumCutOf(intree) : MinimumCut{};
+  if (const auto fault = shown ? cutFault(cut, result.totalFlow) : std::nullopt) {
+    standardOutput.flush();
+    writeErrorLine("maxflow: internal error: " + *fault);
+    return 1;
+  }
+  const Solved solved{result, cut};
+  writeStandardOutput(run, solved);
   standardOutput.flush();
-  return saveFiles(run, result) ? 0 : 1;
+  return saveFiles(run, solved) ? 0 : 1;
 }

@@ -2,7 +2,8 @@
 #pragma once
 
 #include "cli/options.hpp"
+#include "cli/output_plan.hpp"
 
 // Loads the network the options name (or asks for it), solves it, writes
-// the result and the reports asked for and returns the exit status.
-int runMaxflow(const Options& options);
+// what `plan` says, and returns the exit status.
+int runMaxflow(const Options& options, const OutputPlan& plan);

@@ -71,7 +71,8 @@ std::string writtenBy(Write write) {
 // Every report of the solved network: the cut's capacity must be the
 // maximum, the JSON document must be JSON, the others must be written.
 void checkReports(const FlowResult& result) {
-  const std::string cut = writtenBy([](TextOut& out) { writeMinimumCut(out, intree); });
+  const MinimumCut minimumCut = minimumCutOf(intree);
+  const std::string cut = writtenBy([&](TextOut& out) { writeMinimumCut(out, minimumCut); });
   if (source != sink) {
     const std::size_t at = cut.rfind("Cut capacity: ");
     if (at == std::string::npos || std::stoll(cut.substr(at + 14)) != result.totalFlow) {
@@ -80,12 +81,12 @@ void checkReports(const FlowResult& result) {
   }
   if (writtenBy([](TextOut& out) { writeEdgeFlows(out, settledFlow()); }).empty() ||
       writtenBy([&](TextOut& out) {
-        writeFlowPicture(out, intree, settledFlow(), result.totalFlow);
+        writeFlowPicture(out, minimumCut, settledFlow(), result.totalFlow);
       }).empty()) {
     fail("reports", "the flows or the picture are empty");
   }
   const std::string json = writtenBy([&](TextOut& out) {
-    writeJson(out, {result.augmentCount, result.totalFlow, true, intree, &settledFlow()});
+    writeJson(out, {result.augmentCount, result.totalFlow, &minimumCut, &settledFlow()});
   });
   if (!isJsonDocument(json)) {
     fail("json", json.substr(0, 200));

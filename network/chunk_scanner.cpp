@@ -10,10 +10,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace {
 
-alignas(64) char chunkBytes[ReadChunkSize + ChunkPadding];
+// In an allocation of its own, so that a read past the padding is a read
+// past the allocation, which AddressSanitizer reports: in a static array it
+// would land in the array beside it.
+char* const chunkBytes = new (std::align_val_t{64}) char[ReadChunkSize + ChunkPadding]{};
 
 // Offsets in the chunk of every byte that starts a token (is not white
 // space and follows white space), so that the reader's quick path finds the

@@ -3,6 +3,8 @@
 #include "network/dimacs_reader.hpp"
 
 #include "network/chunk_scanner.hpp"
+#include "network/decimal_field.hpp"
+#include "network/limits.hpp"
 #include "network/network.hpp"
 #include "network/number_scan.hpp"
 #include "network/oddities.hpp"
@@ -15,11 +17,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 namespace {
-
-constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
 
 // Old DOS files end with this byte.
 constexpr int EndOfDosFile = 0x1A;
@@ -65,7 +64,8 @@ class DimacsReader {
 
   void skipBlanks();
   void skipLine();
-  std::string word(std::size_t limit);
+  void useOfLine(int c);
+  std::string word();
   std::int64_t readField(const std::string& what, std::int64_t low, std::int64_t high);
   void endLine(const char* after);
 
@@ -87,11 +87,24 @@ class DimacsReader {
   std::int64_t problemLine_ = 0;
   std::int32_t source_ = 0;
   std::int32_t sink_ = 0;
-  std::int32_t arcs_ = 0;  // read so far
+  std::int32_t arcs_ = 0;     // read so far
+  std::size_t lineUsed_ = 0;  // bytes of the line read by skipBlanks and word
 };
+
+// Counts the byte c of the line being read, which it may not exceed; a NUL
+// byte is refused at once, since a text file has none.
+void DimacsReader::useOfLine(int c) {
+  if (c == 0) {
+    refuseHere("a NUL byte (\\x00): this is not a text file");
+  }
+  if (++lineUsed_ > LineLimit) {
+    refuseHere("a line of more than " + std::to_string(LineLimit) + " characters");
+  }
+}
 
 void DimacsReader::skipBlanks() {
   while (isBlank(in_.peek())) {
+    useOfLine(' ');
     in_.advance();
   }
 }
@@ -105,15 +118,14 @@ void DimacsReader::skipLine() {
   }
 }
 
-// The next field of the line, after blanks: at most `limit` bytes of it,
-// the rest skipped. Empty at the end of the line.
-std::string DimacsReader::word(std::size_t limit) {
+// The next field of the line, after blanks, whole. Empty at the end of the
+// line.
+std::string DimacsReader::word() {
   skipBlanks();
   std::string text;
   for (int c = in_.peek(); c >= 0 && !isSpace(c) && c != EndOfDosFile; c = in_.peek()) {
-    if (text.size() < limit) {
-      text += static_cast<char>(c);
-    }
+    useOfLine(c);
+    text += static_cast<char>(c);
     in_.advance();
   }
   return text;
@@ -121,21 +133,15 @@ std::string DimacsReader::word(std::size_t limit) {
 
 // A decimal field from low to high.
 std::int64_t DimacsReader::readField(const std::string& what, std::int64_t low, std::int64_t high) {
-  const std::string text = word(QuoteLimit + 1);
+  const std::string text = word();
   if (text.empty()) {
     refuseHere("expected " + what + ", found the end of the line");
   }
-  const std::size_t digitsFrom = text[0] == '-' || text[0] == '+' ? 1 : 0;
-  std::int64_t magnitude = 0;
-  bool digits = digitsFrom < text.size();
-  for (std::size_t i = digitsFrom; i < text.size() && digits; ++i) {
-    digits = text[i] >= '0' && text[i] <= '9';
-    magnitude = std::min<std::int64_t>(magnitude * 10 + (text[i] - '0'), Int32Max + 2);
-  }
-  if (!digits) {
+  const std::optional<std::int64_t> field = decimalField(text);
+  if (!field) {
     refuseHere("expected " + what + ", a decimal number, found " + quoted(text));
   }
-  const std::int64_t value = text[0] == '-' ? -magnitude : magnitude;
+  const std::int64_t value = *field;
   if (value < low || value > high) {
     refuseHere("expected " + what + " (from " + std::to_string(low) + " to " +
                std::to_string(high) + "), found " + quoted(text));
@@ -155,14 +161,16 @@ void DimacsReader::endLine(const char* after) {
     refuseHere(std::string("expected the end of the line after ") + after + ", found " +
                quoted(in_.restOfToken(QuoteLimit)));
   }
-  in_.advance();
+  if (c == '\n') {
+    in_.advance();
+  }
 }
 
 void DimacsReader::readProblem() {
   if (haveProblem_) {
     refuseHere("a second problem line; a file holds one");
   }
-  const std::string problem = word(QuoteLimit);
+  const std::string problem = word();
   if (problem != "max") {
     refuseHere("the problem line is for " + quoted(problem) +
                ", not \"max\": this program reads maximum-flow problems only");
@@ -189,7 +197,7 @@ void DimacsReader::readNode() {
     refuseHere("a node line after the arcs; the source and sink lines come before them");
   }
   const auto id = static_cast<std::int32_t>(readField("the node", 1, nodes_));
-  const std::string kind = word(QuoteLimit);
+  const std::string kind = word();
   if (kind != "s" && kind != "t") {
     refuseHere("expected s (the source) or t (the sink) after the node, found " +
                (kind.empty() ? std::string("the end of the line") : quoted(kind)));
@@ -350,8 +358,14 @@ void DimacsReader::readNetwork() {
       }
       refuseHere("unexpected byte \\x1A (Ctrl-Z), which may only end the file");
     }
-    const std::string type = word(QuoteLimit + 1);
-    if (type.empty() || type == "c") {
+    lineUsed_ = 0;
+    skipBlanks();
+    if (in_.peek() == 'c') {
+      skipLine();  // a comment, whatever follows its c
+      continue;
+    }
+    const std::string type = word();
+    if (type.empty()) {
       skipLine();
     } else if (type == "p") {
       readProblem();

@@ -4,35 +4,22 @@
 
 #include "console/console.hpp"
 #include "network/network.hpp"
+#include "report/json.hpp"
 
-bool onSourceSide(const std::int32_t* intree, std::int32_t v) {
-  return source != sink && intree[v] != 0;
-}
-
-bool isCutEdge(const std::int32_t* intree, std::int32_t a, std::int32_t b) {
-  return onSourceSide(intree, a) && !onSourceSide(intree, b);
-}
-
-void writeMinimumCut(TextOut& out, const std::int32_t* intree) {
-  if (source == sink) {
+void writeMinimumCut(TextOut& out, const MinimumCut& cut) {
+  if (!cut.exists) {
     out << "\nNo minimum cut: the source is also the sink.\n";
     return;
   }
   out << "\nSource side of a minimum cut:";
-  for (std::int32_t v = 1; v <= vertexCount; ++v) {
-    if (onSourceSide(intree, v)) {
-      out << " " << v;
-    }
+  for (const std::int32_t v : cut.sourceSide) {
+    out << " " << v;
   }
   out << "\nCut edges (tail head capacity):\n";
-  std::int64_t total = 0;
-  forEachEdge([&](std::int32_t a, std::int32_t b) {
-    if (isCutEdge(intree, a, b)) {
-      out << a << " " << b << " " << capacity[a][b] << "\n";
-      total += capacity[a][b];
-    }
-  });
-  out << "Cut capacity: " << total << "\n";
+  for (const CutEdge& edge : cut.edges) {
+    out << edge.tail << " " << edge.head << " " << edge.capacity << "\n";
+  }
+  out << "Cut capacity: " << cut.capacity << "\n";
 }
 
 void writeEdgeFlows(TextOut& out, const FlowTable& flow) {
@@ -58,7 +45,7 @@ const char* edgeStyle(std::int32_t flowOnEdge, std::int32_t capacityOfEdge) {
   return flowOnEdge == 0 ? "style=dashed, color=gray45, fontcolor=gray45" : "style=solid";
 }
 
-void writeFlowPicture(TextOut& out, const std::int32_t* intree, const FlowTable& flow,
+void writeFlowPicture(TextOut& out, const MinimumCut& cut, const FlowTable& flow,
                       std::int64_t totalFlow) {
   out << "digraph maxflow {\n  label=\"maximum flow " << totalFlow << "\";\n"
       << "  rankdir=LR;\n  node [shape=circle];\n";
@@ -71,14 +58,13 @@ void writeFlowPicture(TextOut& out, const std::int32_t* intree, const FlowTable&
       out << "label=\"" << v << (v == source ? "\\nsource" : "") << (v == sink ? "\\nsink" : "")
           << "\", shape=doublecircle, ";
     }
-    out << (onSourceSide(intree, v) ? "style=filled, fillcolor=lightblue" : "style=solid")
-        << "];\n";
+    out << (cut.onSourceSide(v) ? "style=filled, fillcolor=lightblue" : "style=solid") << "];\n";
   }
   forEachEdge([&](std::int32_t a, std::int32_t b) {
     const std::int32_t f = edgeFlow(flow, a, b);
     out << "  " << a << " -> " << b << " [label=\"" << f << "/" << capacity[a][b] << "\", "
         << edgeStyle(f, capacity[a][b]);
-    if (isCutEdge(intree, a, b)) {
+    if (cut.leaves(a, b)) {
       out << ", color=red, fontcolor=red";
     }
     out << "];\n";
@@ -95,20 +81,9 @@ void writeSolution(TextOut& out, std::string_view name, std::int32_t augmentCoun
   });
 }
 
-// Every number is a JSON integer and every string a fixed key, so nothing
-// needs escaping; the arrays are written as they are walked, so that the
-// flows of a dense network take no memory of their own.
+// Every string is a fixed key, and the arrays are written as they are
+// walked, so that the flows of a dense network take no memory of their own.
 void openJsonWithPaths(TextOut& out) { out << "{\"paths\": ["; }
-
-void writeJsonIntegers(TextOut& out, std::span<const std::int32_t> values) {
-  out << "[";
-  const char* separator = "";
-  for (const std::int32_t value : values) {
-    out << separator << value;
-    separator = ", ";
-  }
-  out << "]";
-}
 
 void writeJsonPath(TextOut& out, std::int32_t augmentation, std::int32_t amount,
                    std::span<const std::int32_t> vertices) {
@@ -117,36 +92,30 @@ void writeJsonPath(TextOut& out, std::int32_t augmentation, std::int32_t amount,
   out << "}";
 }
 
+void writeJsonCut(TextOut& out, const MinimumCut& cut) {
+  if (!cut.exists) {
+    out << "null";
+    return;
+  }
+  out << "{\"source_side\": ";
+  writeJsonIntegers(out, cut.sourceSide);
+  out << ", \"edges\": [";
+  const char* separator = "";
+  for (const CutEdge& edge : cut.edges) {
+    out << separator << "[" << edge.tail << ", " << edge.head << ", " << edge.capacity << "]";
+    separator = ", ";
+  }
+  out << "], \"capacity\": " << cut.capacity << "}";
+}
+
 void writeJson(TextOut& out, const JsonReport& report) {
   out << (report.pathsOpen ? "],\n" : "{") << "\"vertices\": " << vertexCount
       << ", \"source\": " << source << ", \"sink\": " << sink
       << ", \"augmentations\": " << report.augmentCount
       << ", \"maximum_flow\": " << report.totalFlow;
-  if (report.cut) {
+  if (report.cut != nullptr) {
     out << ",\n\"cut\": ";
-    if (source == sink) {
-      out << "null";
-    } else {
-      out << "{\"source_side\": [";
-      const char* separator = "";
-      for (std::int32_t v = 1; v <= vertexCount; ++v) {
-        if (onSourceSide(report.intree, v)) {
-          out << separator << v;
-          separator = ", ";
-        }
-      }
-      out << "], \"edges\": [";
-      separator = "";
-      std::int64_t total = 0;
-      forEachEdge([&](std::int32_t a, std::int32_t b) {
-        if (isCutEdge(report.intree, a, b)) {
-          out << separator << "[" << a << ", " << b << ", " << capacity[a][b] << "]";
-          separator = ", ";
-          total += capacity[a][b];
-        }
-      });
-      out << "], \"capacity\": " << total << "}";
-    }
+    writeJsonCut(out, *report.cut);
   }
   if (report.flow != nullptr) {
     out << ",\n\"flows\": [";

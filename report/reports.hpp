@@ -3,22 +3,15 @@
 
 #include "console/console.hpp"
 #include "network/network.hpp"
+#include "report/json.hpp"
+#include "report/minimum_cut.hpp"
 
 #include <cstdint>
 #include <span>
 #include <string_view>
 
 // Reports on a solved network, made from capacity, from the settled flow
-// table and from the tree of the last search, which failed: `intree[v]` is
-// 1 for every vertex that it reached from the source, the source side of a
-// minimum cut.
-
-// Whether v is on the source side of the minimum cut that `intree` gives:
-// none is when the source is also the sink.
-bool onSourceSide(const std::int32_t* intree, std::int32_t v);
-
-// Whether the edge from a to b leaves that source side: a cut edge.
-bool isCutEdge(const std::int32_t* intree, std::int32_t a, std::int32_t b);
+// table and from its minimum cut (report/minimum_cut.hpp).
 
 // Each report goes to `out`, whose buffer is handed on whenever it is full,
 // so that the report of a dense network takes no more memory than a small
@@ -26,14 +19,14 @@ bool isCutEdge(const std::int32_t* intree, std::int32_t a, std::int32_t b);
 
 // An empty line, the source side, every cut edge with its capacity and the
 // cut's capacity.
-void writeMinimumCut(TextOut& out, const std::int32_t* intree);
+void writeMinimumCut(TextOut& out, const MinimumCut& cut);
 
 // An empty line and every edge with its capacity and flow.
 void writeEdgeFlows(TextOut& out, const FlowTable& flow);
 
 // The solved network as a Graphviz digraph: every vertex, every edge
 // labelled flow/capacity, the cut edges in red and the source side filled.
-void writeFlowPicture(TextOut& out, const std::int32_t* intree, const FlowTable& flow,
+void writeFlowPicture(TextOut& out, const MinimumCut& cut, const FlowTable& flow,
                       std::int64_t totalFlow);
 
 // The solution in the DIMACS format: c lines naming the program, the
@@ -44,24 +37,24 @@ void writeSolution(TextOut& out, std::string_view name, std::int32_t augmentCoun
                    std::int64_t totalFlow, const FlowTable& flow);
 
 // What the JSON document of a run holds: the counts and the result, the cut
-// when `cut` is set, the flows when `flow` is given.
+// when `cut` is given, the flows when `flow` is given.
 struct JsonReport {
   std::int32_t augmentCount = 0;
   std::int64_t totalFlow = 0;
-  bool cut = false;
-  const std::int32_t* intree = nullptr;
+  const MinimumCut* cut = nullptr;
   const FlowTable* flow = nullptr;
   bool pathsOpen = false;  // the document was opened by openJsonWithPaths
 };
-
-// A JSON array of integers.
-void writeJsonIntegers(TextOut& out, std::span<const std::int32_t> values);
 
 // Opens the JSON document with its paths, which writeJsonPath then adds as
 // the augmentations are made: {"amount": A, "vertices": [source, ..., sink]}.
 void openJsonWithPaths(TextOut& out);
 void writeJsonPath(TextOut& out, std::int32_t augmentation, std::int32_t amount,
                    std::span<const std::int32_t> vertices);
+
+// The cut as JSON: source_side, edges as [tail, head, capacity] and
+// capacity, or null when the source is also the sink.
+void writeJsonCut(TextOut& out, const MinimumCut& cut);
 
 // One JSON object: vertices, source, sink, augmentations, maximum_flow, and
 // cut (source_side, edges as [tail, head, capacity], capacity; null when the

@@ -5,7 +5,8 @@
 
 #include "flow/augment.hpp"
 #include "flow/search_state.hpp"
-#include "report/reports.hpp"
+#include "report/json.hpp"
+#include "report/minimum_cut.hpp"
 #include "steps/page_assets.hpp"
 #include "steps/page_layout.hpp"
 #include "steps/sha256.hpp"
@@ -52,25 +53,6 @@ std::string escapedForHtml(std::string_view text) {
   return escaped;
 }
 
-// A JSON string that cannot end the script element that holds it.
-std::string jsonString(std::string_view text) {
-  std::string json = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      json += '\\';
-      json += c;
-    } else if (byte < 0x20 || c == '<' || c == '>' || c == '&') {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      json += escaped;
-    } else {
-      json += c;
-    }
-  }
-  return json + "\"";
-}
-
 void writeSearch(TextOut& out, const SearchRecord& search) {
   out << "\"taken\":";
   writeJsonIntegers(out, search.taken);
@@ -104,9 +86,9 @@ void writeSearch(TextOut& out, const SearchRecord& search) {
 // reports has it: its source side and its edges, by their places in edges.
 void writeData(TextOut& out, std::string_view name, const std::vector<Edge>& edges,
                const std::vector<AugmentationRecord>& augmentations, const SearchRecord& last,
-               const std::int32_t* sourceSide, std::int64_t totalFlow, std::int64_t cutCapacity) {
-  out << "{\"name\":" << jsonString(name) << ",\"source\":" << source << ",\"sink\":" << sink
-      << ",\"takeRoom\":" << TakeRoom << ",\"total\":" << totalFlow << ",\"cut\":" << cutCapacity
+               const MinimumCut& cut, std::int64_t totalFlow) {
+  out << "{\"name\":" << jsonString(name, true) << ",\"source\":" << source << ",\"sink\":" << sink
+      << ",\"takeRoom\":" << TakeRoom << ",\"total\":" << totalFlow << ",\"cut\":" << cut.capacity
       << ",\"edges\":[";
   const char* separator = "";
   for (const Edge& edge : edges) {
@@ -123,16 +105,14 @@ void writeData(TextOut& out, std::string_view name, const std::vector<Edge>& edg
   }
   out << "],\n\"sourceSide\":[";
   separator = "";
-  for (std::int32_t v = 1; v <= vertexCount; ++v) {
-    if (onSourceSide(sourceSide, v)) {
-      out << separator << v;
-      separator = ",";
-    }
+  for (const std::int32_t v : cut.sourceSide) {
+    out << separator << v;
+    separator = ",";
   }
   out << "],\"cutEdges\":[";
   separator = "";
   for (std::size_t e = 0; e < edges.size(); ++e) {
-    if (isCutEdge(sourceSide, edges[e].tail, edges[e].head)) {
+    if (cut.leaves(edges[e].tail, edges[e].head)) {
       out << separator << static_cast<std::int64_t>(e);
       separator = ",";
     }
@@ -187,7 +167,7 @@ std::string placeText(std::int32_t place) {
 // without its script. Each edge with no edge the other way has a reverse
 // arc beside it, for the residual view, hidden in the others.
 void writeNetwork(TextOut& out, const std::vector<Edge>& edges, const PageLayout& layout,
-                  const std::int32_t* sourceSide, const FlowTable& flow, const SearchRecord& last) {
+                  const MinimumCut& cut, const FlowTable& flow, const SearchRecord& last) {
   // The arrowhead stands apart, so that the handout's copies of the
   // drawing find it while the drawing itself is not printed.
   out << "<svg id=\"markers\" aria-hidden=\"true\"><defs><marker id=\"arrow\" "
@@ -201,7 +181,7 @@ void writeNetwork(TextOut& out, const std::vector<Edge>& edges, const PageLayout
     const std::int32_t f = edgeFlow(flow, edge.tail, edge.head);
     std::string classes = "edge";
     classes += f == edge.capacity ? " saturated" : (f == 0 ? " unused" : "");
-    if (isCutEdge(sourceSide, edge.tail, edge.head)) {
+    if (cut.leaves(edge.tail, edge.head)) {
       classes += " cut";
     }
     const PagePoint label = layout.labels[e];
@@ -234,7 +214,7 @@ void writeNetwork(TextOut& out, const std::vector<Edge>& edges, const PageLayout
     const PagePoint p = layout.at[static_cast<std::size_t>(v)];
     std::string classes = "vertex";
     classes += v == source ? " source" : (v == sink ? " sink" : "");
-    classes += onSourceSide(sourceSide, v) ? " source-side" : "";
+    classes += cut.onSourceSide(v) ? " source-side" : "";
     const std::int32_t value = valOf[static_cast<std::size_t>(v)];
     const std::int32_t place = placeOf[static_cast<std::size_t>(v)];
     out << "<g class=\"" << classes << "\" id=\"v" << v << "\"><rect x=\""
@@ -345,21 +325,15 @@ void StepRecorder::recordAugmentation() {
   augmentations_.push_back(std::move(record));
 }
 
-void StepRecorder::writePage(TextOut& out, std::string_view name, const std::int32_t* sourceSide,
+void StepRecorder::writePage(TextOut& out, std::string_view name, const MinimumCut& cut,
                              const FlowTable& flow, std::int64_t totalFlow) {
   const SearchRecord last = takeSearchRecord();
   const std::vector<Edge>& edges = edges_;
-  std::int64_t cutCapacity = 0;
-  for (const Edge& edge : edges) {
-    if (isCutEdge(sourceSide, edge.tail, edge.head)) {
-      cutCapacity += edge.capacity;
-    }
-  }
   const PageLayout layout = layOutPage(edges, LayoutSeconds);
   const std::string caption = source == sink
                                   ? "The source is also the sink: no flow and no cut."
                                   : "Maximum flow " + std::to_string(totalFlow) +
-                                        " = capacity of the cut " + std::to_string(cutCapacity);
+                                        " = capacity of the cut " + std::to_string(cut.capacity);
   const auto frames = static_cast<std::int64_t>(augmentations_.size()) + 1;
   out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       << "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src "
@@ -400,7 +374,7 @@ void StepRecorder::writePage(TextOut& out, std::string_view name, const std::int
          "<button type=\"submit\">check</button></form><p id=\"feedback\" role=\"status\">"
          "</p><button id=\"reveal\" hidden>show the answer</button><p id=\"score\" hidden>"
          "</p></div>\n";
-  writeNetwork(out, edges, layout, sourceSide, flow, last);
+  writeNetwork(out, edges, layout, cut, flow, last);
   out << "<p id=\"layout\">Layout: " << escapedForHtml(layout.made) << ".</p>\n"
       << "<div id=\"info\" hidden></div>\n";
   out << "<p id=\"explanation\">The filled vertices are those the last search reached: the "
@@ -419,6 +393,6 @@ void StepRecorder::writePage(TextOut& out, std::string_view name, const std::int
          "found "
          "for the vertex; <i>#n</i>: the search took it into its tree n-th</li></ul>\n"
       << "<script type=\"application/json\" id=\"steps\">";
-  writeData(out, name, edges, augmentations_, last, sourceSide, totalFlow, cutCapacity);
+  writeData(out, name, edges, augmentations_, last, cut, totalFlow);
   out << "</script>\n<script>" << PageScript << "</script>\n</body>\n</html>\n";
 }

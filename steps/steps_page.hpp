@@ -6,6 +6,7 @@
 #include "console/console.hpp"
 #include "flow/search.hpp"
 #include "network/network.hpp"
+#include "report/minimum_cut.hpp"
 
 #include <array>
 #include <cstdint>
@@ -81,10 +82,9 @@ class StepRecorder final : public SearchListener {
 
   // The page, after the last, failed search: frame 0 the network, a frame
   // for each augmentation, and the last frame the minimum cut, which the
-  // page shows without its script too: `sourceSide` is the intree of the
-  // last search. `name` names the network file.
-  void writePage(TextOut& out, std::string_view name, const std::int32_t* sourceSide,
-                 const FlowTable& flow, std::int64_t totalFlow);
+  // page shows without its script too. `name` names the network file.
+  void writePage(TextOut& out, std::string_view name, const MinimumCut& cut, const FlowTable& flow,
+                 std::int64_t totalFlow);
 
  private:
   SearchRecord takeSearchRecord();

@@ -47,6 +47,7 @@ struct FlowFileCase {
   std::string out;
   std::string err;
   int status;
+  std::string network = "";  // net.max, read with -F dimacs; none: twelve.txt
 };
 
 void PrintTo(const FlowFileCase& tested, std::ostream* out) { *out << tested.name; }
@@ -72,7 +73,8 @@ std::vector<FlowFileCase> flowFileCases() {
        "", 3},
       {"MaximumAsJson", TwelveFlow, "--json ",
        "{\"verdict\": \"maximum\", \"value\": 23, \"cut\": {\"source_side\": [1, 2, 3, 4, 5, "
-       "6, 7, 9, 10], \"capacity\": 23}}\n",
+       "6, 7, 9, 10], \"edges\": [[4, 8, 2], [7, 11, 7], [9, 12, 8], [10, 12, 6]], "
+       "\"capacity\": 23}}\n",
        "", 0},
       {"OverCapacity", replaced(TwelveFlow, "f 1 2 10", "f 1 2 11"), "", "",
        "maxflow: flows.txt:1: the flow 11 on the arc 1 -> 2 is more than its capacity 10\n", 3},
@@ -113,6 +115,55 @@ std::vector<FlowFileCase> flowFileCases() {
        "maxflow: flows.txt:1: a line of more than 4096 characters\n", 1},
       {"EmptyFileIsTheZeroFlow", "", "",
        "a flow of value 0, not maximum: 6 more along 1 2 6 10 12\n", "", 3},
+      {"LastCtrlZIsIgnored", TwelveFlow + "\x1A", "", Maximum, "", 0},
+      {"CtrlZBeforeTheEnd", "f 1 2 10\x1A\n" + TwelveFlow, "", "",
+       "maxflow: flows.txt:1: unexpected byte \\x1A (Ctrl-Z), which may only end the file\n", 1},
+      {"AnyLineThatStartsWithCIsAComment", "cabc\nc\tx\n" + TwelveFlow, "", Maximum, "", 0},
+      {"NetworkFileGivenAsTheFlow", "c a network\np max 12 21\nn 1 s\n", "", "",
+       "maxflow: flows.txt:2: this looks like a network (p max), not a flow\n", 1},
+      {"LeadingZerosCountForNothing",
+       replaced(TwelveFlow, "f 1 2 10", "f 1 2 " + std::string(60, '0') + "10"), "", Maximum, "",
+       0},
+  };
+}
+
+// Opposite arcs, one near 2^31 - 1: 1 -> 3 2, 3 -> 2 2, 2 -> 4 2,
+// 2 -> 3 2147483647, 1 -> 2 1, 3 -> 4 1. Its maximum is 3; along 1 3 2 4 the
+// flow is 2, and the cut around 1 2 3 has capacity 3, which proves nothing
+// about it.
+const std::string WideOpposite =
+    "p max 4 6\nn 1 s\nn 4 t\na 1 3 2\na 3 2 2\na 2 4 2\na 2 3 2147483647\na 1 2 1\na 3 4 1\n";
+// Parallel arcs 1 -> 2 of 3 and 5, then 2 -> 3 of 8, and 3 -> 4 of 8, with
+// the sink 3, so that the highest-numbered vertex is not the sink.
+const std::string Parallel = "p max 4 4\nn 1 s\nn 3 t\na 1 2 3\na 1 2 5\na 2 3 8\na 2 4 8\n";
+const std::string ParallelWarning =
+    "maxflow: net.max:5: warning: arc 2 (1 -> 2) runs beside an earlier arc from the same tail "
+    "to the same head: their capacities are summed\n";
+const std::string ParallelMaximum =
+    "a maximum flow of value 8: the cut of capacity 8 around 1 proves it\n";
+
+std::vector<FlowFileCase> dimacsFlowFileCases() {
+  return {
+      {"ShortFlowOverWideOppositeArcs", "f 1 3 2\nf 3 2 2\nf 2 4 2\n", "",
+       "a flow of value 2, not maximum: 1 more along 1 2 3 4\n", "", 3, WideOpposite},
+      {"MaximumOverWideOppositeArcs", "f 1 3 2\nf 3 2 1\nf 2 4 2\nf 1 2 1\nf 3 4 1\n", "",
+       "a maximum flow of value 3: the cut of capacity 3 around 1 proves it\n", "", 0,
+       WideOpposite},
+      {"ParallelArcsInAnyOrder", "f 1 2 5\nf 1 2 3\nf 2 3 8\n", "", ParallelMaximum,
+       ParallelWarning, 0, Parallel},
+      {"ParallelArcsOnOneLine", "f 2 3 8\nf 1 2 8\n", "", ParallelMaximum, ParallelWarning, 0,
+       Parallel},
+      {"ParallelArcsOverTheirSum", "f 1 2 5\nf 1 2 4\n", "", "",
+       ParallelWarning + "maxflow: flows.txt:2: the flows on the arc 1 -> 2 add up to 9, more than "
+                         "its capacity 8 "
+                         "(its 2 arcs summed)\n",
+       3, Parallel},
+      {"ParallelArcsNamedThrice", "f 1 2 1\nf 1 2 1\nf 1 2 1\n", "", "",
+       ParallelWarning + "maxflow: flows.txt:3: a flow for the arc 1 -> 2 once more: the network "
+                         "has it 2 times\n",
+       3, Parallel},
+      {"ConservationBrokenAtTheHighestVertex", "f 1 2 8\nf 2 3 4\nf 2 4 4\n", "",
+       "not a flow: vertex 4 receives 4 and sends 0\n", ParallelWarning, 3, Parallel},
   };
 }
 
@@ -121,13 +172,19 @@ class FlowFileTest : public ProgramTest, public testing::WithParamInterface<Flow
 TEST_P(FlowFileTest, SaysWhetherTheFlowIsMaximum) {
   const FlowFileCase& c = GetParam();
   write("flows.txt", c.flows);
-  const Outcome r = run("", c.arguments + "--check=flows.txt twelve.txt");
+  if (!c.network.empty()) {
+    write("net.max", c.network);
+  }
+  const Outcome r = run("", c.arguments + "--check=flows.txt " +
+                                (c.network.empty() ? "twelve.txt" : "-F dimacs net.max"));
   EXPECT_EQ(r.out, c.out);
   EXPECT_EQ(r.err, c.err);
   EXPECT_EQ(r.status, c.status);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlowFileTest, testing::ValuesIn(flowFileCases()), CaseName{});
+INSTANTIATE_TEST_SUITE_P(Dimacs, FlowFileTest, testing::ValuesIn(dimacsFlowFileCases()),
+                         CaseName{});
 
 TEST_F(ProgramTest, MissingFlowFileIsRefused) {
   const Outcome r = run("", "--check=nosuch.txt twelve.txt");

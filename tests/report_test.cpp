@@ -55,7 +55,7 @@ CutReport parseCut(const std::string& text) {
 }
 
 std::string minimumCutReport(const std::int32_t* tree) {
-  return captured([tree] { writeMinimumCut(standardOutput, tree); });
+  return captured([tree] { writeMinimumCut(standardOutput, minimumCutOf(tree)); });
 }
 
 std::string edgeFlowReport() {
@@ -168,7 +168,7 @@ TEST(FlowPicture, MarksSourceSinkCutFlowsAndLegend) {
   loadValid("t\n\nV E 4 3\ns 1 .\nt 3 .\ne 1 2 4\ne 2 3 3\ne 4 1 2\n");
   solveUntraced();
   EXPECT_EQ(
-      captured([] { writeFlowPicture(standardOutput, intree, settledFlow(), 3); }),
+      captured([] { writeFlowPicture(standardOutput, minimumCutOf(intree), settledFlow(), 3); }),
       "digraph maxflow {\n  label=\"maximum flow 3\";\n  rankdir=LR;\n"
       "  node [shape=circle];\n"
       "  { rank=source; 1; }\n  { rank=sink; 3; }\n"

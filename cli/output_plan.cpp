@@ -1,0 +1,132 @@
+// The plan of a run's outputs and its refusals.
+#include "cli/output_plan.hpp"
+
+#include <string_view>
+
+namespace {
+
+bool isStandardOutput(const char* path) { return path != nullptr && std::string_view(path) == "-"; }
+
+// The owners that the options claim besides the result text.
+std::vector<StandardOutputOwner> claimedOwners(const Options& options) {
+  std::vector<StandardOutputOwner> owners;
+  if (options.check != nullptr) {
+    owners.push_back(StandardOutputOwner::CheckAnswer);
+  } else if (options.json) {
+    owners.push_back(StandardOutputOwner::Json);
+  }
+  if (isStandardOutput(options.picture)) {
+    owners.push_back(StandardOutputOwner::Picture);
+  }
+  if (isStandardOutput(options.solution)) {
+    owners.push_back(StandardOutputOwner::Solution);
+  }
+  return owners;
+}
+
+// What the check, which does not solve, cannot do: it writes no file and
+// no report of a run.
+const char* checkConflict(const Options& options) {
+  if (options.cut || options.flows || options.paths || options.picture != nullptr ||
+      options.svg != nullptr || options.png != nullptr || options.steps != nullptr ||
+      options.solution != nullptr || options.trace == Options::Trace::Always) {
+    return "--check checks a flow instead of solving, so it goes with none of --cut, --flows, "
+           "--paths, --dot, --svg, --png, --steps, --solution and --trace";
+  }
+  if (isStandardOutput(options.check) &&
+      (options.file == nullptr || std::string_view(options.file) == "-")) {
+    return "--check=- reads the flow from standard input, so the network needs FILE";
+  }
+  return nullptr;
+}
+
+// What an owner of standard output other than the result text cannot go
+// with.
+const char* ownerConflict(const Options& options, StandardOutputOwner owner) {
+  if (owner == StandardOutputOwner::Picture && (options.cut || options.flows)) {
+    return "--dot=- keeps standard output for the picture alone, so it goes with none of "
+           "--cut, --flows and --json";
+  }
+  if (owner == StandardOutputOwner::Solution && (options.cut || options.flows)) {
+    return "--solution=- keeps standard output for the solution alone, so it goes with none "
+           "of --cut, --flows, --json, --dot=- and --trace";
+  }
+  if (options.file == nullptr) {
+    return "--json, --dot=- and --solution=- keep standard output for themselves, so they "
+           "need FILE (or - for standard input) instead of the prompt";
+  }
+  if (options.trace == Options::Trace::Always && owner != StandardOutputOwner::CheckAnswer) {
+    return "--json, --dot=- and --solution=- keep standard output for themselves, so they go "
+           "without --trace";
+  }
+  return nullptr;
+}
+
+// The files, or why they cannot be written: each needs a name, and no two
+// outputs may write the same file.
+std::variant<std::vector<PlannedFile>, std::string> plannedFiles(const Options& options) {
+  struct Asked {
+    FileKind kind;
+    const char* option;
+    const char* path;
+    bool standardOutputToo;  // "-" means standard output
+  };
+  const Asked asked[] = {{FileKind::Picture, "--dot", options.picture, true},
+                         {FileKind::Svg, "--svg", options.svg, false},
+                         {FileKind::Png, "--png", options.png, false},
+                         {FileKind::Steps, "--steps", options.steps, false},
+                         {FileKind::Solution, "--solution", options.solution, true}};
+  std::vector<PlannedFile> files;
+  for (const Asked& each : asked) {
+    if (each.path == nullptr || (each.standardOutputToo && isStandardOutput(each.path))) {
+      continue;
+    }
+    if (*each.path == '\0') {
+      return std::string(each.option) + " needs the name of a file";
+    }
+    if (isStandardOutput(each.path)) {
+      return std::string(each.option) + " writes a file, not standard output (-)";
+    }
+    for (const PlannedFile& earlier : files) {
+      if (std::string_view(earlier.path) == each.path) {
+        return std::string("two outputs would write ") + each.path + ": name a file for each";
+      }
+    }
+    files.push_back({each.kind, each.path});
+  }
+  return files;
+}
+
+}  // namespace
+
+std::variant<OutputPlan, std::string> planOutputs(const Options& options) {
+  if (options.check != nullptr && *options.check == '\0') {
+    return std::string("--check needs the name of a file");
+  }
+  auto files = plannedFiles(options);
+  if (const auto* problem = std::get_if<std::string>(&files)) {
+    return *problem;
+  }
+  OutputPlan plan;
+  plan.files = std::get<std::vector<PlannedFile>>(std::move(files));
+  const std::vector<StandardOutputOwner> owners = claimedOwners(options);
+  if (owners.size() > 1) {
+    return std::string(
+        "--json, --dot=-, --solution=- and --check each keep standard output for themselves: "
+        "ask for one of them");
+  }
+  if (owners.empty()) {
+    return plan;
+  }
+  plan.owner = owners.front();
+  if (plan.owner == StandardOutputOwner::CheckAnswer) {
+    if (const char* problem = checkConflict(options)) {
+      return std::string(problem);
+    }
+    return plan;
+  }
+  if (const char* problem = ownerConflict(options, plan.owner)) {
+    return std::string(problem);
+  }
+  return plan;
+}
