@@ -176,17 +176,18 @@ class GivenFlow {
 
   // Puts the flow into the flow table, a pair's two directions netted.
   // Each pair's flow is within its summed capacity, which the reader keeps
-  // within 32 bits.
+  // within 32 bits. An arc to its own tail, which the reader dropped,
+  // carries nothing anywhere.
   void pushIntoTable() const {
     for (const auto& [pairKey, pair] : pairs_) {
-      if (pair.flow != 0) {
+      if (pair.flow != 0 && pair.tail != pair.head) {
         pushFlow(pair.tail, pair.head, static_cast<std::int32_t>(pair.flow));
       }
     }
   }
 
  private:
-  // The arcs from a tail to a head other than the tail: their capacities,
+  // The arcs from a tail to a head: their capacities,
   // those that no line has listed yet, their sum, and the lines and flow
   // that the file has given them.
   struct Pair {
@@ -207,9 +208,6 @@ class GivenFlow {
     return text;
   }
   void add(std::int32_t tail, std::int32_t head, std::int32_t arcCapacity) {
-    if (tail == head) {
-      return;  // an arc to its own tail is dropped by the reader
-    }
     Pair& pair =
         pairs_.try_emplace(key(tail, head), Pair{tail, head, {}, {}, 0, 0, 0}).first->second;
     pair.capacities.push_back(arcCapacity);

@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -68,6 +69,8 @@ class DimacsReader {
   std::string word();
   std::int64_t readField(const std::string& what, std::int64_t low, std::int64_t high);
   void endLine(const char* after);
+  void endEmptyLine();
+  [[noreturn]] void refuseSpace(int c);
 
   void readProblem();
   void readNode();
@@ -135,6 +138,10 @@ std::string DimacsReader::word() {
 std::int64_t DimacsReader::readField(const std::string& what, std::int64_t low, std::int64_t high) {
   const std::string text = word();
   if (text.empty()) {
+    const int c = in_.peek();
+    if (c >= 0 && c != '\n' && c != EndOfDosFile) {
+      refuseSpace(c);
+    }
     refuseHere("expected " + what + ", found the end of the line");
   }
   const std::optional<std::int64_t> field = decimalField(text);
@@ -160,6 +167,26 @@ void DimacsReader::endLine(const char* after) {
   if (c >= 0 && c != '\n') {
     refuseHere(std::string("expected the end of the line after ") + after + ", found " +
                quoted(in_.restOfToken(QuoteLimit)));
+  }
+  if (c == '\n') {
+    in_.advance();
+  }
+}
+
+// White space other than blanks and the line feed (a vertical tab, a form
+// feed), which would otherwise end a field or hide a line.
+void DimacsReader::refuseSpace(int c) {
+  char byte[8];
+  std::snprintf(byte, sizeof byte, "\\x%02X", static_cast<unsigned>(c));
+  refuseHere(std::string("unexpected white space ") + byte +
+             ": the fields of a line are separated by spaces and tabs");
+}
+
+// A line of blanks alone, or the blanks before a last Ctrl-Z.
+void DimacsReader::endEmptyLine() {
+  const int c = in_.peek();
+  if (c >= 0 && c != '\n' && c != EndOfDosFile) {
+    refuseSpace(c);
   }
   if (c == '\n') {
     in_.advance();
@@ -366,7 +393,7 @@ void DimacsReader::readNetwork() {
     }
     const std::string type = word();
     if (type.empty()) {
-      skipLine();
+      endEmptyLine();
     } else if (type == "p") {
       readProblem();
     } else if (type == "n") {

@@ -3,27 +3,25 @@
 
 #include "network/dimacs_reader.hpp"
 #include "network/reader.hpp"
+#include "testing/memory_file.hpp"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <map>
 #include <random>
+#include <utility>
 
 namespace {
 
 using Loader = std::optional<std::string> (*)(int fd, std::string_view fileName);
 
 std::optional<std::string> loadWith(Loader load, std::string_view text, std::string_view fileName) {
-  const int fd = ::memfd_create("network", MFD_CLOEXEC);
+  const int fd = memoryFileWith(text);
   if (fd < 0) {
-    return "cannot make an anonymous file";
+    return "cannot make a file in memory";
   }
-  std::optional<std::string> refusal;
-  if (::pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) {
-    refusal = "cannot write the anonymous file";
-  } else {
-    refusal = load(fd, fileName);
-  }
+  std::optional<std::string> refusal = load(fd, fileName);
   ::close(fd);
   return refusal;
 }
@@ -40,24 +38,52 @@ std::optional<std::string> loadDimacsText(std::string_view text, std::string_vie
 }
 
 std::string randomDimacsNetwork(std::uint64_t seed, std::int32_t maxNodes,
-                                std::vector<DimacsArc>& arcs, std::int32_t& nodes) {
+                                std::vector<DimacsArc>& arcs, std::int32_t& nodes, bool wide) {
   std::mt19937_64 random(seed);
   auto pick = [&random](std::int32_t low, std::int32_t high) {
     return std::uniform_int_distribution<std::int32_t>(low, high)(random);
+  };
+  constexpr std::int32_t Most = 2147483647;
+  // Small, large, or near the largest capacity, when wide.
+  auto capacity = [&](std::int32_t low) {
+    if (!wide) {
+      return pick(low, 9);
+    }
+    switch (pick(0, 2)) {
+      case 0:
+        return pick(low, 9);
+      case 1:
+        return pick(std::max(low, 1000000), Most);
+      default:
+        return Most - pick(0, 9);
+    }
   };
   nodes = pick(2, maxNodes);
   const std::int32_t s = pick(1, nodes);
   std::int32_t t = pick(1, nodes - 1);
   t += t >= s ? 1 : 0;
   arcs.clear();
+  // The parallel arcs of a pair carry at most the largest capacity
+  // together, which the reader asks of them.
+  std::map<std::pair<std::int32_t, std::int32_t>, std::int64_t> summed;
+  auto add = [&](std::int32_t tail, std::int32_t head, std::int32_t amount) {
+    std::int64_t& sum = summed[{tail, head}];
+    amount = tail == head ? amount
+                          : static_cast<std::int32_t>(std::min<std::int64_t>(amount, Most - sum));
+    sum += tail == head ? 0 : amount;
+    arcs.push_back({tail, head, amount});
+  };
   const std::int32_t count = pick(0, 3 * nodes);
   for (std::int32_t a = 0; a < count; ++a) {
     const std::int32_t tail = pick(1, nodes);
     const std::int32_t head = pick(1, nodes);
-    arcs.push_back({tail, head, pick(0, 9)});
+    add(tail, head, capacity(0));
     if (pick(0, 3) == 0) {  // the opposite arc, or a parallel one
-      arcs.push_back(pick(0, 1) == 0 ? DimacsArc{head, tail, pick(1, 9)}
-                                     : DimacsArc{tail, head, pick(1, 9)});
+      if (pick(0, 1) == 0) {
+        add(head, tail, capacity(1));
+      } else {
+        add(tail, head, capacity(1));
+      }
     }
   }
   std::string text = "c random\np max " + std::to_string(nodes) + " " +

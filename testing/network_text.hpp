@@ -16,14 +16,17 @@ std::optional<std::string> loadDimacsText(std::string_view text,
                                           std::string_view fileName = "net.max");
 
 // A random DIMACS network of up to `maxNodes` nodes, rich in opposite and
-// parallel arcs, with its arcs as (tail, head, capacity) in input order.
+// parallel arcs, with its arcs as (tail, head, capacity) in input order;
+// capacities up to 9, or with `wide` also large and near 2^31 - 1 (the
+// parallel arcs of a pair within 2^31 - 1 together).
 struct DimacsArc {
   std::int32_t tail;
   std::int32_t head;
   std::int32_t capacity;
 };
 std::string randomDimacsNetwork(std::uint64_t seed, std::int32_t maxNodes,
-                                std::vector<DimacsArc>& arcs, std::int32_t& nodes);
+                                std::vector<DimacsArc>& arcs, std::int32_t& nodes,
+                                bool wide = false);
 
 // Random small network text rich in ties, zero and negative capacities,
 // self-loops and replaced pairs.

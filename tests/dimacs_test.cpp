@@ -1,19 +1,28 @@
 // Networks in the DIMACS maximum-flow format: a table of small files through
 // the real program, and random networks with opposite and parallel arcs
 // against an Edmonds-Karp of their own.
+#include "check/flow_check.hpp"
 #include "flow/list_search.hpp"
 #include "flow/search.hpp"
+#include "network/chunk_scanner.hpp"
 #include "network/network.hpp"
+#include "processor/builds.hpp"
+#include "report/minimum_cut.hpp"
+#include "report/reports.hpp"
+#include "testing/arc_network.hpp"
+#include "testing/memory_file.hpp"
 #include "testing/network_text.hpp"
 #include "tests/support/case_name.hpp"
 #include "tests/support/network_fixture.hpp"
 #include "tests/support/program_run.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
-#include <queue>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -120,6 +129,73 @@ std::vector<DimacsCase> dimacsCases() {
        "for the same pair of vertices\n"
        "net.max: note: this looks like a DIMACS file: read it with --format=dimacs\n",
        0},
+      // Opposite arcs near 2^31 - 1 whose residual capacities, with flow
+      // against them, pass 32 bits: the maxima are 3 and 1,800,000,000.
+      {"WideOppositeArcs", Head + "a 1 3 2\na 3 2 2\na 2 4 2\na 2 3 2147483647\na 1 2 1\na 3 4 1\n",
+       Reports,
+       "\nAfter 2 augmentations, the Max Flow result is: 3\n\nSource side of a minimum cut: "
+       "1\nCut edges (tail head capacity):\n1 2 1\n1 3 2\nCut capacity: 3\n\nEdge flows "
+       "(tail head capacity flow):\n1 3 2 2\n3 2 2 1\n2 4 2 2\n2 3 2147483647 0\n1 2 1 1\n"
+       "3 4 1 1\n",
+       "", 0},
+      {"WideOppositeArcsThatOnceSpun",
+       "p max 5 6\nn 1 s\nn 4 t\na 1 2 2000000000\na 2 3 1700000000\na 3 2 800000000\n"
+       "a 3 4 1800000000\na 2 5 400000000\na 5 3 400000000\n",
+       "--no-trace -F dimacs ", "\nAfter 2 augmentations, the Max Flow result is: 1800000000\n", "",
+       0},
+      {"OppositeArcsAtTheLimitBothWays",
+       "p max 3 4\nn 1 s\nn 3 t\na 1 2 2147483647\na 2 1 2147483647\na 2 3 2147483647\n"
+       "a 1 3 2147483647\n",
+       "--no-trace -F dimacs ", "\nAfter 2 augmentations, the Max Flow result is: 4294967294\n", "",
+       0},
+      {"FortyOneLeadingZeros", "p max 4 1\nn 1 s\nn 4 t\na 1 4 " + std::string(41, '0') + "5\n",
+       "--no-trace -F dimacs ", "\nAfter 1 augmentations, the Max Flow result is: 5\n", "", 0},
+      {"FourHundredLeadingZeros",
+       "p max 4 1\nn 1 s\nn " + std::string(400, '0') + "4 t\na 1 4 " + std::string(400, '0') +
+           "5\n",
+       "--no-trace -F dimacs ", "\nAfter 1 augmentations, the Max Flow result is: 5\n", "", 0},
+      {"ZerosThenLetters", Head + "a 1 4 " + std::string(45, '0') + "1xyz\n", Refused, "",
+       "net.max:4: expected the capacity of arc 1, a decimal number, found "
+       "\"0000000000000000000000000000000000000000...\"\n",
+       1},
+      {"LettersAfterTheDigits", Head + "a 1 2 5x\na 2 4 1\n", Refused, "",
+       "net.max:4: expected the capacity of arc 1, a decimal number, found \"5x\"\n", 1},
+      {"NumberOfThirtyDigits", Head + "a 1 2 " + std::string(30, '9') + "\n", Refused, "",
+       "net.max:4: expected the capacity of arc 1 (from 0 to 2147483647), found "
+       "\"999999999999999999999999999999\"\n",
+       1},
+      {"LineBeyondTheLimit", Head + "a 1 2" + std::string(5000, ' ') + "3\n", Refused, "",
+       "net.max:4: a line of more than 4096 characters\n", 1},
+      {"NulBytes", std::string(100, '\0'), Refused, "",
+       "net.max:1: a NUL byte (\\x00): this is not a text file\n", 1},
+      {"NulByteInAnArc", Head + "a 1 2 3\na 2 4" + std::string(1, '\0') + "\n", Refused, "",
+       "net.max:5: a NUL byte (\\x00): this is not a text file\n", 1},
+      {"CommentLineWithoutABlank", "cabc\np max 4 1\nn 1 s\nn 4 t\nc\ta 1 9 9\na 1 4 2\n",
+       "--no-trace -F dimacs ", "\nAfter 1 augmentations, the Max Flow result is: 2\n", "", 0},
+      {"LastArcLineWithoutLineFeed", Head + "a 1 2 3\na 2 4 2", "--no-trace -F dimacs ",
+       "\nAfter 1 augmentations, the Max Flow result is: 2\n",
+       "maxflow: net.max:1: warning: the problem line counts 6 arcs, but the file has 2\n", 0},
+      {"LastNodeLineWithoutLineFeed", "p max 4 0\nn 1 s\nn 4 t", "--no-trace -F dimacs ",
+       "\nAfter 0 augmentations, the Max Flow result is: 0\n", "", 0},
+      {"LastProblemLineWithoutLineFeed", "p max 4 0", Refused, "",
+       "net.max:1: no source or sink line\n", 1},
+      {"LastCommentLineWithoutLineFeed", Head + "a 1 4 2\nc end", "--no-trace -F dimacs ",
+       "\nAfter 1 augmentations, the Max Flow result is: 2\n",
+       "maxflow: net.max:1: warning: the problem line counts 6 arcs, but the file has 1\n", 0},
+      {"MostNodes", "p max 902 1\nn 1 s\nn 902 t\na 1 902 4\n", "--no-trace -F dimacs ",
+       "\nAfter 1 augmentations, the Max Flow result is: 4\n", "", 0},
+      {"OneNodeTooMany", "p max 903 1\nn 1 s\nn 2 t\n", Refused, "",
+       "net.max:1: the network has 903 nodes; this program holds at most 902\n", 1},
+      // The quick path reads an arc line that is followed by another; the
+      // last line is read by the careful one.
+      {"HeadBeyondTheNodesBeforeTheLastLine", Head + "a 1 5 3\na 1 4 1\n", Refused, "",
+       "net.max:4: expected the head of arc 1 (from 1 to 4), found \"5\"\n", 1},
+      {"HeadBeyondTheNodesOnTheLastLine", Head + "a 1 4 1\na 1 5 3\n", Refused, "",
+       "net.max:5: expected the head of arc 2 (from 1 to 4), found \"5\"\n", 1},
+      {"TailZeroBeforeTheLastLine", Head + "a 0 2 3\na 1 4 1\n", Refused, "",
+       "net.max:4: expected the tail of arc 1 (from 1 to 4), found \"0\"\n", 1},
+      {"HeadZeroOnTheLastLine", Head + "a 1 4 1\na 1 0 3\n", Refused, "",
+       "net.max:5: expected the head of arc 2 (from 1 to 4), found \"0\"\n", 1},
   };
 }
 
@@ -159,48 +235,50 @@ TEST_F(ProgramTest, SampleNetworkReadsTheSameInBothFormats) {
   EXPECT_NE(own.out.find("Cut capacity: 5\n"), std::string::npos);
 }
 
-// Edmonds-Karp over the arcs as given, opposite arcs apart and parallel
-// ones summed, with nothing of the program's tables.
-std::int64_t maxFlowOfArcs(std::int32_t nodes, std::int32_t s, std::int32_t t,
-                           const std::vector<DimacsArc>& arcs) {
-  const auto n = static_cast<std::size_t>(nodes) + 1;
-  std::vector<std::int64_t> residual(n * n, 0);
-  for (const DimacsArc& arc : arcs) {
-    if (arc.tail != arc.head) {
-      residual[static_cast<std::size_t>(arc.tail) * n + static_cast<std::size_t>(arc.head)] +=
-          arc.capacity;
-    }
+// A network of either format, exactly `size` bytes long, that ends in the
+// middle of its last record, without a line feed: arcs among 20 vertices,
+// padded by a comment (DIMACS) or by blanks after the header (the
+// program's own format).
+std::string networkEndingAt(bool dimacs, std::size_t size) {
+  std::string records;
+  std::int32_t count = 0;
+  while (records.size() + 200 < size) {
+    records += (dimacs ? "a " : "e ") + std::to_string(1 + count % 19) + " " +
+               std::to_string(2 + (count * 7) % 19) + " " + std::to_string(1 + count % 13) + "\n";
+    ++count;
   }
-  std::int64_t total = 0;
-  for (;;) {
-    std::vector<std::int32_t> from(n, 0);
-    from[static_cast<std::size_t>(s)] = s;
-    std::queue<std::int32_t> queue;
-    queue.push(s);
-    while (!queue.empty() && from[static_cast<std::size_t>(t)] == 0) {
-      const auto u = static_cast<std::size_t>(queue.front());
-      queue.pop();
-      for (std::size_t v = 1; v < n; ++v) {
-        if (from[v] == 0 && residual[u * n + v] > 0) {
-          from[v] = static_cast<std::int32_t>(u);
-          queue.push(static_cast<std::int32_t>(v));
-        }
-      }
+  records.pop_back();
+  const std::string counts = std::to_string(count);
+  const std::string head = dimacs ? "p max 20 " + counts + "\nn 1 s\nn 20 t\n"
+                                  : "title\n\nV E 20 " + counts + "\ns 1 .\nt 20 .\n";
+  const std::size_t pad = size - head.size() - records.size();
+  if (dimacs) {
+    return "c" + std::string(pad - 2, 'x') + "\n" + head + records;
+  }
+  return head.substr(0, head.find("\ns 1")) + std::string(pad, ' ') +
+         head.substr(head.find("\ns 1")) + records;
+}
+
+// At, one byte before and one byte past the end of the reader's first and
+// second chunk, the last record without a line feed reads as with one.
+TEST_F(ProgramTest, LastLineWithoutLineFeedInEveryChunkPosition) {
+  for (const bool dimacs : {true, false}) {
+    for (const std::size_t size :
+         {ReadChunkSize - 1, ReadChunkSize, ReadChunkSize + 1, 2 * ReadChunkSize - 1,
+          2 * ReadChunkSize, 2 * ReadChunkSize + 1}) {
+      SCOPED_TRACE((dimacs ? "DIMACS, " : "own format, ") + std::to_string(size) + " bytes");
+      const std::string text = networkEndingAt(dimacs, size);
+      ASSERT_EQ(text.size(), size);
+      const std::string options = dimacs ? "--no-trace --flows -F dimacs " : "--no-trace --flows ";
+      write("net.txt", text);
+      const Outcome without = run("", options + "net.txt");
+      write("net.txt", text + "\n");
+      const Outcome with = run("", options + "net.txt");
+      EXPECT_EQ(without.status, 0) << without.err;
+      EXPECT_EQ(without.err, with.err);
+      EXPECT_EQ(without.out, with.out);
+      EXPECT_NE(with.out.find("Max Flow result is: "), std::string::npos);
     }
-    if (from[static_cast<std::size_t>(t)] == 0) {
-      return total;
-    }
-    std::int64_t amount = INT64_MAX;
-    for (auto v = static_cast<std::size_t>(t); v != static_cast<std::size_t>(s);
-         v = static_cast<std::size_t>(from[v])) {
-      amount = std::min(amount, residual[static_cast<std::size_t>(from[v]) * n + v]);
-    }
-    for (auto v = static_cast<std::size_t>(t); v != static_cast<std::size_t>(s);
-         v = static_cast<std::size_t>(from[v])) {
-      residual[static_cast<std::size_t>(from[v]) * n + v] -= amount;
-      residual[v * n + static_cast<std::size_t>(from[v])] += amount;
-    }
-    total += amount;
   }
 }
 
@@ -225,11 +303,141 @@ TEST(DimacsNetworks, EverySearchFindsTheMaximumOfTheArcs) {
         for (const Augmentation& step : seen) {
           total += step.amount;
         }
-        ASSERT_EQ(total, maxFlowOfArcs(nodes, source, sink, arcs)) << text;
+        const auto network = parseArcNetwork(text);
+        ASSERT_TRUE(network.has_value()) << text;
+        ASSERT_EQ(total, edmondsKarp(*network).value) << text;
       }
       EXPECT_EQ(seen, expected) << text;
     }
   }
+}
+
+// The network being solved, named when it takes too long: a run that
+// never ends ends the test with its name.
+std::string networkInHand;
+constexpr unsigned SecondsForOneNetwork = 20;
+
+extern "C" void tookTooLong(int /*signal*/) {
+  constexpr char Message[] = "\nOne network took more than 20 seconds:\n";
+  (void)!::write(STDERR_FILENO, Message, sizeof Message - 1);
+  (void)!::write(STDERR_FILENO, networkInHand.data(), networkInHand.size());
+  std::_Exit(1);
+}
+
+// Gives the network `text` its time from now on.
+void timeNetwork(const std::string& text) {
+  networkInHand = text;
+  std::signal(SIGALRM, tookTooLong);
+  ::alarm(SecondsForOneNetwork);
+}
+
+// Solves the loaded network with `search`, failing the test instead of
+// running on past any plausible count of augmentations.
+FlowResult solveWithin(const WidestPathSearch& search) {
+  constexpr std::int32_t Plausible = 100000;
+  traceOn = 0;
+  struct RunsOn {};
+  try {
+    return augmentUntilMaximal(search, [](const FlowResult& soFar) {
+      if (soFar.augmentCount > Plausible) {
+        throw RunsOn{};
+      }
+    });
+  } catch (const RunsOn&) {
+    ADD_FAILURE() << "more than " << Plausible << " augmentations";
+    return {};
+  }
+}
+
+// The checker's answer and status for the flow `lines` on the network
+// `text`, loaded afresh.
+std::pair<std::string, int> checked(const std::string& text, const std::string& lines) {
+  EXPECT_FALSE(loadDimacsText(text).has_value());
+  const int fd = memoryFileWith(lines);
+  int status = -1;
+  const std::string answer = writtenBy([&](TextOut& out) {
+    TextOut errors(STDERR_FILENO);
+    status = checkFlows(fd, "flows", false, out, errors);
+  });
+  ::close(fd);
+  return {answer, status};
+}
+
+// A flow one augmentation short of the maximum is not maximum, and the
+// path the checker gives can carry its amount on the flow it checked.
+void expectShortFlowAugmentable(const std::string& text, const ArcNetwork& network,
+                                const ArcFlow& maximum) {
+  if (maximum.augmentations == 0) {
+    return;
+  }
+  const ArcFlow shortFlow = edmondsKarp(network, maximum.augmentations - 1);
+  const auto [answer, status] = checked(text, solutionLines(network, shortFlow));
+  EXPECT_EQ(status, 3) << answer;
+  const std::string opening =
+      "a flow of value " + std::to_string(shortFlow.value) + ", not maximum: ";
+  ASSERT_EQ(answer.rfind(opening, 0), 0U) << answer;
+  std::istringstream words(answer.substr(opening.size()));
+  std::int64_t amount = 0;
+  std::string more;
+  std::string along;
+  words >> amount >> more >> along;
+  std::vector<std::int32_t> path;
+  for (std::int32_t v = 0; words >> v;) {
+    path.push_back(v);
+  }
+  EXPECT_GT(amount, 0);
+  ASSERT_GE(path.size(), 2U) << answer;
+  EXPECT_EQ(path.front(), source);
+  EXPECT_EQ(path.back(), sink);
+  for (std::size_t i = 1; i < path.size(); ++i) {
+    EXPECT_GE(std::int64_t{exactResidualCapacity(path[i - 1], path[i])}, amount) << answer;
+  }
+}
+
+// Capacities small, large and near 2^31 - 1 on opposite and parallel arcs,
+// whose residual capacities pass 32 bits: every build and every search
+// finds the maximum of Edmonds-Karp in 64 bits, on the tests' own reading
+// of the file, and ends; the cut proves it; the program's own solution
+// checks as maximum, and a flow one augmentation short does not.
+TEST(DimacsNetworks, WideCapacitiesInEveryBuildAndSearch) {
+  const Build& startUp = buildInUse();
+  for (const Build& build : builds()) {
+    if (!build.supported()) {
+      continue;
+    }
+    useBuild(build);
+    for (std::uint64_t seed = 1; seed <= 150; ++seed) {
+      SCOPED_TRACE(std::string(build.name) + ", seed " + std::to_string(seed));
+      std::vector<DimacsArc> arcs;
+      std::int32_t nodes = 0;
+      const std::string text = randomDimacsNetwork(seed, 12, arcs, nodes, true);
+      const auto network = parseArcNetwork(text);
+      ASSERT_TRUE(network.has_value()) << text;
+      const ArcFlow maximum = edmondsKarp(*network);
+      timeNetwork(text);
+      for (const WidestPathSearch& search :
+           {WidestPathSearch(findWidestPathTraced), WidestPathSearch(findWidestPathInTable),
+            WidestPathSearch(findWidestPathInLists)}) {
+        ASSERT_FALSE(loadDimacsText(text).has_value());
+        const FlowResult result = solveWithin(search);
+        ASSERT_EQ(result.totalFlow, maximum.value) << text;
+        EXPECT_EQ(minimumCutOf(intree).capacity, maximum.value) << text;
+      }
+      ASSERT_FALSE(loadDimacsText(text).has_value());
+      const FlowResult result = solveWithin(findWidestPath);
+      const std::string solution = writtenBy([&result](TextOut& out) {
+        writeSolution(out, "net.max", result.augmentCount, result.totalFlow, settledFlow());
+      });
+      const auto [answer, status] = checked(text, solution);
+      EXPECT_EQ(status, 0) << answer;
+      EXPECT_EQ(answer.rfind("a maximum flow of value " + std::to_string(maximum.value) + ": ", 0),
+                0U)
+          << answer;
+      expectShortFlowAugmentable(text, *network, maximum);
+    }
+  }
+  ::alarm(0);
+  useBuild(startUp);
 }
 
 }  // namespace
