@@ -94,6 +94,17 @@ ParsedCommandLine usageError(const char* problem) {
   return usageError();
 }
 
+// Takes the file that an option names, unless the option named one
+// already: the later would silently replace the earlier.
+bool nameOnce(const char*& file, const char* option) {
+  if (file != nullptr) {
+    writeErrorLine(std::string("maxflow: ") + option + " is given twice; it writes one file");
+    return false;
+  }
+  file = optarg;
+  return true;
+}
+
 // The build named by --build, which this processor must have; null after
 // saying why not.
 const Build* chosenBuild(std::string_view name) {
@@ -137,7 +148,9 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         options.flows = true;
         break;
       case 'd':
-        options.picture = optarg;
+        if (!nameOnce(options.picture, "--dot")) {
+          return usageError();
+        }
         break;
       case 't':
         options.trace = Options::Trace::Always;
@@ -152,19 +165,29 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         options.paths = true;
         break;
       case SvgOption:
-        options.svg = optarg;
+        if (!nameOnce(options.svg, "--svg")) {
+          return usageError();
+        }
         break;
       case PngOption:
-        options.png = optarg;
+        if (!nameOnce(options.png, "--png")) {
+          return usageError();
+        }
         break;
       case StepsOption:
-        options.steps = optarg;
+        if (!nameOnce(options.steps, "--steps")) {
+          return usageError();
+        }
         break;
       case SolutionOption:
-        options.solution = optarg;
+        if (!nameOnce(options.solution, "--solution")) {
+          return usageError();
+        }
         break;
       case CheckOption:
-        options.check = optarg;
+        if (!nameOnce(options.check, "--check")) {
+          return usageError();
+        }
         break;
       case 'n':
         options.trace = Options::Trace::Never;

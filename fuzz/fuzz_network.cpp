@@ -1,21 +1,26 @@
 // Feeds arbitrary bytes to the network readers of both formats as a file
 // and solves what they accept: every input must end in a refusal or in a
 // maximum flow that passes the self-check and equals an independent
-// algorithm's. The same bytes are also a flow file for the checker on the
+// algorithm's. A DIMACS file is also read by the tests' own parser, apart
+// from the program's reader and tables: the two must accept the same
+// files, and the maximum is Edmonds-Karp's on what the file says; the
+// checker then judges a flow of Edmonds-Karp cut short at a point the
+// bytes choose. The same bytes are also a flow file for the checker on the
 // twelve-vertex example, whose answer must agree with its maximum.
 #include "check/flow_check.hpp"
 #include "flow/augment.hpp"
-#include "flow/list_search.hpp"
 #include "flow/search.hpp"
 #include "network/network.hpp"
+#include "report/minimum_cut.hpp"
 #include "report/reports.hpp"
+#include "testing/arc_network.hpp"
 #include "testing/flow_check.hpp"
 #include "testing/json_check.hpp"
+#include "testing/memory_file.hpp"
 #include "testing/network_text.hpp"
 #include "testing/reference_flow.hpp"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -44,46 +49,19 @@ std::int64_t tracedMaximum(std::string_view text) {
   return result.totalFlow;
 }
 
-// What `write` writes, through a file in memory.
-template <typename Write>
-std::string writtenBy(Write write) {
-  const int fd = ::memfd_create("report", MFD_CLOEXEC);
-  if (fd < 0) {
-    fail("report", "no file in memory");
-  }
-  {
-    TextOut out(fd);
-    write(out);
-    if (!out.flush()) {
-      fail("report", "cannot write to the file in memory");
-    }
-  }
-  std::string text;
-  char piece[65536];
-  ::lseek(fd, 0, SEEK_SET);
-  for (ssize_t got; (got = ::read(fd, piece, sizeof piece)) > 0;) {
-    text.append(piece, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return text;
-}
-
 // Every report of the solved network: the cut's capacity must be the
 // maximum, the JSON document must be JSON, the others must be written.
 void checkReports(const FlowResult& result) {
   const MinimumCut minimumCut = minimumCutOf(intree);
-  const std::string cut = writtenBy([&](TextOut& out) { writeMinimumCut(out, minimumCut); });
-  if (source != sink) {
-    const std::size_t at = cut.rfind("Cut capacity: ");
-    if (at == std::string::npos || std::stoll(cut.substr(at + 14)) != result.totalFlow) {
-      fail("cut", "its capacity differs from the maximum " + std::to_string(result.totalFlow));
-    }
+  if (minimumCut.exists && minimumCut.capacity != result.totalFlow) {
+    fail("cut", "its capacity differs from the maximum " + std::to_string(result.totalFlow));
   }
-  if (writtenBy([](TextOut& out) { writeEdgeFlows(out, settledFlow()); }).empty() ||
+  if (writtenBy([&](TextOut& out) { writeMinimumCut(out, minimumCut); }).empty() ||
+      writtenBy([](TextOut& out) { writeEdgeFlows(out, settledFlow()); }).empty() ||
       writtenBy([&](TextOut& out) {
         writeFlowPicture(out, minimumCut, settledFlow(), result.totalFlow);
       }).empty()) {
-    fail("reports", "the flows or the picture are empty");
+    fail("reports", "the cut, the flows or the picture are empty");
   }
   const std::string json = writtenBy([&](TextOut& out) {
     writeJson(out, {result.augmentCount, result.totalFlow, &minimumCut, &settledFlow()});
@@ -93,9 +71,8 @@ void checkReports(const FlowResult& result) {
   }
 }
 
-// Solves what a reader accepted and checks it against Edmonds-Karp.
-void solveAndCheck() {
-  const std::int64_t expected = referenceMaxFlow();
+// Solves what a reader accepted and checks it against `expected`.
+void solveAndCheck(std::int64_t expected) {
   traceOn = 0;
   const FlowResult result = augmentUntilMaximal();
   const std::string fault = checkMaximumFlow(result.totalFlow);
@@ -107,6 +84,21 @@ void solveAndCheck() {
          std::to_string(result.totalFlow) + " but Edmonds-Karp finds " + std::to_string(expected));
   }
   checkReports(result);
+}
+
+// The checker's status on the flow file `bytes`, with its answer.
+int checkerStatus(std::string_view bytes, std::string& answer) {
+  const int fd = memoryFileWith(bytes);
+  if (fd < 0) {
+    fail("check", "cannot write the flow file in memory");
+  }
+  int status = -1;
+  answer = writtenBy([&](TextOut& out) {
+    TextOut discard(STDOUT_FILENO);  // /dev/null, as LLVMFuzzerInitialize made it
+    status = checkFlows(fd, "flows", false, out, discard);
+  });
+  ::close(fd);
+  return status;
 }
 
 constexpr std::string_view Twelve =
@@ -121,21 +113,55 @@ void checkAsFlowFile(std::string_view bytes) {
   if (loadText(Twelve, "twelve")) {
     fail("check", "the twelve-vertex example was refused");
   }
-  const int fd = ::memfd_create("flows", MFD_CLOEXEC);
-  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-      ::lseek(fd, 0, SEEK_SET) != 0) {
-    fail("check", "cannot write the flow file in memory");
-  }
-  int status = -1;
-  const std::string answer = writtenBy([&](TextOut& out) {
-    TextOut discard(STDOUT_FILENO);  // /dev/null, as LLVMFuzzerInitialize made it
-    status = checkFlows(fd, "flows", false, out, discard);
-  });
-  ::close(fd);
+  std::string answer;
+  const int status = checkerStatus(bytes, answer);
   const bool saysMaximum = answer.rfind("a maximum flow of value 23: ", 0) == 0;
   if ((status == 0) != saysMaximum || (status != 0 && status != 1 && status != 3)) {
     fail("check", "status " + std::to_string(status) + " for the answer " + answer);
   }
+}
+
+// The flow of Edmonds-Karp after a number of augmentations that the bytes
+// choose: the checker calls it maximum exactly when it is.
+void checkCutShortFlow(std::string_view text, const ArcNetwork& network, const ArcFlow& maximum) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const char c : text) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  }
+  const auto made =
+      static_cast<std::int64_t>(hash % static_cast<std::uint64_t>(maximum.augmentations + 1));
+  const ArcFlow flow = edmondsKarp(network, made);
+  if (loadDimacsText(text, "fuzz")) {
+    fail("reload", "a second load of the same DIMACS bytes was refused");
+  }
+  std::string answer;
+  const int status = checkerStatus(solutionLines(network, flow), answer);
+  const bool maximal = flow.value == maximum.value;
+  if (status != (maximal ? 0 : 3) ||
+      (answer.rfind("a maximum flow of value ", 0) == 0) != maximal) {
+    fail("check of a flow of Edmonds-Karp", "value " + std::to_string(flow.value) + " of " +
+                                                std::to_string(maximum.value) + ": status " +
+                                                std::to_string(status) + ", " + answer);
+  }
+}
+
+// The DIMACS reader against the tests' own parser.
+void checkDimacs(std::string_view text) {
+  const bool refused = loadDimacsText(text, "fuzz").has_value();
+  const auto network = parseArcNetwork(text);
+  if (refused != !network.has_value()) {
+    fail("dimacs", refused ? "the reader refused what the format allows"
+                           : "the reader accepted what the format refuses");
+  }
+  if (refused) {
+    return;
+  }
+  if (vertexCount != network->nodes || source != network->source || sink != network->sink) {
+    fail("dimacs", "the reader's counts, source or sink differ from the file's");
+  }
+  const ArcFlow maximum = edmondsKarp(*network);
+  solveAndCheck(maximum.value);
+  checkCutShortFlow(text, *network, maximum);
 }
 
 }  // namespace
@@ -152,14 +178,12 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   checkAsFlowFile(text);
-  if (!loadDimacsText(text, "fuzz")) {
-    solveAndCheck();
-  }
+  checkDimacs(text);
   if (loadText(text, "fuzz")) {
     return 0;  // refused: nothing is computed
   }
   const std::int64_t expected = referenceMaxFlow();
-  solveAndCheck();
+  solveAndCheck(expected);
   if (vertexCount <= TraceLimit && tracedMaximum(text) != expected) {
     fail("traced maximum", "differs from Edmonds-Karp");
   }

@@ -16,6 +16,6 @@ cmake --build "$build" -j2 --target maxflow_fuzz
 
 corpus="$build/corpus"
 mkdir -p "$corpus" "$build/artifacts"
-cp examples/*.txt examples/*.max "$corpus/" 2>/dev/null || true
+cp examples/*.txt examples/*.max fuzz/seeds/*.max "$corpus/" 2>/dev/null || true
 "$build/fuzz/maxflow_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=1024 \
   -dict=fuzz/network.dict -print_final_stats=1 -artifact_prefix="$build/artifacts/" "$corpus"

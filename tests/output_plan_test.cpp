@@ -1,0 +1,192 @@
+// The plan of a run's outputs through the real program: every combination
+// of up to three output options, with and without --json, in both
+// formats, either makes all its outputs or is refused as a wrong command
+// line; and every report of one run shows the same cut.
+#include "testing/json_check.hpp"
+#include "tests/support/program_run.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An output option: its words, the file it writes (if any), and whether it
+// takes standard output for itself.
+struct OutputOption {
+  const char* words;
+  const char* file;
+  const char* owner;  // "picture", "solution", "check", or none
+  std::function<bool(const std::string&)> isOfItsKind;
+};
+
+bool startsWith(const std::string& text, std::string_view start) {
+  return text.rfind(start, 0) == 0;
+}
+
+bool isDigraph(const std::string& text) {
+  return startsWith(text, "digraph maxflow {") && text.ends_with("}\n");
+}
+bool isSvg(const std::string& text) { return text.find("<svg") != std::string::npos; }
+bool isPng(const std::string& text) { return startsWith(text, "\x89PNG\r\n\x1a\n"); }
+bool isPage(const std::string& text) {
+  return startsWith(text, "<!DOCTYPE html>") && text.ends_with("</html>\n");
+}
+bool isSolution(const std::string& text) {
+  return startsWith(text, "c maxflow") && text.find("\ns 5\n") != std::string::npos;
+}
+
+bool graphvizInstalled() { return std::system("command -v dot >/dev/null 2>&1") == 0; }
+
+std::vector<OutputOption> outputOptions() {
+  std::vector<OutputOption> options = {
+      {"--cut", nullptr, nullptr, nullptr},
+      {"--flows", nullptr, nullptr, nullptr},
+      {"--paths", nullptr, nullptr, nullptr},
+      {"--dot=picture.dot", "picture.dot", nullptr, isDigraph},
+      {"--dot=-", nullptr, "picture", nullptr},
+      {"--steps=page.html", "page.html", nullptr, isPage},
+      {"--solution=best.sol", "best.sol", nullptr, isSolution},
+      {"--solution=-", nullptr, "solution", nullptr},
+      {"--check=given.sol", nullptr, "check", nullptr},
+  };
+  if (graphvizInstalled()) {
+    options.push_back({"--svg=picture.svg", "picture.svg", nullptr, isSvg});
+    options.push_back({"--png=picture.png", "picture.png", nullptr, isPng});
+  }
+  return options;
+}
+
+bool has(const std::vector<const OutputOption*>& chosen, std::string_view words) {
+  for (const OutputOption* option : chosen) {
+    if (startsWith(option->words, words)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The rules of the command line, as the manual states them: each file
+// option once, one owner of
+// standard output; --check with no report of a run; a picture or solution
+// on standard output with no --cut or --flows.
+bool refused(const std::vector<const OutputOption*>& chosen, bool json) {
+  if ((has(chosen, "--dot=-") && has(chosen, "--dot=picture")) ||
+      (has(chosen, "--solution=-") && has(chosen, "--solution=best"))) {
+    return true;  // an option given twice
+  }
+  int owners = json && !has(chosen, "--check") ? 1 : 0;
+  for (const OutputOption* option : chosen) {
+    owners += option->owner != nullptr ? 1 : 0;
+  }
+  if (owners > 1) {
+    return true;
+  }
+  if (has(chosen, "--check") && chosen.size() > 1) {
+    return true;
+  }
+  return (has(chosen, "--dot=-") || has(chosen, "--solution=-")) &&
+         (has(chosen, "--cut") || has(chosen, "--flows"));
+}
+
+// What standard output holds, by its owner.
+bool ownerWrote(const std::vector<const OutputOption*>& chosen, bool json, const std::string& out) {
+  if (has(chosen, "--check")) {
+    return json ? isJsonDocument(out) && out.find("\"verdict\": \"maximum\"") != std::string::npos
+                : startsWith(out, "a maximum flow of value 5: ") && out.ends_with(" proves it\n");
+  }
+  if (json) {
+    return isJsonDocument(out) && out.find("\"maximum_flow\": 5") != std::string::npos &&
+           (out.find("\"paths\": ") != std::string::npos) == has(chosen, "--paths") &&
+           (out.find("\"cut\": ") != std::string::npos) == has(chosen, "--cut") &&
+           (out.find("\"flows\": ") != std::string::npos) == has(chosen, "--flows");
+  }
+  if (has(chosen, "--dot=-")) {
+    return isDigraph(out);
+  }
+  if (has(chosen, "--solution=-")) {
+    return isSolution(out);
+  }
+  return out.find("\nAfter 3 augmentations, the Max Flow result is: 5\n") != std::string::npos &&
+         (out.find("Cut capacity: 5\n") != std::string::npos) == has(chosen, "--cut") &&
+         (out.find("Edge flows") != std::string::npos) == has(chosen, "--flows") &&
+         (out.find("Augmentation 1: ") != std::string::npos) == has(chosen, "--paths");
+}
+
+class OutputCombinations : public ProgramTest {
+ protected:
+  // Runs one combination and checks what it left.
+  void expectOutcome(const std::vector<const OutputOption*>& chosen, bool json, bool dimacs) {
+    std::string words = json ? "--json" : "";
+    for (const OutputOption* option : chosen) {
+      words += std::string(" ") + option->words;
+    }
+    SCOPED_TRACE(words + (dimacs ? " (DIMACS)" : ""));
+    const Outcome r =
+        run("", "--no-trace " + words + (dimacs ? " -F dimacs sample.max" : " sample.txt"));
+    EXPECT_FALSE(fs::exists(dir_ / "-"));
+    if (refused(chosen, json)) {
+      EXPECT_EQ(r.status, 2) << r.err;
+      EXPECT_TRUE(startsWith(r.err, "maxflow: ")) << r.err;
+      EXPECT_EQ(r.out, "");
+      for (const OutputOption* option : chosen) {
+        EXPECT_FALSE(option->file != nullptr && fs::exists(dir_ / option->file)) << option->file;
+      }
+      return;
+    }
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const OutputOption* option : chosen) {
+      if (option->file != nullptr) {
+        EXPECT_TRUE(option->isOfItsKind(readFile(dir_ / option->file))) << option->file;
+        fs::remove(dir_ / option->file);
+      }
+    }
+    EXPECT_TRUE(ownerWrote(chosen, json, r.out)) << r.out;
+    if (has(chosen, "--dot=-") || has(chosen, "--solution=-")) {
+      EXPECT_NE(r.err.find("After 3 augmentations, the Max Flow result is: 5\n"), std::string::npos)
+          << r.err;
+    }
+  }
+};
+
+TEST_F(OutputCombinations, EachMakesAllItsOutputsOrIsRefused) {
+  const fs::path examples = fs::path(MAXFLOW_SOURCE_DIR) / "examples";
+  fs::copy_file(examples / "sample-network.txt", dir_ / "sample.txt");
+  fs::copy_file(examples / "sample-network.max", dir_ / "sample.max");
+  write("given.sol", "f 1 2 3\nf 1 3 2\nf 2 4 2\nf 3 4 3\nf 2 3 1\n");
+  if (!graphvizInstalled()) {
+    std::printf("Graphviz is not installed: --svg and --png are left out\n");
+  }
+  const std::vector<OutputOption> options = outputOptions();
+  const std::size_t n = options.size();
+  std::int64_t runs = 0;
+  for (const bool dimacs : {false, true}) {
+    for (const bool json : {false, true}) {
+      for (std::uint32_t set = 0; set < (1U << n); ++set) {
+        if (std::popcount(set) > 3) {
+          continue;
+        }
+        std::vector<const OutputOption*> chosen;
+        for (std::size_t i = 0; i < n; ++i) {
+          if ((set >> i & 1U) != 0) {
+            chosen.push_back(&options[i]);
+          }
+        }
+        expectOutcome(chosen, json, dimacs);
+        ++runs;
+      }
+    }
+  }
+  std::printf("%lld combinations run\n", static_cast<long long>(runs));
+}
+
+}  // namespace
