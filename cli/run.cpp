@@ -106,7 +106,7 @@ bool acceptWarnings(const Run& run) {
   const bool strict = run.options.strict;
   const auto& warnings = lastLoadWarnings();
   for (const ReadWarning& warning : warnings) {
-    writeProblem(warning.place, (strict ? "" : "warning: ") + warning.text);
+    writeProblem(warning.place, (strict ? "refused by --strict: " : "warning: ") + warning.text);
   }
   if (!run.dimacsNote.empty()) {
     writeErrorLine(run.dimacsNote);

@@ -71,8 +71,8 @@ std::vector<DimacsCase> dimacsCases() {
        0},
       {"ParallelArcsRefusedWhenStrict", "p max 3 3\nn 1 s\nn 3 t\na 1 2 2\na 2 3 9\na 1 2 3\n",
        "--strict -F dimacs ", "",
-       "maxflow: net.max:6: arc 3 (1 -> 2) runs beside an earlier arc from the same tail to "
-       "the same head: their capacities are summed\n",
+       "maxflow: net.max:6: refused by --strict: arc 3 (1 -> 2) runs beside an earlier arc from "
+       "the same tail to the same head: their capacities are summed\n",
        1},
       {"ManyParallelArcsGiveOneWarning",
        "p max 3 5\nn 1 s\nn 3 t\na 1 2 2\na 2 3 9\na 1 2 3\na 1 2 1\na 1 2 1\n",

@@ -7,13 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -187,6 +190,115 @@ TEST_F(OutputCombinations, EachMakesAllItsOutputsOrIsRefused) {
     }
   }
   std::printf("%lld combinations run\n", static_cast<long long>(runs));
+}
+
+// The source side and capacity of the cut, as each report of one run
+// gives them.
+struct ShownCut {
+  std::vector<int> side;
+  std::int64_t capacity = -1;
+  bool operator==(const ShownCut&) const = default;
+};
+
+std::vector<int> integersIn(const std::string& text) {
+  std::vector<int> numbers;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) {
+    numbers.push_back(std::stoi(word));
+  }
+  return numbers;
+}
+
+// The text between `before` and `after` in `text`, or nothing.
+std::string between(const std::string& text, const std::string& before, const std::string& after) {
+  const std::size_t from = text.find(before);
+  if (from == std::string::npos) {
+    return "";
+  }
+  const std::size_t start = from + before.size();
+  return text.substr(start, text.find(after, start) - start);
+}
+
+std::string commasAsSpaces(std::string text) {
+  std::replace(text.begin(), text.end(), ',', ' ');
+  return text;
+}
+
+ShownCut cutOfText(const std::string& out) {
+  return {integersIn(between(out, "Source side of a minimum cut:", "\n")),
+          std::stoll(between(out, "Cut capacity: ", "\n"))};
+}
+
+ShownCut cutOfJson(const std::string& out) {
+  EXPECT_TRUE(isJsonDocument(out)) << out;
+  return {integersIn(commasAsSpaces(between(out, "\"source_side\": [", "]"))),
+          std::stoll(between(between(out, "\"cut\": ", "}"), "], \"capacity\": ", "}"))};
+}
+
+// The filled vertices and the red edges' capacities of the digraph.
+ShownCut cutOfPicture(const std::string& dot) {
+  ShownCut cut{{}, 0};
+  std::istringstream lines(dot);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("fillcolor=lightblue") != std::string::npos) {
+      cut.side.push_back(std::stoi(line));
+    }
+    if (line.find("color=red") != std::string::npos) {
+      cut.capacity += std::stoll(between(line, "/", "\""));
+    }
+  }
+  return cut;
+}
+
+ShownCut cutOfPage(const std::string& page) {
+  return {integersIn(commasAsSpaces(between(page, "\"sourceSide\":[", "]"))),
+          std::stoll(between(page, "\"cut\":", ","))};
+}
+
+ShownCut cutOfCheck(const std::string& answer) {
+  return {integersIn(between(answer, " around ", " proves it")),
+          std::stoll(between(answer, "the cut of capacity ", " around"))};
+}
+
+// The text, the JSON, the picture, the page and the checker give one cut,
+// whose capacity is the maximum: on the twelve-vertex example, and on a
+// DIMACS network with opposite arcs near 2^31 - 1.
+TEST_F(ProgramTest, EveryReportShowsTheOneCut) {
+  write("wide.max",
+        "p max 4 6\nn 1 s\nn 4 t\na 1 3 2\na 3 2 2\na 2 4 2\na 2 3 2147483647\na 1 2 1\n"
+        "a 3 4 1\n");
+  for (const auto& [network, maximum] :
+       {std::pair<std::string, std::int64_t>{"twelve.txt", 23}, {"-F dimacs wide.max", 3}}) {
+    SCOPED_TRACE(network);
+    const Outcome text =
+        run("", "-n --cut --dot=picture.dot --steps=page.html --solution=best.sol " + network);
+    ASSERT_EQ(text.status, 0) << text.err;
+    const ShownCut cut = cutOfText(text.out);
+    EXPECT_EQ(cut.capacity, maximum);
+    EXPECT_FALSE(cut.side.empty());
+    const Outcome json = run("", "--json --cut " + network);
+    EXPECT_EQ(cutOfJson(json.out), cut);
+    EXPECT_EQ(cutOfPicture(readFile(dir_ / "picture.dot")), cut);
+    EXPECT_EQ(cutOfPage(readFile(dir_ / "page.html")), cut);
+    const Outcome check = run("", "--check=best.sol " + network);
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_EQ(cutOfCheck(check.out), cut) << check.out;
+  }
+}
+
+// A flow file whose name holds a newline, a quote, a backslash, a control
+// character and a byte that is not UTF-8: the checker's document is JSON,
+// and holds the name escaped, the byte as U+FFFD.
+TEST_F(ProgramTest, CheckAsJsonEscapesTheFlowFileName) {
+  const std::string name = "we\"ird\\na\nme\x01\xff.sol";
+  write(name, "f 3 1 2\n");
+  const Outcome r = run("", "--json --check='" + name + "' twelve.txt");
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_TRUE(isJsonDocument(r.out)) << r.out;
+  EXPECT_NE(r.out.find("\"fault\": \"we\\\"ird\\\\na\\u000ame\\u0001\\ufffd.sol:1: the network has no "
+                       "arc 3 -> 1\""),
+            std::string::npos)
+      << r.out;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The cut, the flows and the picture of solved networks.
+#include "report/json.hpp"
 #include "report/reports.hpp"
 
 #include "flow/search.hpp"
@@ -189,3 +190,25 @@ TEST(FlowPicture, MarksSourceSinkCutFlowsAndLegend) {
 }
 
 }  // namespace
+
+// JSON strings: what JSON requires escaped, valid UTF-8 kept, and each byte
+// of anything else as U+FFFD.
+TEST(JsonString, EscapesControlsAndReplacesInvalidUtf8) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain", "\"plain\""},
+      {"a\"b\\c", "\"a\\\"b\\\\c\""},
+      {"\n\t\x01\x1f", "\"\\u000a\\u0009\\u0001\\u001f\""},
+      {"\x7f", "\"\x7f\""},
+      {"\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "\"\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\""},
+      {"\xff", "\"\\ufffd\""},
+      {"\xc0\xaf", "\"\\ufffd\\ufffd\""},                        // an overlong slash
+      {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},             // a surrogate
+      {"\xf4\x90\x80\x80", "\"\\ufffd\\ufffd\\ufffd\\ufffd\""},  // past U+10FFFF
+      {"\xe2\x82", "\"\\ufffd\\ufffd\""},                        // cut short
+      {"</script>", "\"</script>\""},
+  };
+  for (const auto& [text, json] : cases) {
+    EXPECT_EQ(jsonString(text), json) << text;
+  }
+  EXPECT_EQ(jsonString("</script>&", true), "\"\\u003c/script\\u003e\\u0026\"");
+}

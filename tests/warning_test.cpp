@@ -107,7 +107,7 @@ TEST_P(WarningTest, WarnsAndSolvesAsBefore) {
   EXPECT_EQ(r.status, 0);
 }
 
-TEST_P(WarningTest, StrictRefusesWithTheSameText) {
+TEST_P(WarningTest, StrictRefusesWithTheSameTextAndSaysSo) {
   const WarningCase& c = GetParam();
   write("net.txt", c.text);
   const Outcome r = run("", "--no-trace --strict net.txt");
@@ -115,7 +115,7 @@ TEST_P(WarningTest, StrictRefusesWithTheSameText) {
   EXPECT_EQ(r.status, 1);
   std::string refusal = c.warnings;
   for (std::size_t at; (at = refusal.find("warning: ")) != std::string::npos;) {
-    refusal.erase(at, 9);
+    refusal.replace(at, 9, "refused by --strict: ");
   }
   EXPECT_EQ(r.err, refusal);
 }
