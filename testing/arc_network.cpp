@@ -108,11 +108,11 @@ std::optional<ArcNetwork> parseArcNetwork(std::string_view raw) {
       problem = true;
     } else if (fields[0] == "n" && fields.size() == 3 && problem && network.arcs.empty()) {
       const auto id = number(fields[1], 1, network.nodes);
-      std::int64_t& end = fields[2] == "s" ? network.source : network.sink;
-      if (!id || (fields[2] != "s" && fields[2] != "t") || end != 0) {
+      std::int64_t& terminal = fields[2] == "s" ? network.source : network.sink;
+      if (!id || (fields[2] != "s" && fields[2] != "t") || terminal != 0) {
         return std::nullopt;
       }
-      end = *id;
+      terminal = *id;
       if (network.source == network.sink) {
         return std::nullopt;
       }

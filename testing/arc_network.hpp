@@ -22,7 +22,7 @@ struct ArcNetwork {
   std::vector<ArcOfNetwork> arcs;  // in input order, loops and all
 };
 
-// The network in `text` by the format's rules as the program documents
+// The network in `raw` by the format's rules as the program documents
 // them, or nothing where they refuse it: comment lines start with c, empty
 // lines anywhere, "p max NODES ARCS" (NODES up to 902) first, then "n ID s"
 // and "n ID t", then "a TAIL HEAD CAPACITY" (capacities from 0 to
@@ -31,7 +31,7 @@ struct ArcNetwork {
 // Ctrl-Z at the very end, no line but a comment longer than 4096
 // characters, no NUL byte outside comments. Stricter than the program on
 // nothing it documents.
-std::optional<ArcNetwork> parseArcNetwork(std::string_view text);
+std::optional<ArcNetwork> parseArcNetwork(std::string_view raw);
 
 // A flow by Edmonds-Karp over the arcs (opposite arcs apart, parallel ones
 // summed, loops dropped), after at most `limit` augmentations: its value,

@@ -66,12 +66,12 @@ std::string randomDimacsNetwork(std::uint64_t seed, std::int32_t maxNodes,
   // The parallel arcs of a pair carry at most the largest capacity
   // together, which the reader asks of them.
   std::map<std::pair<std::int32_t, std::int32_t>, std::int64_t> summed;
-  auto add = [&](std::int32_t tail, std::int32_t head, std::int32_t amount) {
-    std::int64_t& sum = summed[{tail, head}];
-    amount = tail == head ? amount
-                          : static_cast<std::int32_t>(std::min<std::int64_t>(amount, Most - sum));
-    sum += tail == head ? 0 : amount;
-    arcs.push_back({tail, head, amount});
+  auto add = [&](std::int32_t from, std::int32_t to, std::int32_t amount) {
+    std::int64_t& sum = summed[{from, to}];
+    amount =
+        from == to ? amount : static_cast<std::int32_t>(std::min<std::int64_t>(amount, Most - sum));
+    sum += from == to ? 0 : amount;
+    arcs.push_back({from, to, amount});
   };
   const std::int32_t count = pick(0, 3 * nodes);
   for (std::int32_t a = 0; a < count; ++a) {

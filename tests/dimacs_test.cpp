@@ -319,8 +319,9 @@ constexpr unsigned SecondsForOneNetwork = 20;
 
 extern "C" void tookTooLong(int /*signal*/) {
   constexpr char Message[] = "\nOne network took more than 20 seconds:\n";
-  (void)!::write(STDERR_FILENO, Message, sizeof Message - 1);
-  (void)!::write(STDERR_FILENO, networkInHand.data(), networkInHand.size());
+  if (::write(STDERR_FILENO, Message, sizeof Message - 1) > 0) {
+    (void)::write(STDERR_FILENO, networkInHand.data(), networkInHand.size());
+  }
   std::_Exit(1);
 }
 

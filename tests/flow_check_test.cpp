@@ -47,7 +47,7 @@ struct FlowFileCase {
   std::string out;
   std::string err;
   int status;
-  std::string network = "";  // net.max, read with -F dimacs; none: twelve.txt
+  std::string network{};  // net.max, read with -F dimacs; none: twelve.txt
 };
 
 void PrintTo(const FlowFileCase& tested, std::ostream* out) { *out << tested.name; }

@@ -70,12 +70,8 @@ std::vector<OutputOption> outputOptions() {
 }
 
 bool has(const std::vector<const OutputOption*>& chosen, std::string_view words) {
-  for (const OutputOption* option : chosen) {
-    if (startsWith(option->words, words)) {
-      return true;
-    }
-  }
-  return false;
+  return std::ranges::any_of(
+      chosen, [words](const OutputOption* option) { return startsWith(option->words, words); });
 }
 
 // The rules of the command line, as the manual states them: each file
@@ -295,9 +291,10 @@ TEST_F(ProgramTest, CheckAsJsonEscapesTheFlowFileName) {
   const Outcome r = run("", "--json --check='" + name + "' twelve.txt");
   EXPECT_EQ(r.status, 3) << r.err;
   EXPECT_TRUE(isJsonDocument(r.out)) << r.out;
-  EXPECT_NE(r.out.find("\"fault\": \"we\\\"ird\\\\na\\u000ame\\u0001\\ufffd.sol:1: the network has no "
-                       "arc 3 -> 1\""),
-            std::string::npos)
+  EXPECT_NE(
+      r.out.find("\"fault\": \"we\\\"ird\\\\na\\u000ame\\u0001\\ufffd.sol:1: the network has no "
+                 "arc 3 -> 1\""),
+      std::string::npos)
       << r.out;
 }
 
