@@ -17,6 +17,11 @@
   const amountText = (v) => (v === unlimited ? "\u221e" : String(v));
   const val = (v) => "val " + amountText(v);
   const arrow = " \u2192 ";
+  const ordinal = (n) => {
+    const tens = n % 100, units = n % 10;
+    const suffix = tens >= 11 && tens <= 13 ? "th" : ["th", "st", "nd", "rd"][units] || "th";
+    return n + suffix;
+  };
   const listed = (items) => items.slice(0, -1).join(", ") + " and " + items[items.length - 1];
   let residualView = false;
   // Whether stepping goes through the takes of each search.
@@ -110,7 +115,8 @@
     for (const [v, g] of vertices) {
       label(g, vals.has(v) ? val(vals.get(v)) : "", 1);
       label(g, places.has(v) ? "#" + places.get(v) : "", 2);
-      for (const name of ["source-side", "in-tree", "taking", "chosen"]) toggle(g, name, false);
+      for (const name of ["source-side", "in-tree", "taking", "chosen", "next-take", "wrong"])
+        toggle(g, name, false);
       toggle(g, "on-path", onPath.has(v));
     }
   };
@@ -243,13 +249,16 @@
     return lines;
   };
 
-  const takeCaption = (n, k, step, residual) => {
+  // With `hideNext`, the caption stops before the next choice: a question
+  // asks for it.
+  const takeCaption = (n, k, step, residual, hideNext) => {
     const limit = step.vals.get(step.taken);
     const offers = step.raised.map(([i, before, value]) =>
       "min(" + amountText(limit) + ", " + residual.get(step.taken + " " + i) + ") = " + value +
       " to " + i + ", which raises val[" + i + "] from " + before + " to " + value);
     let text = "Take " + k + ": vertex " + step.taken + " (" + val(limit) + "). " +
       (offers.length ? "It offers " + offers.join("; ") + ". " : "It raises no val. ");
+    if (hideNext) return text.trim();
     if (step.next === 0) {
       return text + "No vertex outside the tree has a val: the sink cannot be reached, and " +
         "the tree is the source side of a minimum cut.";
@@ -266,7 +275,7 @@
 
   // Take k of the search after frame n on the residual network it runs on:
   // the tree, the arcs that joined it, the vertex taken and its offers.
-  const showTake = (n, k) => {
+  const showTake = (n, k, hideNext = false) => {
     const residual = drawResidual(n);
     const step = replay(n, k);
     showSearch(step.vals, step.places, new Set());
@@ -277,9 +286,12 @@
     for (const [v, dad] of step.dads)
       if (step.tree.has(v)) classes(arcOf(dad, v)).add("tree");
     for (const [i] of step.raised) classes(arcOf(step.taken, i)).add("offer");
-    $("caption").textContent = takeCaption(n, k, step, residual);
+    if (!hideNext && step.next > 0) classes(vertices.get(step.next)).add("next-take");
+    $("caption").textContent = takeCaption(n, k, step, residual, hideNext);
     const pass = $("pass");
-    pass.replaceChildren(...passLines(step).map((line) => {
+    // The choices are the answer to a question about the next take.
+    const lines = passLines(step).filter((line) => !hideNext || !line.startsWith("New max"));
+    pass.replaceChildren(...lines.map((line) => {
       const item = document.createElement("li");
       item.textContent = line;
       return item;
@@ -307,14 +319,14 @@
   const tooLarge = "This search is too large to show take by take: the page holds " +
     data.takeRoom.toLocaleString("en") + " takes, raised vals and choices in all.";
 
-  const render = (position) => {
+  const render = (position, hideNext = false) => {
     const { n, k } = position;
     state.flow = flowsAfter(Math.min(n, count));
     state.residual = residualsAfter(Math.min(n, count));
     $("pass").replaceChildren();
     let takeText = "";
     if (k > 0) {
-      showTake(n, k);
+      showTake(n, k, hideNext);
       takeText = "take " + k + " of " + takeCount(n) + " of the search after frame " + n;
     } else {
       if (residualView) showResidual(n); else showFlows(n);
@@ -338,9 +350,7 @@
     closeQuestion();
     render(at);
     $("view").setAttribute("aria-pressed", String(residualView));
-    $("view").textContent = residualView ? "flows" : "residual network";
-    $("search").setAttribute("aria-pressed", String(searchesOpen));
-    $("search").textContent = at.k ? "leave the search" : "open the search";
+    $("search").setAttribute("aria-pressed", String(at.k > 0));
     $("score").hidden = !exercise || n !== lastFrame;
     history.replaceState(null, "", address());
   };
@@ -359,6 +369,7 @@
   // the takes of every search on the way; or out of the search shown, and
   // the frames only.
   const toggleSearches = () => {
+    if (held()) return;
     searchesOpen = at.k === 0;
     const n = at.n === lastFrame && searchesOpen ? count : at.n;
     show(searchesOpen && takeCount(n) ? { n, k: 1 } : { n: at.n, k: 0 });
@@ -392,8 +403,26 @@
     tally[1] += 1;
     if (right) tally[0] += 1;
   };
+  // In a question, what it asks about is reached by Tab and named: the
+  // vertices, or the arcs with their residual capacity; nothing else is.
+  const answerable = (kind, residual) => {
+    for (const g of [...vertices.values(), ...edges, ...reverses]) {
+      if (!g) continue;
+      const vertex = g.classList.contains("vertex");
+      if (kind && (vertex ? kind !== "bottleneck" : kind === "bottleneck")) {
+        g.setAttribute("tabindex", "0");
+        g.setAttribute("role", "button");
+        g.setAttribute("aria-label", vertex ? "vertex " + g.id.slice(1)
+          : "arc " + pairOf(g).join(" to ") + ", residual capacity " +
+            (residual.get(pairOf(g).join(" ")) || 0));
+      } else {
+        for (const name of ["tabindex", "role", "aria-label"]) g.removeAttribute(name);
+      }
+    }
+  };
   function closeQuestion() {
     question = null;
+    answerable(null);
     $("amount-form").hidden = true;
     $("reveal").hidden = true;
     $("question").textContent = "";
@@ -424,6 +453,7 @@
     question.residual = showBefore(n, question.chosen);
     ask("Question: click the vertices of the next widest path, from the source " +
         data.source + " to the sink " + data.sink + ". The source is chosen.");
+    answerable("path");
     say("");
     $("reveal").hidden = false;
   };
@@ -431,19 +461,22 @@
     question.kind = "bottleneck";
     ask("Question: click the bottleneck arc of the path " + question.frame.path.join(arrow) +
         ": the arc with the least residual capacity.");
+    answerable("bottleneck", question.residual);
   };
   const askAmount = () => {
     question.kind = "amount";
     ask("Question: how much flow does the path carry?");
+    answerable(null);
     $("amount-form").hidden = false;
     $("amount").value = "";
     $("amount").focus();
   };
   const askTake = (n, k) => {
-    render({ n, k: k - 1 });
+    render({ n, k: k - 1 }, true);
     question = { kind: "take", n, k, step: replay(n, k - 1) };
     $("take").textContent = "before take " + k + " of the search after frame " + n;
     ask("Question: which vertex does the search take next? Click it.");
+    answerable("take");
     say("");
     $("reveal").hidden = false;
   };
@@ -460,12 +493,12 @@
       showBefore(question.n, chosen);
       if (chosen.length < frame.path.length) {
         say("So far " + chosen.join(arrow) + ": which vertex comes next?");
-        return;
+        return true;
       }
       mark(true);
       say("Right: the widest path is " + chosen.join(arrow) + ".");
       askBottleneck();
-      return;
+      return true;
     }
     mark(false);
     const room = residual.get(from + " " + v) || 0;
@@ -478,6 +511,7 @@
     else reason = "the search reaches the sink another way: it takes the widest vertex first, " +
       "and a tie goes to the lowest number.";
     say("Not quite: " + reason + " Try again, or show the answer.");
+    return false;
   };
 
   const answerArc = (g) => {
@@ -489,17 +523,23 @@
       say("Right: " + a + arrow + b + ", with " + roomOfStep(frame, i) + " left, is the " +
           "narrowest arc of the path.");
       askAmount();
-      return;
+      return true;
     }
     mark(false);
     say("Not quite: " + (i < 0 ? a + arrow + b + " is not on the path."
       : a + arrow + b + " has " + roomOfStep(frame, i) + " left, and the path has an arc with " +
         "less: the bottleneck has the least residual capacity.") + " Try again, or show the answer.");
+    return false;
   };
 
   const answerAmount = () => {
     const { frame } = question;
-    const given = Number($("amount").value);
+    const typed = $("amount").value.trim();
+    if (!/^\d+$/.test(typed)) {
+      say("Type the amount as a whole number: how much the path's bottleneck can take.");
+      return;
+    }
+    const given = Number(typed);
     if (given === frame.amount) {
       mark(true);
       finishPath("Right: the path carries " + frame.amount + ", its bottleneck's residual " +
@@ -509,7 +549,7 @@
     mark(false);
     say("Not quite: " + (given > frame.amount
       ? given + " is more than the bottleneck can take."
-      : "every arc of the path can take more than " + $("amount").value +
+      : "every arc of the path can take more than " + given +
         "; the path carries as much as its bottleneck can.") + " Try again, or show the answer.");
   };
 
@@ -529,7 +569,7 @@
       answered.add(n + "." + k);
       show({ n, k });
       say("Right: " + v + ", with " + val(value(v)) + ", is the widest outside the tree.");
-      return;
+      return true;
     }
     mark(false);
     let reason;
@@ -541,6 +581,7 @@
     else reason = v + " and " + wanted + " both have " + val(value(v)) +
       ": a tie goes to the lower number.";
     say("Not quite: " + reason + " Try again, or show the answer.");
+    return false;
   };
 
   const reveal = () => {
@@ -566,20 +607,36 @@
     }
   };
 
+  // A wrong answer stays marked, unlike the focus, until the drawing
+  // changes.
   const choose = (g) => {
     if (!question) return;
+    let right = true;
     if (g.classList.contains("vertex")) {
       const v = Number(g.id.slice(1));
-      if (question.kind === "path") answerPath(v);
-      else if (question.kind === "take") answerTake(v);
+      if (question.kind === "path") right = answerPath(v);
+      else if (question.kind === "take") right = answerTake(v);
     } else if (question.kind === "bottleneck") {
-      answerArc(g);
+      right = answerArc(g);
     }
+    if (!right) {
+      toggle(g, "wrong", true);
+      commit();
+    }
+  };
+
+  // A question holds the page where it is: the steps that would show its
+  // answer, or leave it, wait until it is answered or its answer shown.
+  const held = () => {
+    if (!question) return false;
+    say("The page waits for the answer: answer the question, or show the answer, first.");
+    return true;
   };
 
   // The next step, or the question before it in exercise mode. Returns
   // false where a question stops the way.
   const forward = () => {
+    if (held()) return false;
     const next = after(at);
     if (exercise && next.n <= lastFrame) {
       if (next.k > 1 && !answered.has(next.n + "." + next.k)) {
@@ -599,17 +656,6 @@
     exercise = on;
     $("exercise-mode").setAttribute("aria-pressed", String(exercise));
     $("exercise").hidden = !exercise;
-    for (const g of [...vertices.values(), ...edges, ...reverses]) {
-      if (!g) continue;
-      if (exercise) {
-        g.setAttribute("tabindex", "0");
-        g.setAttribute("role", "button");
-        g.setAttribute("aria-label", g.classList.contains("vertex") ? "vertex " + g.id.slice(1)
-          : "arc " + pairOf(g).join(" to "));
-      } else {
-        for (const name of ["tabindex", "role", "aria-label"]) g.removeAttribute(name);
-      }
-    }
     say(exercise ? "Exercise mode: step forward, and the page asks before it shows." : "");
   };
 
@@ -670,7 +716,7 @@
       const value = state.vals.get(v);
       return "Vertex " + v + (v === data.source ? " (source)" : v === data.sink ? " (sink)" : "") +
         ": " + (value === undefined ? "no val" : val(value)) +
-        (state.places.has(v) ? ", taken " + state.places.get(v) + "th" : ", not taken");
+        (state.places.has(v) ? ", taken " + ordinal(state.places.get(v)) : ", not taken");
     }
     const i = Number(g.id.slice(1));
     const [t, h, c] = data.edges[i];
@@ -703,6 +749,7 @@
   };
   const play = () => {
     if (playing) { stop(); return; }
+    if (held()) return;
     if (at.n === lastFrame) show({ n: 0, k: 0 });
     $("play").textContent = "pause";
     playing = setInterval(() => {
@@ -750,7 +797,7 @@
     for (const element of handout.querySelectorAll("[id]")) element.removeAttribute("id");
     handout.id = "handout";
     if (!question) render(shown);
-    else if (question.kind === "take") render({ n: question.n, k: question.k - 1 });
+    else if (question.kind === "take") render({ n: question.n, k: question.k - 1 }, true);
     else showBefore(question.n, question.chosen);
     document.body.append(handout);
   };
@@ -767,16 +814,25 @@
     if (match[2]) searchesOpen = true;
     return { n: Number(match[1]), k: match[2] ? Number(match[2]) : 0 };
   };
-  $("first").addEventListener("click", () => show({ n: 0, k: 0 }));
-  $("previous").addEventListener("click", () => show(before(at)));
+  // Moves that a question holds back.
+  const go = (where) => () => { if (!held()) show(where()); };
+  const toFirst = go(() => ({ n: 0, k: 0 }));
+  const back = go(() => before(at));
+  const toLast = go(() => ({ n: lastFrame, k: 0 }));
+  $("first").addEventListener("click", toFirst);
+  $("previous").addEventListener("click", back);
   $("next").addEventListener("click", forward);
-  $("last").addEventListener("click", () => show({ n: lastFrame, k: 0 }));
+  $("last").addEventListener("click", toLast);
   $("play").addEventListener("click", play);
   $("speed").addEventListener("change", () => { if (playing) { stop(); play(); } });
   $("zoom-in").addEventListener("click", () => zoom(1.25));
   $("zoom-out").addEventListener("click", () => zoom(0.8));
   $("zoom-fit").addEventListener("click", fit);
-  const toggleView = () => { residualView = !residualView; show(at); };
+  const toggleView = () => {
+    if (held()) return;
+    residualView = !residualView;
+    show(at);
+  };
   $("view").addEventListener("click", toggleView);
   $("search").addEventListener("click", toggleSearches);
   const toggleExercise = () => { setExercise(!exercise); show(at); };
@@ -789,20 +845,27 @@
   });
   $("all-labels").addEventListener("change", () => { quieten(); commit(); });
   $("labels").hidden = !focus;
-  slider.addEventListener("input", () => show({ n: Number(slider.value), k: 0 }));
+  slider.addEventListener("input", () => {
+    if (held()) slider.value = String(at.n);
+    else show({ n: Number(slider.value), k: 0 });
+  });
   window.addEventListener("hashchange", () => show(addressed()));
+  // One-key shortcuts work wherever focus is but in a text field; on the
+  // slider and the speed, the arrows, Home and End are theirs.
   document.addEventListener("keydown", (event) => {
     const target = event.target;
-    if (["INPUT", "SELECT"].includes(target.tagName) || event.ctrlKey ||
-        event.metaKey || event.altKey) return;
+    if (event.ctrlKey || event.metaKey || event.altKey) return;
+    if (target.tagName === "INPUT" && !["range", "checkbox"].includes(target.type)) return;
+    const own = ["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Home", "End"];
+    if ((target.tagName === "SELECT" || target.type === "range") && own.includes(event.key))
+      return;
     const g = target.closest && target.closest(".vertex, .edge");
     if (g && (event.key === "Enter" || event.key === " ")) {
       event.preventDefault();
       choose(g);
       return;
     }
-    const moves = { ArrowLeft: () => show(before(at)), ArrowRight: forward,
-                    Home: () => show({ n: 0, k: 0 }), End: () => show({ n: lastFrame, k: 0 }) };
+    const moves = { ArrowLeft: back, ArrowRight: forward, Home: toFirst, End: toLast };
     const keys = { "+": () => zoom(1.25), "=": () => zoom(1.25), "-": () => zoom(0.8), "0": fit,
                    r: toggleView, p: play, s: toggleSearches, e: toggleExercise };
     const action = moves[event.key] || keys[event.key];

@@ -173,17 +173,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// The page of the twelve-vertex example with the program's own layout,
-// byte for byte: its markup, data, script and style change only on purpose
-// (make the file again with `PATH=/nonexistent maxflow
-// --steps=twelve-vertices.html twelve.txt`, the example copied as
-// twelve.txt).
+// The page without the bytes of its script and style, and of their hashes
+// in its security policy: its markup and data. The script's behaviour is
+// held by the browser tests, not by its bytes.
+std::string markupAndData(std::string page) {
+  const auto cut = [&page](const std::string& from, const std::string& to) {
+    const std::size_t start = page.find(from);
+    const std::size_t end = start == std::string::npos ? start : page.find(to, start + from.size());
+    if (end != std::string::npos) {
+      page.replace(start + from.size(), end - start - from.size(), "...");
+    }
+  };
+  cut("<script>", "</script>");
+  cut("<style>", "</style>");
+  cut("script-src 'sha256-", "'");
+  cut("style-src 'sha256-", "'");
+  return page;
+}
+
+// The page of the twelve-vertex example with the program's own layout:
+// its markup and data change only on purpose (make the file again with
+// `PATH=/nonexistent maxflow --steps=twelve-vertices.html twelve.txt`, the
+// example copied as twelve.txt, and put it through markupAndData).
 TEST_F(ProgramTest, StepsPageOfTheTwelveVertexExampleMatchesGolden) {
   const std::string command = "cd '" + dir_.string() + "' && PATH=/nonexistent " + program() +
                               " --steps=page.html twelve.txt > stdout.txt 2> stderr.txt";
   ASSERT_EQ(std::system(command.c_str()), 0) << readFile(dir_ / "stderr.txt");
-  EXPECT_EQ(readFile(dir_ / "page.html"), readFile(std::filesystem::path(MAXFLOW_SOURCE_DIR) /
-                                                   "tests" / "golden" / "twelve-vertices.html"));
+  const std::string page = readFile(dir_ / "page.html");
+  EXPECT_NE(page.find("<script>\"use strict\";"), std::string::npos);
+  EXPECT_EQ(markupAndData(page), readFile(std::filesystem::path(MAXFLOW_SOURCE_DIR) / "tests" /
+                                          "golden" / "twelve-vertices.html"));
 }
 
 }  // namespace

@@ -250,6 +250,138 @@ def check_exercise(driver, url, screenshot):
            "the take is shown once answered")
 
 
+def text_outside_drawing(driver):
+    """What the page says in words, outside the drawing and the data."""
+    return driver.execute_script("""
+        return [...document.body.children].filter(e => e.id !== 'network' && e.tagName !== 'SCRIPT')
+          .map(e => e.innerText || '').join('\\n');""")
+
+
+def first_tied_take(searches):
+    """The first take, from the second of a search on, whose vertex ties in
+    val with another outside the tree: (search, take, the tied vertices)."""
+    for n, takes in enumerate(searches):
+        for k in range(2, len(takes) + 1):
+            vals, tree = takes[k - 1]["val"], takes[k - 1]["intree"]
+            outside = [(vals[v - 1], v) for v in range(1, len(vals) + 1) if not tree[v - 1]]
+            best = max((value for value, _ in outside), default=0)
+            tied = [v for value, v in outside if value == best and best > 0]
+            if len(tied) > 1:
+                return n, k, tied
+    return None
+
+
+def check_questions_keep_answers(driver, program, network, url):
+    """At a question nothing outside the drawing gives its answer; the keys
+    that would show or leave it wait; each wrong answer is not quite, with
+    its reason, and looks other than the focus."""
+    data_of = lambda: json.loads(driver.find_element(By.ID, "steps").get_attribute("textContent"))
+    feedback = lambda: driver.find_element(By.ID, "feedback").text
+    question = lambda: driver.find_element(By.ID, "question").text
+    click = lambda selector: driver.find_element(By.CSS_SELECTOR, selector).click()
+    driver.get(url + "#step=0&mode=exercise")
+    driver.refresh()
+    data = data_of()
+    body = driver.find_element(By.TAG_NAME, "body")
+
+    # A path question, half answered: the arrows, r, s, Home and End wait.
+    path = data["frames"][0]["path"]
+    body.send_keys(Keys.ARROW_RIGHT)
+    click(f"#v{path[1]}")
+    for key, name in [(Keys.ARROW_RIGHT, "right arrow"), ("r", "r"), ("s", "s"),
+                      (Keys.ARROW_LEFT, "left arrow"), (Keys.END, "End"), (Keys.HOME, "Home")]:
+        body.send_keys(key)
+        words = text_outside_drawing(driver)
+        chosen = driver.execute_script("return document.querySelectorAll('.vertex.chosen').length")
+        expect(question().startswith("Question: click the vertices") and chosen == 2,
+               f"{name} during a path question keeps it and its progress: {question()!r}, {chosen}")
+        expect("waits for the answer" in feedback(), f"{name}: the page says it waits: {feedback()!r}")
+        expect("The next search finds" not in words and " ".join(map(str, path)) not in words,
+               f"{name} during a path question does not show the path")
+    wrong = next(v for v in range(1, 13) if v not in path)
+    click(f"#v{wrong}")
+    expect(feedback().startswith("Not quite: "), f"a vertex off the path: {feedback()!r}")
+    expect("wrong" in driver.find_element(By.ID, f"v{wrong}").get_attribute("class"),
+           "a wrong vertex is marked as wrong, not as chosen")
+    for v in path[2:]:
+        click(f"#v{v}")
+    steps = data["frames"][0]["steps"]
+    narrow = next(i for i, step in enumerate(steps) if step[2] == 1)
+    wide = next((i for i, step in enumerate(steps) if step[2] != 1), None)
+    if wide is not None:
+        click(f"#{arc_id(data, path[wide], path[wide + 1])} text")
+        expect(feedback().startswith("Not quite: ") and "the path has an arc with less" in feedback(),
+               f"an arc of the path that is not the bottleneck: {feedback()!r}")
+    labels = driver.execute_script(
+        "return [...document.querySelectorAll('.edge[tabindex]')].map(g => g.getAttribute('aria-label'))")
+    expect(labels and all(re.match(r"arc \d+ to \d+, residual capacity \d+$", l) for l in labels),
+           f"the arcs of the bottleneck question are named with their residual capacity: {labels[:3]}")
+    expect(not driver.find_elements(By.CSS_SELECTOR, ".vertex[tabindex]"),
+           "during the bottleneck question, Tab reaches the arcs only")
+    click(f"#{arc_id(data, path[narrow], path[narrow + 1])} text")
+    amount = driver.find_element(By.ID, "amount")
+    amount.send_keys(Keys.ENTER)
+    expect(feedback().startswith("Type the amount as a whole number"),
+           f"an empty amount gets a sentence: {feedback()!r}")
+    amount.send_keys(str(data["frames"][0]["amount"] + 3) + Keys.ENTER)
+    expect(feedback().startswith("Not quite: ") and "more than the bottleneck" in feedback(),
+           f"a wrong amount: {feedback()!r}")
+
+    # A take question at a tie: nothing says which comes next; the higher
+    # of the tied vertices is not quite, the lower right.
+    tied = first_tied_take(traced_searches(program, network))
+    expect(tied is not None, "the twelve-vertex run has a take at a tie")
+    if tied:
+        n, k, vertices = tied
+        driver.execute_script(f"location.hash = '#step={n}.{k - 1}&mode=exercise'")
+        body.send_keys(Keys.ARROW_RIGHT)
+        expect(question().startswith("Question: which vertex"), f"take {n}.{k} asks: {question()!r}")
+        words = text_outside_drawing(driver)
+        expect("Next:" not in words and "New max is now" not in words,
+               f"the take question gives no answer: {words[:300]!r}")
+        expect(not driver.find_elements(By.CSS_SELECTOR, ".vertex.next-take"),
+               "the next take is not marked while it is asked for")
+        body.send_keys("r")
+        expect(question().startswith("Question: which vertex") and
+               "Next:" not in text_outside_drawing(driver), "r during a take question waits")
+        click(f"#v{vertices[-1]}")
+        expect(feedback().startswith("Not quite: ") and "a tie goes to the lower number" in feedback(),
+               f"the higher of tied vertices {vertices}: {feedback()!r}")
+        click(f"#v{vertices[0]}")
+        expect(feedback().startswith("Right: "), f"the lower of tied vertices {vertices}: {feedback()!r}")
+        expect(driver.find_elements(By.CSS_SELECTOR, ".vertex.next-take") or
+               "the sink cannot be reached" in driver.find_element(By.ID, "caption").text or
+               "has reached it" in driver.find_element(By.ID, "caption").text,
+               "once answered, the take marks the vertex taken next")
+
+
+def check_every_reader(driver, url):
+    """Buttons named in words, a caption that is announced, toggles that say
+    their state, shortcuts after the slider, ordinals in English."""
+    driver.get(url)
+    driver.refresh()
+    names = driver.execute_script("""
+        return [...document.querySelectorAll('button')].filter(b => !b.hidden && b.offsetParent)
+          .map(b => b.getAttribute('aria-label') || b.textContent);""")
+    expect(all(re.search(r"[A-Za-z]", name) for name in names), f"button names: {names}")
+    expect(driver.find_element(By.ID, "caption").get_attribute("aria-live") == "polite",
+           "the caption is a polite live region")
+    slider = driver.find_element(By.ID, "slider")
+    slider.click()
+    slider.send_keys(Keys.ARROW_LEFT)
+    view = driver.find_element(By.ID, "view")
+    driver.switch_to.active_element.send_keys("r")
+    expect(view.get_attribute("aria-pressed") == "true" and view.text == "residual network",
+           f"r after the slider shows the residual network, and the toggle says so: "
+           f"{view.get_attribute('aria-pressed')}, {view.text!r}")
+    driver.execute_script("location.hash = '#step=3'")
+    described = driver.execute_script("""
+        const g = [...document.querySelectorAll('.vertex')].find(g => g.querySelector('.order').textContent === '#2');
+        g.dispatchEvent(new PointerEvent('pointerover', {bubbles: true}));
+        return document.getElementById('info').textContent;""")
+    expect("taken 2nd" in described, f"ordinals in English: {described!r}")
+
+
 def check_play_through_takes(driver, url):
     driver.get(url + "#step=0.1")
     driver.refresh()
@@ -357,6 +489,8 @@ def main():
         driver.refresh()
         driver.save_screenshot(os.path.join(screenshots, "steps-search.png"))
         check_exercise(driver, url, screenshots)
+        check_questions_keep_answers(driver, program, twelve, url)
+        check_every_reader(driver, url)
         check_play_through_takes(driver, url)
         check_handout(driver, url)
         check_take_room(driver, program, folder)
