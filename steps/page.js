@@ -182,7 +182,8 @@
     if (frame) {
       showFoundBy(frame, new Set(frame.path));
       $("caption").textContent = "Augmentation " + n + " of " + count + ": " + frame.amount +
-        " along " + frame.path.join(" ") + ". Total " + totalAfter(n) + ".";
+        " along " + frame.path.join(" ") + "." + cancelled(n, flow) + " Total " + totalAfter(n) +
+        ".";
     } else if (n === 0) {
       noSearch();
       $("caption").textContent = "The network: " + vertices.size + " vertices, " +
@@ -198,6 +199,16 @@
         ? "The source is also the sink: no flow and no cut."
         : "Maximum flow " + data.total + " = capacity of the cut " + data.cut;
     }
+  };
+  // What augmentation n cancelled of the flow on the edges its path ran
+  // against, in words.
+  const cancelled = (n, flow) => {
+    const before = flowsAfter(n - 1);
+    return data.frames[n - 1].steps.filter(([, forward]) => !forward).map(([edge]) => {
+      const [t, h] = data.edges[edge];
+      return " " + h + arrow + t + " cancels " + (before[edge] - flow[edge]) + " of the flow on " +
+        t + arrow + h + ".";
+    }).join("");
   };
   const totalAfter = (n) => data.frames.slice(0, n).reduce((sum, f) => sum + f.amount, 0);
 
@@ -336,6 +347,9 @@
     commit();
     $("take").textContent = takeText;
     $("explanation").hidden = n !== lastFrame || residualView || k > 0;
+    // The residual network has a legend of its own; a take is drawn on it.
+    $("legend").hidden = residualView && k === 0;
+    $("residual-legend").hidden = !residualView && k === 0;
     slider.value = String(n);
     $("frame").textContent = "Frame " + n + " of " + lastFrame;
   };

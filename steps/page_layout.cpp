@@ -22,6 +22,8 @@ constexpr double LabelCharWidth = 7.2;
 constexpr double LabelHeight = 15;
 // The own layout looks for room for the labels of at most so many edges.
 constexpr std::size_t PlacedLabelLimit = 400;
+// The own layout's columns are this far apart: a box and a free lane.
+constexpr double ColumnWidth = VertexWidth + 90;
 
 std::string number(double value) {
   char text[32];
@@ -198,6 +200,63 @@ struct Box {
   }
 };
 
+// The point at parameter t, from 0 to 1, along a chain of cubic curves,
+// each of its curves taking an equal share of t.
+PagePoint alongChain(const std::vector<PagePoint>& points, double t) {
+  const std::size_t curves = (points.size() - 1) / 3;
+  const double scaled = std::clamp(t, 0.0, 1.0) * static_cast<double>(curves);
+  const std::size_t curve = std::min(curves - 1, static_cast<std::size_t>(scaled));
+  return onCubic(points.data() + 3 * curve, scaled - static_cast<double>(curve));
+}
+
+// A chain of straight lines through `corners`, as cubic curves.
+std::vector<PagePoint> straightChain(const std::vector<PagePoint>& corners) {
+  std::vector<PagePoint> points{corners.front()};
+  for (std::size_t i = 1; i < corners.size(); ++i) {
+    const PagePoint a = corners[i - 1];
+    const PagePoint b = corners[i];
+    points.push_back({a.x + (b.x - a.x) / 3, a.y + (b.y - a.y) / 3});
+    points.push_back({a.x + 2 * (b.x - a.x) / 3, a.y + 2 * (b.y - a.y) / 3});
+    points.push_back(b);
+  }
+  return points;
+}
+
+// Whether the chain passes through any box but its ends', `boxes` being
+// the vertices' boxes by vertex, sampled closely enough that no box can lie
+// between two samples.
+bool crossesOtherBoxes(const std::vector<PagePoint>& points, const std::vector<Box>& boxes,
+                       std::int32_t tail, std::int32_t head) {
+  const std::size_t samples = 48 * ((points.size() - 1) / 3);
+  std::vector<PagePoint> along;
+  double left = 1e18;
+  double right = -1e18;
+  double top = 1e18;
+  double bottom = -1e18;
+  for (std::size_t i = 0; i <= samples; ++i) {
+    const PagePoint p = alongChain(points, static_cast<double>(i) / static_cast<double>(samples));
+    along.push_back(p);
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
+    top = std::min(top, p.y);
+    bottom = std::max(bottom, p.y);
+  }
+  for (std::size_t v = 1; v < boxes.size(); ++v) {
+    const Box& box = boxes[v];
+    if (static_cast<std::int32_t>(v) == tail || static_cast<std::int32_t>(v) == head ||
+        box.x + box.halfWidth < left || box.x - box.halfWidth > right ||
+        box.y + box.halfHeight < top || box.y - box.halfHeight > bottom) {
+      continue;
+    }
+    if (std::any_of(along.begin(), along.end(), [&box](PagePoint p) {
+          return std::abs(p.x - box.x) < box.halfWidth && std::abs(p.y - box.y) < box.halfHeight;
+        })) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Where a line from the centre of a's box towards b leaves the box.
 PagePoint rimOf(PagePoint a, PagePoint b, double gap) {
   const double dx = b.x - a.x;
@@ -206,6 +265,46 @@ PagePoint rimOf(PagePoint a, PagePoint b, double gap) {
   const double ty = dy == 0 ? 1e9 : (VertexHeight / 2 + gap) / std::abs(dy);
   const double t = std::min({tx, ty, 1.0});
   return {a.x + dx * t, a.y + dy * t};
+}
+
+// The way of an edge from the box at a to the box at b that passes through
+// no other box: a curve bent a little to one side, so that edges between
+// the same columns part, or bent further where that meets a box; where
+// every bend does, straight lines along the free lanes: out of a's box
+// into the lane between its column and the next towards b, up to the lane
+// above every box, across, and down the lane beside b's column; the
+// `routed`-th edge so routed a little apart from the ones before, so that
+// they can be told apart in the lanes.
+std::vector<PagePoint> routeAround(PagePoint a, PagePoint b, const std::vector<Box>& boxes,
+                                   const PageEdge& edge, std::size_t& routed) {
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  for (const double bent : {0.12, -0.12, 0.25, -0.25, 0.4, -0.4, 0.6, -0.6}) {
+    const PagePoint bend{(a.x + b.x) / 2 - dy * bent, (a.y + b.y) / 2 + dx * bent};
+    const PagePoint from = rimOf(a, bend, 0);
+    const PagePoint to = rimOf(b, bend, 3);
+    // The quadratic curve as a cubic one.
+    std::vector<PagePoint> points = {
+        from,
+        {from.x + 2.0 / 3 * (bend.x - from.x), from.y + 2.0 / 3 * (bend.y - from.y)},
+        {to.x + 2.0 / 3 * (bend.x - to.x), to.y + 2.0 / 3 * (bend.y - to.y)},
+        to};
+    if (!crossesOtherBoxes(points, boxes, edge.tail, edge.head)) {
+      return points;
+    }
+  }
+  const double apart = static_cast<double>(routed % 7) * 8 - 24;
+  const double laneAbove = Margin / 2 - 4 + static_cast<double>(routed % 5) * 6;
+  ++routed;
+  const double toward = b.x >= a.x ? 1 : -1;
+  const double outOfA = a.x + toward * ColumnWidth / 2 + apart;
+  const double intoB = b.x == a.x ? outOfA : b.x - toward * ColumnWidth / 2 + apart;
+  return straightChain({rimOf(a, {outOfA, a.y}, 0),
+                        {outOfA, a.y},
+                        {outOfA, laneAbove},
+                        {intoB, laneAbove},
+                        {intoB, b.y},
+                        rimOf(b, {intoB, b.y}, 3)});
 }
 
 }  // namespace
@@ -244,7 +343,7 @@ PageLayout layOutByDistance(const std::vector<PageEdge>& edges) {
   // A column of more than `rows` vertices is folded into several side by
   // side; `rows` is chosen so that the drawing is about 1.4 times as wide
   // as it is high, as a page is.
-  constexpr double CellWidth = VertexWidth + 90;
+  constexpr double CellWidth = ColumnWidth;
   constexpr double CellHeight = VertexHeight + 50;
   std::size_t tallest = 1;
   for (const auto& m : members) {
@@ -283,6 +382,14 @@ PageLayout layOutByDistance(const std::vector<PageEdge>& edges) {
   }
   layout.width = left - CellWidth / 2 + Margin;
   layout.height = height + 2 * Margin;
+  // What no edge may pass through: every vertex's box, with room for the
+  // reverse arc drawn beside an edge.
+  std::vector<Box> boxes(count + 1, Box{0, 0, 0, 0});
+  for (std::int32_t v = 1; v <= vertexCount; ++v) {
+    const PagePoint p = layout.at[static_cast<std::size_t>(v)];
+    boxes[static_cast<std::size_t>(v)] = {p.x, p.y, VertexWidth / 2 + 8, VertexHeight / 2 + 8};
+  }
+  std::size_t routed = 0;
   // Each edge bent a little to one side, so that edges between the same
   // columns part; its label at the first place along it that meets no
   // vertex and no label placed before it.
@@ -292,22 +399,14 @@ PageLayout layOutByDistance(const std::vector<PageEdge>& edges) {
     taken.push_back({p.x, p.y, VertexWidth / 2 + 2, VertexHeight / 2 + 2});
   }
   for (const PageEdge& edge : edges) {
-    const PagePoint a = layout.at[static_cast<std::size_t>(edge.tail)];
-    const PagePoint b = layout.at[static_cast<std::size_t>(edge.head)];
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const PagePoint bend{(a.x + b.x) / 2 - dy * 0.12, (a.y + b.y) / 2 + dx * 0.12};
-    const PagePoint from = rimOf(a, bend, 0);
-    const PagePoint to = rimOf(b, bend, 3);
-    // The quadratic curve as a cubic one.
-    const std::vector<PagePoint> points = {
-        from,
-        {from.x + 2.0 / 3 * (bend.x - from.x), from.y + 2.0 / 3 * (bend.y - from.y)},
-        {to.x + 2.0 / 3 * (bend.x - to.x), to.y + 2.0 / 3 * (bend.y - to.y)},
-        to};
+    const std::vector<PagePoint> points =
+        routeAround(layout.at[static_cast<std::size_t>(edge.tail)],
+                    layout.at[static_cast<std::size_t>(edge.head)], boxes, edge, routed);
+    const PagePoint from = points.front();
+    const PagePoint to = points.back();
     layout.curves.push_back(cubicPath(points));
     const double halfWidth = labelWidth(edge) / 2;
-    PagePoint chosen = onCubic(points.data(), 0.5);
+    PagePoint chosen = alongChain(points, 0.5);
     // A network of more edges shows few labels at a time (see the page's
     // focus), and looking for room would cost the square of its edges.
     bool placed = edges.size() > PlacedLabelLimit;
@@ -316,7 +415,7 @@ PageLayout layOutByDistance(const std::vector<PageEdge>& edges) {
         break;
       }
       for (const double t : {0.5, 0.38, 0.62, 0.27, 0.73, 0.18, 0.82}) {
-        const PagePoint on = onCubic(points.data(), t);
+        const PagePoint on = alongChain(points, t);
         const PagePoint at{on.x, on.y + side * (LabelHeight + 2)};
         const Box box{at.x, at.y - 4, halfWidth, LabelHeight / 2};
         if (std::none_of(taken.begin(), taken.end(),
@@ -329,12 +428,57 @@ PageLayout layOutByDistance(const std::vector<PageEdge>& edges) {
     }
     taken.push_back({chosen.x, chosen.y - 4, halfWidth, LabelHeight / 2});
     layout.labels.push_back({chosen.x, chosen.y});
-    const PagePoint middle = onCubic(points.data(), 0.5);
+    const PagePoint middle = alongChain(points, 0.5);
     layout.middles.push_back(middle);
     layout.across.push_back(acrossOf(from, to, middle, {chosen.x, chosen.y - 4}));
   }
   layout.made = "the program's own, in columns by distance from the source";
   return layout;
+}
+
+// The labels of the reverse arcs, which the residual view draws beside
+// the edges that have no edge the other way: the first place beside the
+// edge's middle, on the side away from its label, then along it and then
+// on the other side, that meets no vertex and no label placed before.
+void placeReverseLabels(PageLayout& layout, const std::vector<PageEdge>& edges) {
+  std::vector<Box> taken;
+  for (std::size_t v = 1; v < layout.at.size(); ++v) {
+    taken.push_back({layout.at[v].x, layout.at[v].y, VertexWidth / 2 + 2, VertexHeight / 2 + 2});
+  }
+  for (std::size_t e = 0; e < edges.size(); ++e) {
+    taken.push_back(
+        {layout.labels[e].x, layout.labels[e].y - 4, labelWidth(edges[e]) / 2, LabelHeight / 2});
+  }
+  layout.reverseLabels.assign(edges.size(), PagePoint{0, 0});
+  for (std::size_t e = 0; e < edges.size(); ++e) {
+    const PagePoint across = layout.across[e];
+    const PagePoint middle = layout.middles[e];
+    const PagePoint along{-across.y, across.x};
+    PagePoint chosen{middle.x + across.x * 18, middle.y + across.y * 18 + 4};
+    if (capacity[edges[e].head][edges[e].tail] > 0) {
+      layout.reverseLabels[e] = chosen;
+      continue;  // the edge the other way is drawn, with its own label
+    }
+    const double halfWidth = labelWidth(edges[e]) / 2;
+    bool placed = edges.size() > PlacedLabelLimit;
+    for (const double side : {18.0, 28.0, -18.0, -28.0, 40.0, -40.0}) {
+      for (const double shift : {0.0, 22.0, -22.0, 44.0, -44.0}) {
+        if (placed) {
+          break;
+        }
+        const PagePoint at{middle.x + across.x * side + along.x * shift,
+                           middle.y + across.y * side + along.y * shift + 4};
+        const Box box{at.x, at.y - 4, halfWidth, LabelHeight / 2};
+        if (std::none_of(taken.begin(), taken.end(),
+                         [&box](const Box& other) { return other.overlaps(box); })) {
+          chosen = at;
+          placed = true;
+        }
+      }
+    }
+    taken.push_back({chosen.x, chosen.y - 4, halfWidth, LabelHeight / 2});
+    layout.reverseLabels[e] = chosen;
+  }
 }
 
 PageLayout layOutPage(const std::vector<PageEdge>& edges, int seconds) {
@@ -349,11 +493,13 @@ PageLayout layOutPage(const std::vector<PageEdge>& edges, int seconds) {
     why = rendering.failure;
   } else if (auto layout = readPlain(rendering.bytes, edges, !ranked)) {
     layout->made = std::string("Graphviz's ") + engine;
+    placeReverseLabels(*layout, edges);
     return *layout;
   } else {
     why = "Graphviz's layout could not be read";
   }
   PageLayout own = layOutByDistance(edges);
   own.made += " (" + why + ")";
+  placeReverseLabels(own, edges);
   return own;
 }

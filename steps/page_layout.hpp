@@ -26,6 +26,9 @@ struct PageLayout {
   // its label: its reverse arc is drawn beside it on that side.
   std::vector<PagePoint> middles;
   std::vector<PagePoint> across;
+  // Where each reverse arc's label goes: beside its edge, where it meets
+  // no vertex, no edge's label and no other reverse arc's label.
+  std::vector<PagePoint> reverseLabels;
   double width = 0;
   double height = 0;
   std::string made;  // who made it, in words, for the page

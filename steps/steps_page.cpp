@@ -192,12 +192,12 @@ void writeNetwork(TextOut& out, const std::vector<Edge>& edges, const PageLayout
     if (capacity[edge.head][edge.tail] <= 0) {
       // Beside the edge, its label on that side too.
       const PagePoint across = layout.across[e];
-      const PagePoint middle = layout.middles[e];
+      const PagePoint reverseLabel = layout.reverseLabels[e];
       out << "<g class=\"edge reverse\" id=\"r" << static_cast<std::int64_t>(e)
           << "\" display=\"none\"><path d=\"" << layout.curves[e] << "\" transform=\"translate("
           << number(across.x * 6) << " " << number(across.y * 6)
-          << ")\" marker-start=\"url(#arrow)\"/><text x=\"" << number(middle.x + across.x * 18)
-          << "\" y=\"" << number(middle.y + across.y * 18 + 4) << "\"></text></g>\n";
+          << ")\" marker-start=\"url(#arrow)\"/><text x=\"" << number(reverseLabel.x) << "\" y=\""
+          << number(reverseLabel.y) << "\"></text></g>\n";
     }
   }
   std::vector<std::int32_t> valOf(static_cast<std::size_t>(vertexCount) + 1, 0);
@@ -402,6 +402,12 @@ void StepRecorder::writePage(TextOut& out, std::string_view name, const MinimumC
          "raised a val</li><li>labels: flow/capacity; <i>val</i>: the widest value the search "
          "found "
          "for the vertex; <i>#n</i>: the search took it into its tree n-th</li></ul>\n"
+      << "<ul id=\"residual-legend\" class=\"legend\" hidden><li><span class=\"key "
+         "room\"></span> room forward: what is left of an edge's capacity</li><li><span "
+         "class=\"key room-back\"></span> room back, against an edge: its flow, which a path "
+         "can cancel</li><li><span class=\"key next\"></span> the widest path the next "
+         "search finds</li><li>labels: residual capacity, the most a path can push along the "
+         "arc</li></ul>\n"
       << "<script type=\"application/json\" id=\"steps\">";
   writeData(out, name, edges, augmentations_, last, cut, totalFlow);
   out << "</script>\n<script>" << PageScript << "</script>\n</body>\n</html>\n";

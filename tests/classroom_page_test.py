@@ -380,6 +380,10 @@ def check_every_reader(driver, url):
         g.dispatchEvent(new PointerEvent('pointerover', {bubbles: true}));
         return document.getElementById('info').textContent;""")
     expect("taken 2nd" in described, f"ordinals in English: {described!r}")
+    driver.execute_script("location.hash = '#step=3&view=residual'")
+    expect(driver.find_element(By.ID, "residual-legend").is_displayed() and
+           not driver.find_element(By.ID, "legend").is_displayed(),
+           "the residual view has a legend of its own")
 
 
 def check_play_through_takes(driver, url):

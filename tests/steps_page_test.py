@@ -117,15 +117,22 @@ def check_collisions(driver, url, what, examples):
     data = json.loads(driver.find_element(By.ID, "steps").get_attribute("textContent"))
     last = len(data["frames"]) + 1
     for frame in range(last + 1):
-        go_to(driver, frame, last)
-        found = driver.execute_script(count_overlaps)
-        for kind, items in found.items():
-            expect(not items, f"{what}, frame {frame}: {len(items)} {kind} collide: {items[:3]}")
+        for view in ("", "&view=residual"):
+            go_to(driver, frame, last, view)
+            found = driver.execute_script(count_overlaps)
+            for kind, items in found.items():
+                # Graphviz's layouts may run a residual arc, drawn beside its
+                # edge, over a box; the own layout leaves room for it.
+                if kind == "throughVertices" and "Graphviz" in what and view:
+                    continue
+                expect(not items, f"{what}, frame {frame}{view}: {len(items)} {kind} collide: "
+                                  f"{items[:3]}")
     if examples:
         go_to(driver, 1, last)
         small = driver.execute_script(
             "return [...document.querySelectorAll('#network text')].filter(t => t.textContent"
-            ".trim() && t.getBoundingClientRect().height < 10).map(t => t.textContent);")
+            ".trim() && !t.closest('[display=none]') && t.getBoundingClientRect().height < 10)"
+            ".map(t => t.textContent);")
         expect(not small, f"{what}: labels under 10 px high: {small[:5]}")
 
 
@@ -222,10 +229,10 @@ def check_readable_pages(program, network, folder):
     try:
         pages = [(os.path.join(examples, name), name) for name in sorted(os.listdir(examples))
                  if name.endswith(".txt")]
-        for seed in (1, 2, 3):
+        for seed, vertices in ((1, 25), (2, 30), (3, 60)):
             path = os.path.join(folder, f"random{seed}.txt")
             with open(path, "w", encoding="utf-8") as text:
-                text.write(random_network(seed, 20 + 5 * seed, 40 + 10 * seed))
+                text.write(random_network(seed, vertices, 2 * vertices))
             pages.append((path, None))
         for path, example in pages:
             for env, layout in ((None, "Graphviz"), (WITHOUT_GRAPHVIZ, "own layout")):
@@ -280,8 +287,10 @@ def main():
         expect(not classes_of(driver, ".edge", "path"), "frame 0 highlights no path")
         for number, (amount, path, total) in enumerate(AUGMENTATIONS, start=1):
             body.send_keys(Keys.ARROW_RIGHT)
+            # Augmentation 5 runs against the edge 4 -> 7 and says so.
+            cancelled = " 7 \u2192 4 cancels 2 of the flow on 4 \u2192 7." if number == 5 else ""
             wanted = (f"Augmentation {number} of 7: {amount} along "
-                      f"{' '.join(map(str, path))}. Total {total}.")
+                      f"{' '.join(map(str, path))}.{cancelled} Total {total}.")
             expect(caption() == wanted, f"frame {number}: {caption()!r}, not {wanted!r}")
             steps = set(zip(path, path[1:]))
             on_path = pairs_of(driver, classes_of(driver, ".edge", "path"), data)
