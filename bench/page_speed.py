@@ -4,10 +4,13 @@
 Prints the size of the twelve-vertex example's page (every take held), of a
 902-vertex page that reaches the room for takes, and how long each step of a
 100-vertex page takes to draw (performance.now() from the key to the page
-laid out again), stepping through every take and augmentation.
+laid out again), stepping through every take and augmentation; and how long
+the handouts of 30, 100 and 300 vertices take to print to PDF, with their
+sheets and sizes.
 
     bench/page_speed.py [BUILD_DIR]
 """
+import base64
 import json
 import os
 import re
@@ -16,6 +19,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -51,6 +55,8 @@ with open(os.path.join(here, "..", "examples", "twelve-vertices.txt"), encoding=
     twelve = page(f.read(), "twelve")
 limit = page(generated("frames", 902, 10, 1000, 9), "limit")
 hundred = page(generated("sparse", 100, 400, 100, 11), "hundred")
+handouts = [(30, page(generated("sparse", 30, 90, 100, 17), "thirty")), (100, hundred),
+            (300, page(generated("sparse", 300, 900, 100, 11), "three-hundred"))]
 print("| page | size | of which the takes | searches held take by take |")
 print("|---|---|---|---|")
 for name, (_, size, takes, kept, searches) in (
@@ -80,6 +86,13 @@ try:
           times.push(performance.now() - started);
         }
         return times;""")
+    printed = []
+    for vertices, (html, *_) in handouts:
+        driver.get("file://" + html)
+        started = time.monotonic()
+        pdf = base64.b64decode(driver.execute_cdp_cmd("Page.printToPDF", {})["data"])
+        printed.append((vertices, time.monotonic() - started, len(re.findall(rb"/Type\s*/Page[^s]", pdf)),
+                        len(pdf)))
 finally:
     driver.quit()
 shutil.rmtree(folder)
@@ -87,3 +100,6 @@ times.sort()
 print(f"\n100-vertex page, {len(times)} steps (takes and frames): median "
       f"{statistics.median(times):.2f} ms, 95th percentile {times[int(len(times) * 0.95)]:.2f} ms, "
       f"slowest {times[-1]:.2f} ms")
+print("\n| handout | print to PDF | sheets | PDF size |\n|---|---|---|---|")
+for vertices, seconds, sheets, size in printed:
+    print(f"| {vertices} vertices | {seconds:.1f} s | {sheets} | {size / 1e6:.1f} MB |")

@@ -397,14 +397,38 @@ def check_play_through_takes(driver, url):
     expect(driver.find_element(By.ID, "play").text == "play", "play goes through the takes and pauses")
 
 
-def check_handout(driver, url):
-    """Printed to PDF: a page a frame at least; each sheet has its caption."""
+def pdf_number_heights(pdf):
+    """The sheets' sizes and the heights, in points, of every number that
+    pdftotext finds in the PDF; None without poppler-utils."""
+    if not shutil.which("pdftotext"):
+        print("pdftotext (poppler-utils) is not installed: the printed numbers are not measured")
+        return None
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "handout.pdf")
+        with open(path, "wb") as out:
+            out.write(pdf)
+        subprocess.run(["pdftotext", "-bbox", path, path + ".html"], check=True)
+        with open(path + ".html", encoding="utf-8") as text:
+            boxes = text.read()
+    sizes = [(float(w), float(h)) for w, h in re.findall(r'<page width="([\d.]+)" height="([\d.]+)"', boxes)]
+    heights = [float(y1) - float(y0) for y0, y1 in re.findall(
+        r'<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">\d+(?:/\d+)?</word>', boxes)]
+    return sizes, heights
+
+
+def check_handout(driver, url, thirty):
+    """Printed to PDF: landscape sheets, one a frame while the takes are not
+    asked for; each sheet has its caption; on a 30-vertex network the
+    numbers are 8 pt or more; a large handout is announced first."""
     driver.get(url)
     frames = len(json.loads(driver.find_element(By.ID, "steps").get_attribute("textContent"))
                  ["frames"]) + 2
     pdf = base64.b64decode(driver.execute_cdp_cmd("Page.printToPDF", {})["data"])
     pages = len(re.findall(rb"/Type\s*/Page[^s]", pdf))
-    expect(pages >= frames, f"the handout has {pages} pages for {frames} frames")
+    expect(pages == frames, f"the handout has {pages} pages for {frames} frames")
+    measured = pdf_number_heights(pdf)
+    if measured:
+        expect(all(w > h for w, h in measured[0]), f"the sheets are landscape: {measured[0][:2]}")
     driver.execute_script("window.dispatchEvent(new Event('beforeprint'))")
     driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
     sheets = driver.execute_script("""
@@ -412,16 +436,31 @@ def check_handout(driver, url):
           caption: s.querySelector('.caption').textContent,
           shown: s.querySelector('.caption').getBoundingClientRect().height > 0,
           pictures: s.querySelectorAll('svg').length,
-          legend: s.querySelector('ul') !== null}));""")
+          legend: s.querySelector('ul') !== null, text: s.textContent}));""")
     expect(len(sheets) == frames, f"{len(sheets)} sheets for {frames} frames")
     expect(sheets and sheets[0]["legend"] and sheets[0]["caption"].startswith("The network:"),
            "the first sheet has the legend and the network")
     expect(sheets and sheets[-1]["caption"].startswith("Maximum flow"), "the last sheet has the result")
+    expect(sheets and "The cut edges, red and dashed" in sheets[-1]["text"],
+           "the last sheet names the cut edges by colour and dash")
     expect(all(s["shown"] and s["pictures"] == 1 for s in sheets), "every sheet shows its caption and picture")
     expect(not driver.find_element(By.ID, "network").is_displayed(), "the page itself is not printed")
     driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
     driver.execute_script("window.dispatchEvent(new Event('afterprint'))")
     expect(not driver.find_elements(By.ID, "handout"), "the handout goes after printing")
+    # The takes too, when asked: more than 40 sheets, which the page
+    # announces before it prints.
+    driver.find_element(By.ID, "print-takes").click()
+    driver.find_element(By.ID, "print").click()
+    note = driver.find_element(By.ID, "print-note")
+    expect(note.is_displayed() and re.match(r"Printing makes \d+ sheets", note.text),
+           f"a large handout is announced first: {note.text!r}")
+    driver.get(thirty)
+    pdf = base64.b64decode(driver.execute_cdp_cmd("Page.printToPDF", {})["data"])
+    measured = pdf_number_heights(pdf)
+    if measured:
+        expect(measured[1] and min(measured[1]) >= 8,
+               f"the printed numbers of 30 vertices are 8 pt or more: {sorted(measured[1])[:5]}")
 
 
 def wide_network(seed=5, half=40, middle=600):
@@ -496,7 +535,10 @@ def main():
         check_questions_keep_answers(driver, program, twelve, url)
         check_every_reader(driver, url)
         check_play_through_takes(driver, url)
-        check_handout(driver, url)
+        thirty = os.path.join(folder, "thirty.txt")
+        with open(thirty, "w", encoding="utf-8") as text:
+            text.write(random_network(6, 30, 70))
+        check_handout(driver, url, page_of(program, thirty, thirty + ".html"))
         check_take_room(driver, program, folder)
         outside = [u for u in requests_made(driver) if not u.startswith("file://")]
         expect(not outside, f"requests that leave the page: {outside}")
