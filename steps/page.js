@@ -84,6 +84,29 @@
   // it is drawn and its texts (an edge's label; a vertex's name, val and
   // place), drafted first and written to the page once, where they
   // changed, so that a step costs the browser only what it changes.
+  // Every edge and arc answers a pointer or a finger a few pixels beside
+  // its line: an invisible wide copy of it lies along it.
+  for (const g of [...edges, ...reverses]) {
+    if (!g) continue;
+    const line = g.querySelector("path");
+    const hit = line.cloneNode();
+    hit.setAttribute("class", "hit");
+    hit.removeAttribute("marker-end");
+    hit.removeAttribute("marker-start");
+    line.after(hit);
+  }
+  // Unused and faint edges lie under the others, so that what the step is
+  // about is drawn, and found by the pointer, on top.
+  const firstVertex = svg.querySelector(".vertex");
+  const under = new Set();
+  const layer = () => {
+    for (const g of edges) {
+      const low = classes(g).has("unused") || classes(g).has("faint");
+      if (low === under.has(g)) continue;
+      if (low) { under.add(g); svg.insertBefore(g, svg.querySelector(".edge")); }
+      else { under.delete(g); svg.insertBefore(g, firstVertex); }
+    }
+  };
   const drafts = new Map();
   for (const g of [...edges, ...reverses, ...vertices.values()]) {
     if (!g) continue;
@@ -344,6 +367,7 @@
       if (searchesOpen && searchAfter(n) && !takesAfter(n)) takeText = tooLarge;
     }
     quieten();
+    layer();
     commit();
     $("take").textContent = takeText;
     $("explanation").hidden = n !== lastFrame || residualView || k > 0;
@@ -701,12 +725,39 @@
     zoom(event.deltaY < 0 ? 1.25 : 0.8, drawingPoint(event));
   }, { passive: false });
   // A press becomes a drag once it moves, so that a click still reaches
-  // the vertex or edge under it.
+  // the vertex or edge under it; two fingers pinch to zoom about their
+  // middle and move the view with it.
   let dragFrom = null;
+  const fingers = new Map();
+  let pinchFrom = null;
+  const pinch = () => {
+    const [a, b] = [...fingers.values()];
+    return { gap: Math.hypot(a.clientX - b.clientX, a.clientY - b.clientY),
+             middle: { clientX: (a.clientX + b.clientX) / 2, clientY: (a.clientY + b.clientY) / 2 } };
+  };
   svg.addEventListener("pointerdown", (event) => {
+    fingers.set(event.pointerId, event);
+    if (fingers.size === 2) {
+      dragFrom = null;
+      pinchFrom = pinch();
+      for (const id of fingers.keys()) svg.setPointerCapture(id);
+      return;
+    }
     dragFrom = { point: drawingPoint(event), x: event.clientX, y: event.clientY, moving: false };
   });
   svg.addEventListener("pointermove", (event) => {
+    if (fingers.has(event.pointerId)) fingers.set(event.pointerId, event);
+    if (pinchFrom && fingers.size === 2) {
+      const now = pinch();
+      const before = drawingPoint(pinchFrom.middle);
+      if (pinchFrom.gap > 0 && now.gap > 0) zoom(now.gap / pinchFrom.gap, before);
+      const after = drawingPoint(now.middle);
+      view.x -= after.x - before.x;
+      view.y -= after.y - before.y;
+      applyView();
+      pinchFrom = now;
+      return;
+    }
     if (!dragFrom) return;
     if (!dragFrom.moving) {
       if (Math.hypot(event.clientX - dragFrom.x, event.clientY - dragFrom.y) < 4) return;
@@ -718,7 +769,11 @@
     view.y -= point.y - dragFrom.point.y;
     applyView();
   });
-  const endDrag = () => { dragFrom = null; };
+  const endDrag = (event) => {
+    fingers.delete(event.pointerId);
+    if (fingers.size < 2) pinchFrom = null;
+    dragFrom = null;
+  };
   svg.addEventListener("pointerup", endDrag);
   svg.addEventListener("pointercancel", endDrag);
 
@@ -751,7 +806,10 @@
     const g = event.target.closest(".vertex, .edge");
     if (question && g) choose(g); else openInfo(event);
   });
-  svg.addEventListener("pointerleave", () => { info.hidden = true; });
+  // A finger leaves when it lifts: the box it opened stays until the next tap.
+  svg.addEventListener("pointerleave", (event) => {
+    if (event.pointerType !== "touch") info.hidden = true;
+  });
 
   // Play: a step at the chosen speed, up to the cut, where it stops; and
   // at a question in exercise mode.

@@ -386,6 +386,52 @@ def check_every_reader(driver, url):
            "the residual view has a legend of its own")
 
 
+def check_phone(program, url, screenshots):
+    """At 390 by 844 with touch: the drawing fits under the controls, two
+    fingers pinch it, and a tap 5 px beside an edge's middle reaches it."""
+    driver = browser(size="390,844")
+    try:
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 390, "height": 844, "deviceScaleFactor": 2, "mobile": True})
+        driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        driver.get(url + "#step=5")
+        driver.refresh()
+        box = driver.execute_script("""
+            const r = document.getElementById('network').getBoundingClientRect();
+            return {top: r.top, bottom: r.bottom, height: innerHeight};""")
+        expect(box["top"] < box["height"] * 0.4 and box["bottom"] <= box["height"] + 1,
+               f"on a phone the drawing fits the screen under the controls: {box}")
+        driver.save_screenshot(os.path.join(screenshots, "steps-phone.png"))
+        width = lambda: driver.execute_script("return document.getElementById('network').viewBox.baseVal.width")
+        before = width()
+        middle = driver.execute_script("""
+            const r = document.getElementById('network').getBoundingClientRect();
+            return [r.left + r.width / 2, r.top + r.height / 2];""")
+        touch = lambda kind, points: driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+            "type": kind, "touchPoints": [{"x": x, "y": y, "id": i} for i, (x, y) in enumerate(points)]})
+        x, y = middle
+        touch("touchStart", [(x - 20, y), (x + 20, y)])
+        for spread in range(25, 101, 15):
+            touch("touchMove", [(x - spread, y), (x + spread, y)])
+        driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        expect(width() < before * 0.7, f"a pinch zooms in: the view {before:.0f} wide, then {width():.0f}")
+        driver.find_element(By.ID, "zoom-fit").click()
+        beside = driver.execute_script("""
+            const g = document.getElementById('e0'), path = g.querySelector('path');
+            const length = path.getTotalLength(), m = path.getPointAtLength(length / 2),
+                  n = path.getPointAtLength(length / 2 + 1), ctm = path.getScreenCTM();
+            const at = (p) => ({x: ctm.a * p.x + ctm.c * p.y + ctm.e, y: ctm.b * p.x + ctm.d * p.y + ctm.f});
+            const a = at(m), b = at(n), d = Math.hypot(b.x - a.x, b.y - a.y);
+            return [a.x - (b.y - a.y) / d * 5, a.y + (b.x - a.x) / d * 5];""")
+        touch("touchStart", [tuple(beside)])
+        driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        info = driver.find_element(By.ID, "info")
+        expect(info.is_displayed() and info.text.startswith("Edge "),
+               f"a tap 5 px beside an edge reaches it: {info.text!r}")
+    finally:
+        driver.quit()
+
+
 def check_play_through_takes(driver, url):
     driver.get(url + "#step=0.1")
     driver.refresh()
@@ -540,6 +586,7 @@ def main():
             text.write(random_network(6, 30, 70))
         check_handout(driver, url, page_of(program, thirty, thirty + ".html"))
         check_take_room(driver, program, folder)
+        check_phone(program, url, screenshots)
         outside = [u for u in requests_made(driver) if not u.startswith("file://")]
         expect(not outside, f"requests that leave the page: {outside}")
         errors = script_errors(driver)
