@@ -1,7 +1,11 @@
-# Writes OUTPUT, a C++ file that holds the step-by-step page's script
-# (SCRIPT) and style (STYLE) as they stand in their files:
-#   cmake -DSCRIPT=page.js -DSTYLE=page.css -DOUTPUT=page_assets.cpp -P embed_assets.cmake
-file(READ "${SCRIPT}" script)
+# Writes OUTPUT, a C++ file that holds the step-by-step page's script, its
+# model (MODEL) followed by the page's own (SCRIPT), and its style (STYLE) as
+# they stand in their files:
+#   cmake -DMODEL=page_model.js -DSCRIPT=page.js -DSTYLE=page.css -DOUTPUT=page_assets.cpp
+#         -P embed_assets.cmake
+file(READ "${MODEL}" model)
+file(READ "${SCRIPT}" page)
+set(script "${model}${page}")
 file(READ "${STYLE}" style)
 set(delimiter "maxflow_page")
 foreach(text IN ITEMS "${script}" "${style}")
@@ -11,7 +15,7 @@ foreach(text IN ITEMS "${script}" "${style}")
   endif()
 endforeach()
 file(WRITE "${OUTPUT}.new"
-  "// Made at build time from steps/page.js and steps/page.css.\n"
+  "// Made at build time from steps/page_model.js, steps/page.js and steps/page.css.\n"
   "#include \"steps/page_assets.hpp\"\n\n"
   "const char* const PageScript = R\"${delimiter}(${script})${delimiter}\";\n\n"
   "const char* const PageStyle = R\"${delimiter}(${style})${delimiter}\";\n")

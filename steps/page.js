@@ -1,8 +1,9 @@
 "use strict";
 (() => {
   const data = JSON.parse(document.getElementById("steps").textContent);
-  const count = data.frames.length;
-  const lastFrame = count + 1;
+  const model = pageModel(data);
+  const { count, lastFrame, amountText, val, arrow, ordinal, flowsAfter, residualsAfter,
+          searchAfter, takesAfter, takeCount, totalAfter, replay, passLines, takeCaption } = model;
   const edges = data.edges.map((_, i) => document.getElementById("e" + i));
   // The arc against each edge that has no edge the other way, for the
   // residual view.
@@ -13,16 +14,6 @@
   const $ = (id) => document.getElementById(id);
   const slider = $("slider");
   const svg = $("network");
-  const unlimited = 2147483647;
-  const amountText = (v) => (v === unlimited ? "\u221e" : String(v));
-  const val = (v) => "val " + amountText(v);
-  const arrow = " \u2192 ";
-  const ordinal = (n) => {
-    const tens = n % 100, units = n % 10;
-    const suffix = tens >= 11 && tens <= 13 ? "th" : ["th", "st", "nd", "rd"][units] || "th";
-    return n + suffix;
-  };
-  const listed = (items) => items.slice(0, -1).join(", ") + " and " + items[items.length - 1];
   let residualView = false;
   // Whether stepping goes through the takes of each search.
   let searchesOpen = false;
@@ -33,34 +24,6 @@
   // What the step shown has, for the box that a pointer or a tap opens.
   const state = { flow: [], residual: new Map(), vals: new Map(), places: new Map() };
 
-  // The flows after n augmentations: each frame gives the new flow of the
-  // edges it changed.
-  const flowsAfter = (n) => {
-    const flow = data.edges.map(() => 0);
-    for (const frame of data.frames.slice(0, n))
-      for (const [edge, value] of frame.flows) flow[edge] = value;
-    return flow;
-  };
-
-  // The residual capacities after n augmentations, by "a b": before any
-  // flow those of every edge's pair, then what each step left.
-  const residualsAfter = (n) => {
-    if (residualsAfter.n === n) return residualsAfter.last;
-    const residual = new Map();
-    data.edges.forEach(([t, h], i) => {
-      residual.set(t + " " + h, data.residual0[i][0]);
-      residual.set(h + " " + t, data.residual0[i][1]);
-    });
-    for (const frame of data.frames.slice(0, n))
-      for (const [a, b, forward, backward] of frame.residuals) {
-        residual.set(a + " " + b, forward);
-        residual.set(b + " " + a, backward);
-      }
-    // Kept for the step's other readers; nobody changes it.
-    residualsAfter.n = n;
-    residualsAfter.last = residual;
-    return residual;
-  };
 
   // The drawn arc of the residual network from a to b: the edge from a to
   // b, else the reverse arc of the edge from b to a.
@@ -74,11 +37,6 @@
     return g.id[0] === "e" ? [t, h] : [h, t];
   };
 
-  // The search that runs after frame n, and its takes (null where the page
-  // had no room for them).
-  const searchAfter = (n) => (n < count ? data.frames[n] : n === count ? data.last : null);
-  const takesAfter = (n) => (searchAfter(n) ? searchAfter(n).takes : null);
-  const takeCount = (n) => (takesAfter(n) ? takesAfter(n).length : 0);
 
   // What a step shows of each edge, arc and vertex: its classes, whether
   // it is drawn and its texts (an edge's label; a vertex's name, val and
@@ -205,8 +163,8 @@
     if (frame) {
       showFoundBy(frame, new Set(frame.path));
       $("caption").textContent = "Augmentation " + n + " of " + count + ": " + frame.amount +
-        " along " + frame.path.join(" ") + "." + cancelled(n, flow) + " Total " + totalAfter(n) +
-        ".";
+        " along " + frame.path.join(" ") + "." +
+        model.cancelled(n).map((text) => " " + text).join("") + " Total " + totalAfter(n) + ".";
     } else if (n === 0) {
       noSearch();
       $("caption").textContent = "The network: " + vertices.size + " vertices, " +
@@ -223,89 +181,8 @@
         : "Maximum flow " + data.total + " = capacity of the cut " + data.cut;
     }
   };
-  // What augmentation n cancelled of the flow on the edges its path ran
-  // against, in words.
-  const cancelled = (n, flow) => {
-    const before = flowsAfter(n - 1);
-    return data.frames[n - 1].steps.filter(([, forward]) => !forward).map(([edge]) => {
-      const [t, h] = data.edges[edge];
-      return " " + h + arrow + t + " cancels " + (before[edge] - flow[edge]) + " of the flow on " +
-        t + arrow + h + ".";
-    }).join("");
-  };
-  const totalAfter = (n) => data.frames.slice(0, n).reduce((sum, f) => sum + f.amount, 0);
 
-  // The search after frame n as it stands after take k: its vals, dads,
-  // tree and the order of its takes, and what take k did, with the vals
-  // it raised as they were before.
-  const replay = (n, k) => {
-    const takes = takesAfter(n);
-    const vals = new Map([[takes[0][0], unlimited]]), dads = new Map();
-    const tree = new Set(), places = new Map();
-    let raised = [];
-    takes.slice(0, k).forEach(([v, offers], t) => {
-      tree.add(v);
-      places.set(v, t + 1);
-      raised = [];
-      for (let i = 0; i < offers.length; i += 2) {
-        raised.push([offers[i], vals.get(offers[i]) || 0, offers[i + 1]]);
-        vals.set(offers[i], offers[i + 1]);
-        dads.set(offers[i], v);
-      }
-    });
-    const [taken, , choices] = takes[k - 1];
-    return { vals, dads, tree, places, taken, raised, choices,
-             next: choices.length ? choices[choices.length - 1] : 0 };
-  };
-  // The vertices outside the tree with the largest val, lowest first.
-  const widestOutside = (step) => {
-    let best = 0, widest = [];
-    for (const [v, value] of [...step.vals].sort((a, b) => a[0] - b[0])) {
-      if (step.tree.has(v) || value <= 0) continue;
-      if (value > best) { best = value; widest = [v]; }
-      else if (value === best) widest.push(v);
-    }
-    return widest;
-  };
 
-  // The pass of take k as the trace has it: each raised val, then each new
-  // choice, in the order of the vertices.
-  const passLines = (step) => {
-    const lines = [];
-    let c = 0;
-    for (const [i, , value] of step.raised) {
-      while (c < step.choices.length && step.choices[c] < i)
-        lines.push("New max is now " + step.choices[c++]);
-      lines.push("val[" + i + "] = " + value + " dad[" + i + "] = " + step.taken);
-      if (step.choices[c] === i) lines.push("New max is now " + step.choices[c++]);
-    }
-    while (c < step.choices.length) lines.push("New max is now " + step.choices[c++]);
-    return lines;
-  };
-
-  // With `hideNext`, the caption stops before the next choice: a question
-  // asks for it.
-  const takeCaption = (n, k, step, residual, hideNext) => {
-    const limit = step.vals.get(step.taken);
-    const offers = step.raised.map(([i, before, value]) =>
-      "min(" + amountText(limit) + ", " + residual.get(step.taken + " " + i) + ") = " + value +
-      " to " + i + ", which raises val[" + i + "] from " + before + " to " + value);
-    let text = "Take " + k + ": vertex " + step.taken + " (" + val(limit) + "). " +
-      (offers.length ? "It offers " + offers.join("; ") + ". " : "It raises no val. ");
-    if (hideNext) return text.trim();
-    if (step.next === 0) {
-      return text + "No vertex outside the tree has a val: the sink cannot be reached, and " +
-        "the tree is the source side of a minimum cut.";
-    }
-    const widest = widestOutside(step);
-    const tie = widest.length > 1
-      ? " (" + listed(widest) + (widest.length > 2 ? " all" : " both") + " have " +
-        val(step.vals.get(step.next)) + ": the lowest number goes first)" : "";
-    if (step.next === data.sink)
-      return text + "Next: " + step.next + ", the sink, the widest outside the tree" + tie +
-        ": the search has reached it with " + val(step.vals.get(step.next)) + ".";
-    return text + "Next: " + step.next + ", the widest outside the tree" + tie + ".";
-  };
 
   // Take k of the search after frame n on the residual network it runs on:
   // the tree, the arcs that joined it, the vertex taken and its offers.
@@ -321,11 +198,9 @@
       if (step.tree.has(v)) classes(arcOf(dad, v)).add("tree");
     for (const [i] of step.raised) classes(arcOf(step.taken, i)).add("offer");
     if (!hideNext && step.next > 0) classes(vertices.get(step.next)).add("next-take");
-    $("caption").textContent = takeCaption(n, k, step, residual, hideNext);
+    $("caption").textContent = takeCaption(k, step, residual, hideNext);
     const pass = $("pass");
-    // The choices are the answer to a question about the next take.
-    const lines = passLines(step).filter((line) => !hideNext || !line.startsWith("New max"));
-    pass.replaceChildren(...lines.map((line) => {
+    pass.replaceChildren(...passLines(step, hideNext).map((line) => {
       const item = document.createElement("li");
       item.textContent = line;
       return item;
@@ -393,15 +268,9 @@
     history.replaceState(null, "", address());
   };
 
-  // The step after and before a position: through the takes of each
-  // search while the searches are open.
-  const after = ({ n, k }) =>
-    searchesOpen && k < takeCount(n) ? { n, k: k + 1 } : { n: n + 1, k: 0 };
-  const before = ({ n, k }) => {
-    if (k > 0) return { n, k: k - 1 };
-    if (searchesOpen && n > 0 && takeCount(n - 1)) return { n: n - 1, k: takeCount(n - 1) };
-    return { n: n - 1, k: 0 };
-  };
+
+  const after = (position) => model.after(position, searchesOpen);
+  const before = (position) => model.before(position, searchesOpen);
 
   // Into the search after the frame shown (at the cut, the last one), and
   // the takes of every search on the way; or out of the search shown, and
@@ -519,14 +388,10 @@
     $("reveal").hidden = false;
   };
 
-  // The residual capacity of the path's step i before the augmentation.
-  const roomOfStep = (frame, i) => frame.residuals[i][2] + frame.amount;
-
   const answerPath = (v) => {
-    const { frame, chosen, residual } = question;
-    const from = chosen[chosen.length - 1];
-    const wanted = frame.path[chosen.length];
-    if (v === wanted) {
+    const { frame, chosen } = question;
+    const judged = model.judgeVertexOfPath(frame, chosen, question.residual, v);
+    if (judged.right) {
       chosen.push(v);
       showBefore(question.n, chosen);
       if (chosen.length < frame.path.length) {
@@ -539,56 +404,39 @@
       return true;
     }
     mark(false);
-    const room = residual.get(from + " " + v) || 0;
-    let reason;
-    if (chosen.includes(v)) reason = v + " is on the path already.";
-    else if (room <= 0) reason = "no arc with residual capacity runs from " + from + " to " + v + ".";
-    else if (frame.path.includes(v)) reason = v + " is on the path, but later.";
-    else if (room < frame.amount)
-      reason = from + arrow + v + " has only " + room + " left: a path through it is narrower.";
-    else reason = "the search reaches the sink another way: it takes the widest vertex first, " +
-      "and a tie goes to the lowest number.";
-    say("Not quite: " + reason + " Try again, or show the answer.");
+    say("Not quite: " + judged.reason + " Try again, or show the answer.");
     return false;
   };
 
   const answerArc = (g) => {
-    const { frame } = question;
     const [a, b] = pairOf(g);
-    const i = frame.path.findIndex((v, j) => v === a && frame.path[j + 1] === b);
-    if (i >= 0 && frame.steps[i][2] === 1) {
+    const judged = model.judgeBottleneck(question.frame, a, b);
+    if (judged.right) {
       mark(true);
-      say("Right: " + a + arrow + b + ", with " + roomOfStep(frame, i) + " left, is the " +
+      say("Right: " + a + arrow + b + ", with " + judged.room + " left, is the " +
           "narrowest arc of the path.");
       askAmount();
       return true;
     }
     mark(false);
-    say("Not quite: " + (i < 0 ? a + arrow + b + " is not on the path."
-      : a + arrow + b + " has " + roomOfStep(frame, i) + " left, and the path has an arc with " +
-        "less: the bottleneck has the least residual capacity.") + " Try again, or show the answer.");
+    say("Not quite: " + judged.reason + " Try again, or show the answer.");
     return false;
   };
 
   const answerAmount = () => {
     const { frame } = question;
-    const typed = $("amount").value.trim();
-    if (!/^\d+$/.test(typed)) {
-      say("Type the amount as a whole number: how much the path's bottleneck can take.");
+    const judged = model.judgeAmount(frame, $("amount").value);
+    if (!judged.answer) {
+      say(judged.reason);
       return;
     }
-    const given = Number(typed);
-    if (given === frame.amount) {
-      mark(true);
+    mark(judged.right);
+    if (judged.right) {
       finishPath("Right: the path carries " + frame.amount + ", its bottleneck's residual " +
                  "capacity; the total becomes " + totalAfter(question.n) + ".");
       return;
     }
-    mark(false);
-    say("Not quite: " + (given > frame.amount
-      ? given + " is more than the bottleneck can take."
-      : "every arc of the path can take more than " + given +
-        "; the path carries as much as its bottleneck can.") + " Try again, or show the answer.");
+    say("Not quite: " + judged.reason + " Try again, or show the answer.");
   };
 
   const finishPath = (text) => {
@@ -600,25 +448,16 @@
 
   const answerTake = (v) => {
     const { step, n, k } = question;
-    const wanted = takesAfter(n)[k - 1][0];
-    const value = (u) => step.vals.get(u) || 0;
-    if (v === wanted) {
-      mark(true);
+    const judged = model.judgeTake(n, k, step, v);
+    mark(judged.right);
+    if (judged.right) {
       answered.add(n + "." + k);
       show({ n, k });
-      say("Right: " + v + ", with " + val(value(v)) + ", is the widest outside the tree.");
+      say("Right: " + v + ", with " + val(step.vals.get(v) || 0) + ", is the widest outside " +
+          "the tree.");
       return true;
     }
-    mark(false);
-    let reason;
-    if (step.tree.has(v)) reason = v + " is in the tree already.";
-    else if (value(v) === 0) reason = v + " has no val yet: nothing in the tree has offered it any.";
-    else if (value(v) < value(wanted))
-      reason = v + " has " + val(value(v)) + ", but " + wanted + " has " + val(value(wanted)) +
-        ": the search takes the widest.";
-    else reason = v + " and " + wanted + " both have " + val(value(v)) +
-      ": a tie goes to the lower number.";
-    say("Not quite: " + reason + " Try again, or show the answer.");
+    say("Not quite: " + judged.reason + " Try again, or show the answer.");
     return false;
   };
 

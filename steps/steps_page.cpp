@@ -21,6 +21,10 @@ namespace {
 
 using Edge = PageEdge;
 
+// The version of the page's data, which its script reads: a change of its
+// fields changes it.
+constexpr int PageDataVersion = 1;
+
 // Graphviz's layout gets this long; past it, the program's own is drawn.
 constexpr int LayoutSeconds = 10;
 
@@ -87,7 +91,8 @@ void writeSearch(TextOut& out, const SearchRecord& search) {
 void writeData(TextOut& out, std::string_view name, const std::vector<Edge>& edges,
                const std::vector<AugmentationRecord>& augmentations, const SearchRecord& last,
                const MinimumCut& cut, std::int64_t totalFlow) {
-  out << "{\"name\":" << jsonString(name, true) << ",\"source\":" << source << ",\"sink\":" << sink
+  out << "{\"version\":" << PageDataVersion << ",\"name\":" << jsonString(name, true)
+      << ",\"vertices\":" << vertexCount << ",\"source\":" << source << ",\"sink\":" << sink
       << ",\"takeRoom\":" << TakeRoom << ",\"total\":" << totalFlow << ",\"cut\":" << cut.capacity
       << ",\"edges\":[";
   const char* separator = "";

@@ -1,0 +1,217 @@
+"use strict";
+// The step-by-step page's model: the run as its data holds it, and the
+// rules that every view and question follows, with nothing of the page
+// itself, so that they can be tested on their own (node --test).
+//
+// Positions are { n, k }: frame n, or take k (from 1) of the search that
+// runs after frame n.
+function pageModel(data) {
+  const count = data.frames.length;
+  const lastFrame = count + 1;
+  const unlimited = 2147483647;
+  const amountText = (v) => (v === unlimited ? "\u221e" : String(v));
+  const val = (v) => "val " + amountText(v);
+  const arrow = " \u2192 ";
+  const ordinal = (n) => {
+    const tens = n % 100, units = n % 10;
+    const suffix = tens >= 11 && tens <= 13 ? "th" : ["th", "st", "nd", "rd"][units] || "th";
+    return n + suffix;
+  };
+  const listed = (items) => items.slice(0, -1).join(", ") + " and " + items[items.length - 1];
+
+  // The flows after n augmentations: each frame gives the new flow of the
+  // edges it changed.
+  const flowsAfter = (n) => {
+    const flow = data.edges.map(() => 0);
+    for (const frame of data.frames.slice(0, n))
+      for (const [edge, value] of frame.flows) flow[edge] = value;
+    return flow;
+  };
+
+  // The residual capacities after n augmentations, by "a b": before any
+  // flow those of every edge's pair, then what each step left. The last
+  // is kept for the step's other readers; nobody changes it.
+  let residualsFor = null;
+  const residualsAfter = (n) => {
+    if (residualsFor && residualsFor.n === n) return residualsFor.residual;
+    const residual = new Map();
+    data.edges.forEach(([t, h], i) => {
+      residual.set(t + " " + h, data.residual0[i][0]);
+      residual.set(h + " " + t, data.residual0[i][1]);
+    });
+    for (const frame of data.frames.slice(0, n))
+      for (const [a, b, forward, backward] of frame.residuals) {
+        residual.set(a + " " + b, forward);
+        residual.set(b + " " + a, backward);
+      }
+    residualsFor = { n, residual };
+    return residual;
+  };
+
+  // The search that runs after frame n, and its takes (null where the page
+  // had no room for them).
+  const searchAfter = (n) => (n < count ? data.frames[n] : n === count ? data.last : null);
+  const takesAfter = (n) => (searchAfter(n) ? searchAfter(n).takes : null);
+  const takeCount = (n) => (takesAfter(n) ? takesAfter(n).length : 0);
+  const totalAfter = (n) => data.frames.slice(0, n).reduce((sum, f) => sum + f.amount, 0);
+
+  // What augmentation n cancelled of the flow on the edges its path ran
+  // against, in words.
+  const cancelled = (n) => {
+    const before = flowsAfter(n - 1), after = flowsAfter(n);
+    return data.frames[n - 1].steps.filter(([, forward]) => !forward).map(([edge]) => {
+      const [t, h] = data.edges[edge];
+      return h + arrow + t + " cancels " + (before[edge] - after[edge]) + " of the flow on " +
+        t + arrow + h + ".";
+    });
+  };
+
+  // The search after frame n as it stands after take k: its vals, dads,
+  // tree and the order of its takes, and what take k did, with the vals
+  // it raised as they were before.
+  const replay = (n, k) => {
+    const takes = takesAfter(n);
+    const vals = new Map([[takes[0][0], unlimited]]), dads = new Map();
+    const tree = new Set(), places = new Map();
+    let raised = [];
+    takes.slice(0, k).forEach(([v, offers], t) => {
+      tree.add(v);
+      places.set(v, t + 1);
+      raised = [];
+      for (let i = 0; i < offers.length; i += 2) {
+        raised.push([offers[i], vals.get(offers[i]) || 0, offers[i + 1]]);
+        vals.set(offers[i], offers[i + 1]);
+        dads.set(offers[i], v);
+      }
+    });
+    const [taken, , choices] = takes[k - 1];
+    return { vals, dads, tree, places, taken, raised, choices,
+             next: choices.length ? choices[choices.length - 1] : 0 };
+  };
+
+  // The vertices outside the tree with the largest val, lowest first.
+  const widestOutside = (step) => {
+    let best = 0, widest = [];
+    for (const [v, value] of [...step.vals].sort((a, b) => a[0] - b[0])) {
+      if (step.tree.has(v) || value <= 0) continue;
+      if (value > best) { best = value; widest = [v]; }
+      else if (value === best) widest.push(v);
+    }
+    return widest;
+  };
+
+  // The pass of a take as the trace has it: each raised val, then each new
+  // choice, in the order of the vertices; without the choices where they
+  // are the answer to a question.
+  const passLines = (step, withoutChoices = false) => {
+    const lines = [];
+    let c = 0;
+    for (const [i, , value] of step.raised) {
+      while (c < step.choices.length && step.choices[c] < i)
+        lines.push("New max is now " + step.choices[c++]);
+      lines.push("val[" + i + "] = " + value + " dad[" + i + "] = " + step.taken);
+      if (step.choices[c] === i) lines.push("New max is now " + step.choices[c++]);
+    }
+    while (c < step.choices.length) lines.push("New max is now " + step.choices[c++]);
+    return withoutChoices ? lines.filter((line) => !line.startsWith("New max")) : lines;
+  };
+
+  // Take k's caption; with `hideNext` it stops before the next choice,
+  // which a question asks for.
+  const takeCaption = (k, step, residual, hideNext) => {
+    const limit = step.vals.get(step.taken);
+    const offers = step.raised.map(([i, before, value]) =>
+      "min(" + amountText(limit) + ", " + residual.get(step.taken + " " + i) + ") = " + value +
+      " to " + i + ", which raises val[" + i + "] from " + before + " to " + value);
+    const text = "Take " + k + ": vertex " + step.taken + " (" + val(limit) + "). " +
+      (offers.length ? "It offers " + offers.join("; ") + ". " : "It raises no val. ");
+    if (hideNext) return text.trim();
+    if (step.next === 0) {
+      return text + "No vertex outside the tree has a val: the sink cannot be reached, and " +
+        "the tree is the source side of a minimum cut.";
+    }
+    const widest = widestOutside(step);
+    const tie = widest.length > 1
+      ? " (" + listed(widest) + (widest.length > 2 ? " all" : " both") + " have " +
+        val(step.vals.get(step.next)) + ": the lowest number goes first)" : "";
+    if (step.next === data.sink)
+      return text + "Next: " + step.next + ", the sink, the widest outside the tree" + tie +
+        ": the search has reached it with " + val(step.vals.get(step.next)) + ".";
+    return text + "Next: " + step.next + ", the widest outside the tree" + tie + ".";
+  };
+
+  // The step after and before a position: through the takes of each
+  // search while the searches are open.
+  const after = ({ n, k }, searchesOpen) =>
+    searchesOpen && k < takeCount(n) ? { n, k: k + 1 } : { n: n + 1, k: 0 };
+  const before = ({ n, k }, searchesOpen) => {
+    if (k > 0) return { n, k: k - 1 };
+    if (searchesOpen && n > 0 && takeCount(n - 1)) return { n: n - 1, k: takeCount(n - 1) };
+    return { n: n - 1, k: 0 };
+  };
+
+  // The answers to the questions, each with its reason when it is wrong.
+  // The residual capacity of the path's step i before its augmentation.
+  const roomOfStep = (frame, i) => frame.residuals[i][2] + frame.amount;
+  // The next vertex of the path chosen so far, of augmentation `frame`,
+  // on the residual network before it.
+  const judgeVertexOfPath = (frame, chosen, residual, v) => {
+    const from = chosen[chosen.length - 1];
+    if (v === frame.path[chosen.length]) return { right: true };
+    const room = residual.get(from + " " + v) || 0;
+    let reason;
+    if (chosen.includes(v)) reason = v + " is on the path already.";
+    else if (room <= 0) reason = "no arc with residual capacity runs from " + from + " to " + v + ".";
+    else if (frame.path.includes(v)) reason = v + " is on the path, but later.";
+    else if (room < frame.amount)
+      reason = from + arrow + v + " has only " + room + " left: a path through it is narrower.";
+    else reason = "the search reaches the sink another way: it takes the widest vertex first, " +
+      "and a tie goes to the lowest number.";
+    return { right: false, reason };
+  };
+  // The arc from a to b as the bottleneck of the frame's path.
+  const judgeBottleneck = (frame, a, b) => {
+    const i = frame.path.findIndex((v, j) => v === a && frame.path[j + 1] === b);
+    if (i >= 0 && frame.steps[i][2] === 1) return { right: true, room: roomOfStep(frame, i) };
+    return { right: false, reason: i < 0 ? a + arrow + b + " is not on the path."
+      : a + arrow + b + " has " + roomOfStep(frame, i) + " left, and the path has an arc with " +
+        "less: the bottleneck has the least residual capacity." };
+  };
+  // The amount typed for the frame's path; not a whole number is no answer.
+  const judgeAmount = (frame, typed) => {
+    const text = String(typed).trim();
+    if (!/^\d+$/.test(text)) {
+      return { answer: false,
+               reason: "Type the amount as a whole number: how much the path's bottleneck can take." };
+    }
+    const given = Number(text);
+    if (given === frame.amount) return { answer: true, right: true };
+    return { answer: true, right: false, reason: given > frame.amount
+      ? given + " is more than the bottleneck can take."
+      : "every arc of the path can take more than " + given +
+        "; the path carries as much as its bottleneck can." };
+  };
+  // The vertex that take k of the search after frame n takes, given
+  // `step`, the search after take k - 1.
+  const judgeTake = (n, k, step, v) => {
+    const wanted = takesAfter(n)[k - 1][0];
+    const value = (u) => step.vals.get(u) || 0;
+    if (v === wanted) return { right: true, wanted };
+    let reason;
+    if (step.tree.has(v)) reason = v + " is in the tree already.";
+    else if (value(v) === 0) reason = v + " has no val yet: nothing in the tree has offered it any.";
+    else if (value(v) < value(wanted))
+      reason = v + " has " + val(value(v)) + ", but " + wanted + " has " + val(value(wanted)) +
+        ": the search takes the widest.";
+    else reason = v + " and " + wanted + " both have " + val(value(v)) +
+      ": a tie goes to the lower number.";
+    return { right: false, wanted, reason };
+  };
+
+  return { count, lastFrame, unlimited, amountText, val, arrow, ordinal, listed, flowsAfter,
+           residualsAfter, searchAfter, takesAfter, takeCount, totalAfter, cancelled, replay,
+           widestOutside, passLines, takeCaption, after, before, roomOfStep, judgeVertexOfPath,
+           judgeBottleneck, judgeAmount, judgeTake };
+}
+
+if (typeof module === "object" && module.exports) module.exports = { pageModel };

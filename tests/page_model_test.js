@@ -1,0 +1,157 @@
+// The page's model on the run of the twelve-vertex example, which the real
+// program writes: its flows and residual capacities against the rules
+// worked out here from the capacities, the search's choice at every take,
+// and the answers to every question, right and wrong.
+//     MAXFLOW=build/maxflow EXAMPLES=examples node --test tests/page_model_test.js
+"use strict";
+const { test } = require("node:test");
+const assert = require("node:assert/strict");
+const { execFileSync } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { pageModel } = require("../steps/page_model.js");
+
+const pageData = (network) => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "maxflow-model-"));
+  const page = path.join(folder, "page.html");
+  execFileSync(process.env.MAXFLOW, ["--no-trace", "--steps=" + page, network],
+               { env: { PATH: "/nonexistent" } });
+  const html = fs.readFileSync(page, "utf8");
+  fs.rmSync(folder, { recursive: true });
+  return JSON.parse(/id="steps">([\s\S]*?)<\/script>/.exec(html)[1]);
+};
+const data = pageData(path.join(process.env.EXAMPLES, "twelve-vertices.txt"));
+const model = pageModel(data);
+
+test("the data names its version and its network", () => {
+  assert.equal(data.version, 1);
+  assert.equal(data.vertices, 12);
+  assert.equal(data.name, "twelve-vertices.txt");
+});
+
+test("ordinals in English", () => {
+  const cases = [[1, "1st"], [2, "2nd"], [3, "3rd"], [4, "4th"], [11, "11th"], [12, "12th"],
+                 [13, "13th"], [21, "21st"], [22, "22nd"], [101, "101st"], [111, "111th"]];
+  for (const [n, text] of cases) assert.equal(model.ordinal(n), text);
+});
+
+test("the flows after each augmentation are flows of the path amounts", () => {
+  for (let n = 0; n <= model.count; n++) {
+    const flow = model.flowsAfter(n);
+    const balance = new Map();
+    data.edges.forEach(([t, h, c], i) => {
+      assert.ok(flow[i] >= 0 && flow[i] <= c, `edge ${t} ${h} after ${n}`);
+      balance.set(t, (balance.get(t) || 0) - flow[i]);
+      balance.set(h, (balance.get(h) || 0) + flow[i]);
+    });
+    for (const [v, b] of balance)
+      if (v !== data.source && v !== data.sink) assert.equal(b, 0, `vertex ${v} after ${n}`);
+    assert.equal(0 - (balance.get(data.source) || 0), model.totalAfter(n));
+  }
+});
+
+test("the residual capacities follow from the capacities and the flows", () => {
+  for (let n = 0; n <= model.count; n++) {
+    const flow = model.flowsAfter(n);
+    const residual = model.residualsAfter(n);
+    const capacity = new Map(), net = new Map();
+    data.edges.forEach(([t, h, c], i) => {
+      capacity.set(t + " " + h, c);
+      net.set(t + " " + h, (net.get(t + " " + h) || 0) + flow[i]);
+      net.set(h + " " + t, (net.get(h + " " + t) || 0) - flow[i]);
+    });
+    for (const [pair, room] of residual)
+      assert.equal(room, (capacity.get(pair) || 0) - (net.get(pair) || 0), `${pair} after ${n}`);
+  }
+});
+
+test("augmentation 5 says what it cancels", () => {
+  assert.deepEqual(model.cancelled(5), ["7 \u2192 4 cancels 2 of the flow on 4 \u2192 7."]);
+  assert.deepEqual(model.cancelled(1), []);
+});
+
+// Every take of every search from the second on, with the search as it
+// stands before it.
+const everyTake = function* () {
+  for (let n = 0; n <= model.count; n++)
+    for (let k = 2; k <= model.takeCount(n); k++) yield { n, k, step: model.replay(n, k - 1) };
+};
+const widestByRule = (step, vertices) => {
+  let best = 0, chosen = 0;
+  for (let v = 1; v <= vertices; v++) {
+    const value = step.vals.get(v) || 0;
+    if (!step.tree.has(v) && value > best) { best = value; chosen = v; }
+  }
+  return chosen;
+};
+const vertexCount = data.vertices;
+
+test("each take is the widest vertex outside the tree, a tie to the lower", () => {
+  let ties = 0;
+  for (const { n, k, step } of everyTake()) {
+    const wanted = widestByRule(step, vertexCount);
+    assert.equal(model.judgeTake(n, k, step, wanted).right, true, `take ${n}.${k}`);
+    const tied = [...step.vals].filter(([v, value]) => !step.tree.has(v) && v > wanted &&
+                                                      value === step.vals.get(wanted));
+    for (const [higher] of tied) {
+      const judged = model.judgeTake(n, k, step, higher);
+      assert.equal(judged.right, false);
+      assert.match(judged.reason, /a tie goes to the lower number/);
+      ties++;
+    }
+    const inTree = [...step.tree][0];
+    assert.match(model.judgeTake(n, k, step, inTree).reason, /is in the tree already/);
+  }
+  assert.ok(ties > 0, "the example has takes at a tie");
+});
+
+test("a take's caption and trace lines keep the next choice back when asked", () => {
+  for (const { n, k } of everyTake()) {
+    const step = model.replay(n, k);
+    const residual = model.residualsAfter(Math.min(n, model.count));
+    assert.doesNotMatch(model.takeCaption(k, step, residual, true), /Next/);
+    assert.ok(model.passLines(step, true).every((line) => !line.startsWith("New max")));
+    if (step.next > 0) assert.match(model.takeCaption(k, step, residual, false), /Next: /);
+  }
+});
+
+test("the path, its bottleneck and its amount, right and wrong", () => {
+  data.frames.forEach((frame, i) => {
+    const n = i + 1;
+    const residual = model.residualsAfter(n - 1);
+    const chosen = [data.source];
+    for (const v of frame.path.slice(1)) {
+      const off = [...Array(vertexCount).keys()].map((x) => x + 1).find((u) => !frame.path.includes(u));
+      if (off) assert.equal(model.judgeVertexOfPath(frame, chosen, residual, off).right, false);
+      assert.equal(model.judgeVertexOfPath(frame, chosen, residual, v).right, true);
+      chosen.push(v);
+    }
+    const rooms = frame.path.slice(1).map((_, j) => model.roomOfStep(frame, j));
+    assert.equal(Math.min(...rooms), frame.amount, `frame ${n}: the bottleneck is the amount`);
+    frame.path.slice(1).forEach((b, j) => {
+      const judged = model.judgeBottleneck(frame, frame.path[j], b);
+      assert.equal(judged.right, frame.steps[j][2] === 1);
+      if (!judged.right) assert.match(judged.reason, /the path has an arc with less/);
+    });
+    assert.match(model.judgeBottleneck(frame, frame.path[1], frame.path[0]).reason,
+                 /is not on the path/);
+    for (const typed of ["", "  ", "abc", "2.5", "-1"])
+      assert.equal(model.judgeAmount(frame, typed).answer, false, `amount ${JSON.stringify(typed)}`);
+    assert.equal(model.judgeAmount(frame, String(frame.amount)).right, true);
+    assert.match(model.judgeAmount(frame, String(frame.amount + 1)).reason, /more than the bottleneck/);
+    if (frame.amount > 1)
+      assert.match(model.judgeAmount(frame, String(frame.amount - 1)).reason, /can take more than/);
+  });
+});
+
+test("stepping forward and back through frames and takes returns", () => {
+  for (const open of [false, true]) {
+    const seen = [];
+    for (let p = { n: 0, k: 0 }; p.n <= model.lastFrame; p = model.after(p, open)) seen.push(p);
+    assert.equal(seen.at(-1).n, model.lastFrame);
+    for (let i = seen.length - 1; i > 0; i--)
+      assert.deepEqual(model.before(seen[i], open), seen[i - 1]);
+    if (!open) assert.equal(seen.length, model.lastFrame + 1);
+  }
+});
