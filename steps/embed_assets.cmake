@@ -1,22 +1,25 @@
-# Writes OUTPUT, a C++ file that holds the step-by-step page's script, its
-# model (MODEL) followed by the page's own (SCRIPT), and its style (STYLE) as
-# they stand in their files:
-#   cmake -DMODEL=page_model.js -DSCRIPT=page.js -DSTYLE=page.css -DOUTPUT=page_assets.cpp
-#         -P embed_assets.cmake
+# Writes OUTPUT, a C++ file that holds the step-by-step page's markup
+# (MARKUP), its script, its model (MODEL) followed by the page's own
+# (SCRIPT), and its style (STYLE) as they stand in their files:
+#   cmake -DMARKUP=page.html -DMODEL=page_model.js -DSCRIPT=page.js -DSTYLE=page.css
+#         -DOUTPUT=page_assets.cpp -P embed_assets.cmake
+file(READ "${MARKUP}" markup)
 file(READ "${MODEL}" model)
 file(READ "${SCRIPT}" page)
 set(script "${model}${page}")
 file(READ "${STYLE}" style)
 set(delimiter "maxflow_page")
-foreach(text IN ITEMS "${script}" "${style}")
+foreach(text IN ITEMS "${markup}" "${script}" "${style}")
   string(FIND "${text}" ")${delimiter}\"" clash)
   if(NOT clash EQUAL -1)
     message(FATAL_ERROR "the page's sources hold the delimiter )${delimiter}\"")
   endif()
 endforeach()
 file(WRITE "${OUTPUT}.new"
-  "// Made at build time from steps/page_model.js, steps/page.js and steps/page.css.\n"
+  "// Made at build time from steps/page.html, steps/page_model.js, steps/page.js and\n"
+  "// steps/page.css.\n"
   "#include \"steps/page_assets.hpp\"\n\n"
+  "const char* const PageMarkup = R\"${delimiter}(${markup})${delimiter}\";\n\n"
   "const char* const PageScript = R\"${delimiter}(${script})${delimiter}\";\n\n"
   "const char* const PageStyle = R\"${delimiter}(${style})${delimiter}\";\n")
 # Touched only when it changes, so that nothing is rebuilt for nothing.

@@ -235,6 +235,19 @@ void writeNetwork(TextOut& out, const std::vector<Edge>& edges, const PageLayout
   out << "</svg>\n";
 }
 
+// The page's markup (steps/page.html) with each {{slot}} filled by `fill`.
+template <typename Fill>
+void writeMarkup(TextOut& out, Fill fill) {
+  std::string_view markup = PageMarkup;
+  for (std::size_t open; (open = markup.find("{{")) != std::string_view::npos;) {
+    const std::size_t close = markup.find("}}", open);
+    out << markup.substr(0, open);
+    fill(markup.substr(open + 2, close - open - 2));
+    markup.remove_prefix(close + 2);
+  }
+  out << markup;
+}
+
 }  // namespace
 
 void StepRecorder::taking(std::int32_t k) {
@@ -342,82 +355,28 @@ void StepRecorder::writePage(TextOut& out, std::string_view name, const MinimumC
                                   ? "The source is also the sink: no flow and no cut."
                                   : "Maximum flow " + std::to_string(totalFlow) +
                                         " = capacity of the cut " + std::to_string(cut.capacity);
-  const auto frames = static_cast<std::int64_t>(augmentations_.size()) + 1;
-  out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-      << "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src "
-         "'sha256-"
-      << sha256Base64(PageScript) << "'; style-src 'sha256-" << sha256Base64(PageStyle)
-      << "'\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-      << "<title>" << escapedForHtml(name) << ": widest-path augmentation, step by step</title>\n"
-      << "<style>" << PageStyle << "</style>\n</head>\n<body>\n"
-      << "<h1 id=\"title\">Widest-path augmentation on " << escapedForHtml(name) << "</h1>\n"
-      << "<nav id=\"controls\" hidden><button id=\"first\" title=\"first frame (Home)\" "
-         "aria-label=\"first frame\">"
-         "|&#x25C0;</button> <button id=\"previous\" title=\"previous step (left arrow)\" "
-         "aria-label=\"previous step\">"
-         "&#x25C0;</button> <input id=\"slider\" type=\"range\" min=\"0\" max=\""
-      << frames << "\" value=\"" << frames << "\" aria-label=\"frame\"> "
-      << "<button id=\"next\" title=\"next step (right arrow)\" aria-label=\"next step\">"
-         "&#x25B6;</button> "
-      << "<button id=\"last\" title=\"last frame, the cut (End)\" aria-label=\"last frame, "
-         "the cut\">&#x25B6;|</button> "
-      << "<span id=\"frame\">Frame " << frames << " of " << frames << "</span> "
-      << "<span id=\"take\"></span> "
-      << "<button id=\"search\" aria-pressed=\"false\" title=\"step through the search "
-         "that finds each path, take by take (s)\">search, take by take</button> "
-      << "<button id=\"play\" title=\"play the steps one after another, up to the cut "
-         "(p)\">play</button> <select id=\"speed\" aria-label=\"steps a second\">"
-         "<option value=\"0.5\">0.5 a second</option><option value=\"1\" selected>1 a second"
-         "</option><option value=\"2\">2 a second</option></select> "
-      << "<button id=\"exercise-mode\" aria-pressed=\"false\" title=\"answer a question "
-         "before each step is shown (e)\">exercise</button> "
-      << "<button id=\"print\" title=\"print a handout, a frame a page\">print</button> "
-      << "<label id=\"print-takes-label\"><input id=\"print-takes\" type=\"checkbox\"> "
-         "print the takes too</label> "
-      << "<button id=\"zoom-out\" title=\"zoom out (-)\" aria-label=\"zoom out\">&#x2212;"
-         "</button> "
-      << "<button id=\"zoom-fit\" title=\"fit the network (0)\" aria-label=\"fit the "
-         "network\">fit</button> "
-      << "<button id=\"zoom-in\" title=\"zoom in (+)\" aria-label=\"zoom in\">+</button> "
-      << "<button id=\"view\" aria-pressed=\"false\" title=\"the residual network that the "
-         "next search runs on (r)\">residual network</button> "
-      << "<label id=\"labels\" hidden><input id=\"all-labels\" type=\"checkbox\"> every "
-         "label</label></nav>\n"
-      << "<p id=\"print-note\" role=\"status\" hidden></p>\n"
-      << "<p id=\"caption\" aria-live=\"polite\">" << caption << "</p>\n"
-      << "<ol id=\"pass\" aria-label=\"what the take did, as the trace says it\"></ol>\n"
-      << "<div id=\"exercise\" hidden><p id=\"question\"></p><form id=\"amount-form\" "
-         "hidden><label>amount <input id=\"amount\" type=\"number\" min=\"0\"></label> "
-         "<button type=\"submit\">check</button></form><p id=\"feedback\" role=\"status\">"
-         "</p><button id=\"reveal\" hidden>show the answer</button><p id=\"score\" hidden>"
-         "</p></div>\n";
-  writeNetwork(out, edges, layout, cut, flow, last);
-  out << "<p id=\"layout\">Layout: " << escapedForHtml(layout.made) << ".</p>\n"
-      << "<div id=\"info\" hidden></div>\n";
-  out << "<p id=\"explanation\">The filled vertices are those the last search reached: the "
-         "source side of a minimum cut. The cut edges, red and dashed, leave it; every one is "
-         "saturated, and "
-         "their capacities add up to the maximum flow.</p>\n"
-      << "<ul id=\"legend\"><li><span class=\"key path\"></span> the widest path of this "
-         "augmentation</li><li><span class=\"key bottleneck\"></span> its bottleneck: the "
-         "edges with the least residual capacity</li><li><span class=\"key cancels\"></span> a "
-         "step against an edge, which cancels flow on it</li><li><span class=\"key "
-         "saturated\"></span> saturated: flow = capacity</li><li><span class=\"key "
-         "unused\"></span> unused: no flow</li><li><span class=\"key cut\"></span> a cut "
-         "edge</li><li><span class=\"key tree\"></span> in a search: an arc of its tree, "
-         "from dad to vertex; green vertices are in the tree, the orange one is taken now, "
-         "the purple dashed one is taken next"
-         "</li><li><span class=\"key offer\"></span> an offer of the vertex taken that "
-         "raised a val</li><li>labels: flow/capacity; <i>val</i>: the widest value the search "
-         "found "
-         "for the vertex; <i>#n</i>: the search took it into its tree n-th</li></ul>\n"
-      << "<ul id=\"residual-legend\" class=\"legend\" hidden><li><span class=\"key "
-         "room\"></span> room forward: what is left of an edge's capacity</li><li><span "
-         "class=\"key room-back\"></span> room back, against an edge: its flow, which a path "
-         "can cancel</li><li><span class=\"key next\"></span> the widest path the next "
-         "search finds</li><li>labels: residual capacity, the most a path can push along the "
-         "arc</li></ul>\n"
-      << "<script type=\"application/json\" id=\"steps\">";
-  writeData(out, name, edges, augmentations_, last, cut, totalFlow);
-  out << "</script>\n<script>" << PageScript << "</script>\n</body>\n</html>\n";
+  const std::string frames = std::to_string(augmentations_.size() + 1);
+  writeMarkup(out, [&](std::string_view slot) {
+    if (slot == "script-hash") {
+      out << sha256Base64(PageScript);
+    } else if (slot == "style-hash") {
+      out << sha256Base64(PageStyle);
+    } else if (slot == "name") {
+      out << escapedForHtml(name);
+    } else if (slot == "style") {
+      out << PageStyle;
+    } else if (slot == "frames") {
+      out << frames;
+    } else if (slot == "caption") {
+      out << caption;
+    } else if (slot == "network") {
+      writeNetwork(out, edges, layout, cut, flow, last);
+    } else if (slot == "layout") {
+      out << escapedForHtml(layout.made);
+    } else if (slot == "data") {
+      writeData(out, name, edges, augmentations_, last, cut, totalFlow);
+    } else if (slot == "script") {
+      out << PageScript;
+    }
+  });
 }
