@@ -1,12 +1,19 @@
 # Writes OUTPUT, a C++ file that holds the step-by-step page's markup
-# (MARKUP), its script, its model (MODEL) followed by the page's own
-# (SCRIPT), and its style (STYLE) as they stand in their files:
-#   cmake -DMARKUP=page.html -DMODEL=page_model.js -DSCRIPT=page.js -DSTYLE=page.css
+# (MARKUP), its script and its style (STYLE) as they stand in their files.
+# The script is its model (MODEL), then the page's own files (SCRIPTS, a
+# comma-separated list, in order) joined in one function, so that they
+# share its names and the page's global scope gets none of them:
+#   cmake -DMARKUP=page.html -DMODEL=page_model.js -DSCRIPTS=a.js,b.js -DSTYLE=page.css
 #         -DOUTPUT=page_assets.cpp -P embed_assets.cmake
 file(READ "${MARKUP}" markup)
-file(READ "${MODEL}" model)
-file(READ "${SCRIPT}" page)
-set(script "${model}${page}")
+file(READ "${MODEL}" script)
+string(APPEND script "(() => {\n")
+string(REPLACE "," ";" scripts "${SCRIPTS}")
+foreach(file IN LISTS scripts)
+  file(READ "${file}" part)
+  string(APPEND script "${part}")
+endforeach()
+string(APPEND script "})();\n")
 file(READ "${STYLE}" style)
 set(delimiter "maxflow_page")
 foreach(text IN ITEMS "${markup}" "${script}" "${style}")
@@ -16,8 +23,7 @@ foreach(text IN ITEMS "${markup}" "${script}" "${style}")
   endif()
 endforeach()
 file(WRITE "${OUTPUT}.new"
-  "// Made at build time from steps/page.html, steps/page_model.js, steps/page.js and\n"
-  "// steps/page.css.\n"
+  "// Made at build time from steps/page.html, the page's scripts and steps/page.css.\n"
   "#include \"steps/page_assets.hpp\"\n\n"
   "const char* const PageMarkup = R\"${delimiter}(${markup})${delimiter}\";\n\n"
   "const char* const PageScript = R\"${delimiter}(${script})${delimiter}\";\n\n"

@@ -1,0 +1,259 @@
+// Exercise mode: the questions before each augmentation and each take,
+// their answers and the score.
+// Exercise mode: before each augmentation the learner finds its path,
+// its bottleneck and its amount, and in an open search the vertex taken
+// next; each answer is checked against the run.
+let exercise = false;
+let question = null;
+const answered = new Set();
+const score = { path: [0, 0], bottleneck: [0, 0], amount: [0, 0], take: [0, 0] };
+const scoreText = () => {
+  const part = (name, [right, asked]) => name + " " + right + " of " + asked;
+  return part("Paths", score.path) + " right, " + part("bottlenecks", score.bottleneck) +
+    ", " + part("amounts", score.amount) +
+    (score.take[1] ? ", " + part("search takes", score.take) : "");
+};
+const say = (text) => { $("feedback").textContent = text; };
+const ask = (text) => {
+  $("question").textContent = text;
+  $("exercise").hidden = false;
+};
+// Scores each question on its first answer only.
+const scored = new Set();
+const mark = (right) => {
+  const key = question.kind + " " + question.n + "." + (question.k || 0);
+  if (scored.has(key)) return;
+  scored.add(key);
+  const tally = score[question.kind];
+  tally[1] += 1;
+  if (right) tally[0] += 1;
+};
+// In a question, what it asks about is reached by Tab and named: the
+// vertices, or the arcs with their residual capacity; nothing else is.
+const answerable = (kind, residual) => {
+  for (const g of [...vertices.values(), ...edges, ...reverses]) {
+    if (!g) continue;
+    const vertex = g.classList.contains("vertex");
+    if (kind && (vertex ? kind !== "bottleneck" : kind === "bottleneck")) {
+      g.setAttribute("tabindex", "0");
+      g.setAttribute("role", "button");
+      g.setAttribute("aria-label", vertex ? "vertex " + g.id.slice(1)
+        : "arc " + pairOf(g).join(" to ") + ", residual capacity " +
+          (residual.get(pairOf(g).join(" ")) || 0));
+    } else {
+      for (const name of ["tabindex", "role", "aria-label"]) g.removeAttribute(name);
+    }
+  }
+};
+function closeQuestion() {
+  question = null;
+  answerable(null);
+  $("amount-form").hidden = true;
+  $("reveal").hidden = true;
+  $("question").textContent = "";
+  $("score").textContent = scoreText();
+}
+
+// The residual network before augmentation n, with the path chosen so
+// far, for the questions about it.
+const showBefore = (n, chosen) => {
+  const residual = drawResidual(n - 1);
+  noSearch();
+  for (const v of chosen) classes(vertices.get(v)).add("chosen");
+  chosen.slice(1).forEach((b, i) => classes(arcOf(chosen[i], b)).add("next"));
+  quieten();
+  commit();
+  $("caption").textContent = "Before augmentation " + n + " of " + count +
+    ": the residual network after " + (n - 1) + ", with every arc's residual capacity.";
+  $("frame").textContent = "Frame " + (n - 1) + " of " + lastFrame;
+  $("take").textContent = "";
+  $("pass").replaceChildren();
+  $("explanation").hidden = true;
+  return residual;
+};
+
+const askPath = (n) => {
+  const frame = data.frames[n - 1];
+  question = { kind: "path", n, frame, chosen: [data.source] };
+  question.residual = showBefore(n, question.chosen);
+  ask("Question: click the vertices of the next widest path, from the source " +
+      data.source + " to the sink " + data.sink + ". The source is chosen.");
+  answerable("path");
+  say("");
+  $("reveal").hidden = false;
+};
+const askBottleneck = () => {
+  question.kind = "bottleneck";
+  ask("Question: click the bottleneck arc of the path " + question.frame.path.join(arrow) +
+      ": the arc with the least residual capacity.");
+  answerable("bottleneck", question.residual);
+};
+const askAmount = () => {
+  question.kind = "amount";
+  ask("Question: how much flow does the path carry?");
+  answerable(null);
+  $("amount-form").hidden = false;
+  $("amount").value = "";
+  $("amount").focus();
+};
+const askTake = (n, k) => {
+  render({ n, k: k - 1 }, true);
+  question = { kind: "take", n, k, step: replay(n, k - 1) };
+  $("take").textContent = "before take " + k + " of the search after frame " + n;
+  ask("Question: which vertex does the search take next? Click it.");
+  answerable("take");
+  say("");
+  $("reveal").hidden = false;
+};
+
+const answerPath = (v) => {
+  const { frame, chosen } = question;
+  const judged = model.judgeVertexOfPath(frame, chosen, question.residual, v);
+  if (judged.right) {
+    chosen.push(v);
+    showBefore(question.n, chosen);
+    if (chosen.length < frame.path.length) {
+      say("So far " + chosen.join(arrow) + ": which vertex comes next?");
+      return true;
+    }
+    mark(true);
+    say("Right: the widest path is " + chosen.join(arrow) + ".");
+    askBottleneck();
+    return true;
+  }
+  mark(false);
+  say("Not quite: " + judged.reason + " Try again, or show the answer.");
+  return false;
+};
+
+const answerArc = (g) => {
+  const [a, b] = pairOf(g);
+  const judged = model.judgeBottleneck(question.frame, a, b);
+  if (judged.right) {
+    mark(true);
+    say("Right: " + a + arrow + b + ", with " + judged.room + " left, is the " +
+        "narrowest arc of the path.");
+    askAmount();
+    return true;
+  }
+  mark(false);
+  say("Not quite: " + judged.reason + " Try again, or show the answer.");
+  return false;
+};
+
+const answerAmount = () => {
+  const { frame } = question;
+  const judged = model.judgeAmount(frame, $("amount").value);
+  if (!judged.answer) {
+    say(judged.reason);
+    return;
+  }
+  mark(judged.right);
+  if (judged.right) {
+    finishPath("Right: the path carries " + frame.amount + ", its bottleneck's residual " +
+               "capacity; the total becomes " + totalAfter(question.n) + ".");
+    return;
+  }
+  say("Not quite: " + judged.reason + " Try again, or show the answer.");
+};
+
+const finishPath = (text) => {
+  const n = question.n;
+  answered.add(n + "");
+  show({ n, k: 0 });
+  say(text);
+};
+
+const answerTake = (v) => {
+  const { step, n, k } = question;
+  const judged = model.judgeTake(n, k, step, v);
+  mark(judged.right);
+  if (judged.right) {
+    answered.add(n + "." + k);
+    show({ n, k });
+    say("Right: " + v + ", with " + val(step.vals.get(v) || 0) + ", is the widest outside " +
+        "the tree.");
+    return true;
+  }
+  say("Not quite: " + judged.reason + " Try again, or show the answer.");
+  return false;
+};
+
+const reveal = () => {
+  if (!question) return;
+  mark(false);
+  const { kind, frame, n, k } = question;
+  if (kind === "take") {
+    answered.add(n + "." + k);
+    show({ n, k });
+    say("The search takes " + takesAfter(n)[k - 1][0] + ".");
+  } else if (kind === "path") {
+    question.chosen = frame.path.slice();
+    showBefore(n, question.chosen);
+    say("The widest path is " + frame.path.join(arrow) + ".");
+    askBottleneck();
+  } else if (kind === "bottleneck") {
+    const i = frame.steps.findIndex((s) => s[2] === 1);
+    say("The bottleneck is " + frame.path[i] + arrow + frame.path[i + 1] + ", with " +
+        frame.amount + " left.");
+    askAmount();
+  } else {
+    finishPath("The path carries " + frame.amount + ".");
+  }
+};
+
+// A wrong answer stays marked, unlike the focus, until the drawing
+// changes.
+const choose = (g) => {
+  if (!question) return;
+  let right = true;
+  if (g.classList.contains("vertex")) {
+    const v = Number(g.id.slice(1));
+    if (question.kind === "path") right = answerPath(v);
+    else if (question.kind === "take") right = answerTake(v);
+  } else if (question.kind === "bottleneck") {
+    right = answerArc(g);
+  }
+  if (!right) {
+    toggle(g, "wrong", true);
+    commit();
+  }
+};
+
+// A question holds the page where it is: the steps that would show its
+// answer, or leave it, wait until it is answered or its answer shown.
+stepping.holds.push(() => {
+  if (!question) return false;
+  say("The page waits for the answer: answer the question, or show the answer, first.");
+  return true;
+});
+// Stepping forward to an augmentation, or to a take, asks about it first.
+stepping.asks.push((next) => {
+  if (!exercise || next.n > lastFrame) return false;
+  if (next.k > 1 && !answered.has(next.n + "." + next.k)) {
+    askTake(next.n, next.k);
+    return true;
+  }
+  if (next.k === 0 && next.n >= 1 && next.n <= count && !answered.has(next.n + "")) {
+    askPath(next.n);
+    return true;
+  }
+  return false;
+});
+stepping.shown.push(({ n }) => {
+  closeQuestion();
+  $("score").hidden = !exercise || n !== lastFrame;
+});
+stepping.address.push(() => (exercise ? "&mode=exercise" : ""));
+// Exercise mode starts at the network, before the first question.
+stepping.addressed.push((fields) => {
+  setExercise(fields.get("mode") === "exercise");
+  return exercise ? { n: 0, k: 0 } : null;
+});
+
+const setExercise = (on) => {
+  exercise = on;
+  $("exercise-mode").setAttribute("aria-pressed", String(exercise));
+  $("exercise").hidden = !exercise;
+  say(exercise ? "Exercise mode: step forward, and the page asks before it shows." : "");
+};

@@ -1,0 +1,126 @@
+// The printed handout.
+// The handout: every frame, and with "print the takes too" every take, on
+// a landscape sheet of its own, made for printing and taken away after.
+// Its labels print 8 pt high (11 CSS pixels): where the whole network is
+// too large for that, each sheet with a path is followed by one of the
+// part around the path.
+const handoutLimit = 300;
+// A sheet's drawing in CSS pixels, 25.5 cm by 13 cm, as the print style
+// has it.
+const sheet = { width: (25.5 * 96) / 2.54, height: (13 * 96) / 2.54 };
+const printedLabel = 11;
+// Beyond this size, in the drawing's units, labels would cover it.
+const largestLabel = 40;
+const labelFor = (box) =>
+  printedLabel / Math.min(sheet.width / box.width, sheet.height / box.height);
+const sheetsToPrint = () => {
+  const withTakes = $("print-takes").checked;
+  const next = (p) => (withTakes && p.k < takeCount(p.n) ? { n: p.n, k: p.k + 1 }
+                                                          : { n: p.n + 1, k: 0 });
+  const sheets = [];
+  for (let p = { n: 0, k: 0 }; p.n <= lastFrame; p = next(p)) sheets.push(p);
+  return sheets;
+};
+const tooLargeToRead = () => labelFor(whole) > largestLabel;
+// The path a sheet shows: its augmentation's, or in a take the one its
+// search finds.
+const pathOf = ({ n, k }) => {
+  const frame = k > 0 ? (n < count ? data.frames[n] : null) : (n >= 1 && n <= count ?
+    data.frames[n - 1] : null);
+  return frame ? frame.path : [];
+};
+// The part of the drawing around the vertices, in the sheet's
+// proportions.
+const around = (path) => {
+  const boxes = path.map((v) => vertices.get(v).querySelector("rect").getBBox());
+  const left = Math.min(...boxes.map((b) => b.x)) - 60;
+  const top = Math.min(...boxes.map((b) => b.y)) - 60;
+  let width = Math.max(...boxes.map((b) => b.x + b.width)) + 60 - left;
+  let height = Math.max(...boxes.map((b) => b.y + b.height)) + 60 - top;
+  const aspect = sheet.width / sheet.height;
+  if (width / height < aspect) width = height * aspect; else height = width / aspect;
+  return { x: left, y: top, width, height };
+};
+const picture = (box, label) => {
+  const clone = svg.cloneNode(true);
+  clone.setAttribute("viewBox", [box.x, box.y, box.width, box.height].join(" "));
+  clone.style.setProperty("--label", label + "px");
+  for (const g of clone.querySelectorAll("[display='none']")) g.remove();
+  for (const g of clone.querySelectorAll("[id]")) g.removeAttribute("id");
+  clone.removeAttribute("id");
+  return clone;
+};
+const paragraph = (text) => {
+  const p = document.createElement("p");
+  p.textContent = text;
+  return p;
+};
+const makeHandout = () => {
+  const handout = document.createElement("section");
+  const sheets = sheetsToPrint();
+  const kept = sheets.length > handoutLimit
+    ? sheets.slice(0, handoutLimit - 1).concat(sheets.slice(-1)) : sheets;
+  const tooLarge = tooLargeToRead();
+  const label = Math.min(labelFor(whole), largestLabel);
+  const shown = at;
+  kept.forEach((p, i) => {
+    render(p);
+    const page = document.createElement("div");
+    page.className = "sheet";
+    if (i === 0) page.append($("title").cloneNode(true));
+    const caption = $("caption").cloneNode(true);
+    caption.className = "caption";
+    page.append(paragraph($("frame").textContent + ($("take").textContent ? ", " +
+      $("take").textContent : "")), caption, picture(whole, label));
+    if (p.k > 0) page.append($("pass").cloneNode(true));
+    if (i === 0) page.append($("legend").cloneNode(true));
+    if (p.n === lastFrame) page.append($("explanation").cloneNode(true));
+    const path = pathOf(p);
+    if (tooLarge) {
+      page.append(paragraph("The network is too large for its numbers to be read on " +
+        "paper whole" + (path.length ? ": the next sheet shows the part around the path."
+                                     : "; the page itself zooms in on any part.")));
+    }
+    if (i === kept.length - 1 && kept.length < sheets.length) {
+      page.append(paragraph("The handout holds the first " + (handoutLimit - 1) + " of " +
+        sheets.length + " steps and the last."));
+    }
+    handout.append(page);
+    if (tooLarge && path.length) {
+      const detail = document.createElement("div");
+      detail.className = "sheet";
+      const box = around(path);
+      detail.append(paragraph($("frame").textContent + ": the part around the path " +
+        path.join(arrow)), picture(box, Math.min(labelFor(box), largestLabel)));
+      handout.append(detail);
+    }
+  });
+  for (const element of handout.querySelectorAll("[id]")) element.removeAttribute("id");
+  handout.id = "handout";
+  if (!question) render(shown);
+  else if (question.kind === "take") render({ n: question.n, k: question.k - 1 }, true);
+  else showBefore(question.n, question.chosen);
+  document.body.append(handout);
+};
+// Before a large handout is built, the page says what printing gives,
+// and a second press prints it.
+let warned = false;
+const printHandout = () => {
+  const sheets = sheetsToPrint().length * (tooLargeToRead() ? 2 : 1);
+  const printed = Math.min(sheets, handoutLimit * (tooLargeToRead() ? 2 : 1));
+  const note = $("print-note");
+  if (!warned && (sheets > 40 || printed * svg.querySelectorAll("*").length > 400000)) {
+    warned = true;
+    note.textContent = "Printing makes " + printed + " sheets" + (printed < sheets
+      ? ", the first of " + sheets : "") + ", each with the whole network of " + vertices.size +
+      " vertices. Press print again to print them.";
+    note.hidden = false;
+    return;
+  }
+  warned = false;
+  note.hidden = true;
+  window.print();
+};
+const dropHandout = () => { if ($("handout")) $("handout").remove(); };
+window.addEventListener("beforeprint", () => { dropHandout(); makeHandout(); });
+window.addEventListener("afterprint", dropHandout);

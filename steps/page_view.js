@@ -1,0 +1,254 @@
+// The page's drawing: its data and elements, what each step shows of
+// every edge, arc and vertex, drafted and written where it changed.
+const data = JSON.parse(document.getElementById("steps").textContent);
+const model = pageModel(data);
+const { count, lastFrame, amountText, val, arrow, ordinal, flowsAfter, residualsAfter,
+        searchAfter, takesAfter, takeCount, totalAfter, replay, passLines, takeCaption } = model;
+const edges = data.edges.map((_, i) => document.getElementById("e" + i));
+// The arc against each edge that has no edge the other way, for the
+// residual view.
+const reverses = data.edges.map((_, i) => document.getElementById("r" + i));
+const indexOf = new Map(data.edges.map(([t, h], i) => [t + " " + h, i]));
+const vertices = new Map();
+for (const g of document.querySelectorAll(".vertex")) vertices.set(Number(g.id.slice(1)), g);
+const $ = (id) => document.getElementById(id);
+const slider = $("slider");
+const svg = $("network");
+let residualView = false;
+// Whether stepping goes through the takes of each search.
+let searchesOpen = false;
+// Beyond this many edges, unused edges are drawn faint and only the
+// frame's path, its bottleneck and the cut keep their labels, unless
+// every label is asked for.
+const focus = data.edges.length > 40;
+// What the step shown has, for the box that a pointer or a tap opens.
+const state = { flow: [], residual: new Map(), vals: new Map(), places: new Map() };
+
+
+// The drawn arc of the residual network from a to b: the edge from a to
+// b, else the reverse arc of the edge from b to a.
+const arcOf = (a, b) => {
+  const along = indexOf.get(a + " " + b);
+  return along !== undefined ? edges[along] : reverses[indexOf.get(b + " " + a)];
+};
+// The pair an arc of the residual network runs from and to.
+const pairOf = (g) => {
+  const [t, h] = data.edges[Number(g.id.slice(1))];
+  return g.id[0] === "e" ? [t, h] : [h, t];
+};
+
+
+// What a step shows of each edge, arc and vertex: its classes, whether
+// it is drawn and its texts (an edge's label; a vertex's name, val and
+// place), drafted first and written to the page once, where they
+// changed, so that a step costs the browser only what it changes.
+// Every edge and arc answers a pointer or a finger a few pixels beside
+// its line: an invisible wide copy of it lies along it.
+for (const g of [...edges, ...reverses]) {
+  if (!g) continue;
+  const line = g.querySelector("path");
+  const hit = line.cloneNode();
+  hit.setAttribute("class", "hit");
+  hit.removeAttribute("marker-end");
+  hit.removeAttribute("marker-start");
+  line.after(hit);
+}
+// Unused and faint edges lie under the others, so that what the step is
+// about is drawn, and found by the pointer, on top.
+const firstVertex = svg.querySelector(".vertex");
+const under = new Set();
+const layer = () => {
+  for (const g of edges) {
+    const low = classes(g).has("unused") || classes(g).has("faint");
+    if (low === under.has(g)) continue;
+    if (low) { under.add(g); svg.insertBefore(g, svg.querySelector(".edge")); }
+    else { under.delete(g); svg.insertBefore(g, firstVertex); }
+  }
+};
+const drafts = new Map();
+for (const g of [...edges, ...reverses, ...vertices.values()]) {
+  if (!g) continue;
+  const texts = [...g.querySelectorAll("text")];
+  const written = { classes: g.getAttribute("class"), display: g.getAttribute("display") ||
+                    "inline", texts: texts.map((t) => t.textContent) };
+  drafts.set(g, { classes: new Set(g.classList), display: written.display,
+                  texts: written.texts.slice(), elements: texts, written });
+}
+const classes = (g) => drafts.get(g).classes;
+const restyle = (g, ...names) => { drafts.get(g).classes = new Set(names); };
+const toggle = (g, name, on) => { if (on) classes(g).add(name); else classes(g).delete(name); };
+const draw = (g, shown) => { drafts.get(g).display = shown ? "inline" : "none"; };
+const label = (g, text, at = 0) => { drafts.get(g).texts[at] = text; };
+const commit = () => {
+  for (const [g, d] of drafts) {
+    const names = [...d.classes].join(" ");
+    if (names !== d.written.classes) g.setAttribute("class", (d.written.classes = names));
+    if (d.display !== d.written.display) g.setAttribute("display", (d.written.display = d.display));
+    d.texts.forEach((text, i) => {
+      if (text !== d.written.texts[i]) d.elements[i].textContent = d.written.texts[i] = text;
+    });
+  }
+};
+
+const showSearch = (vals, places, onPath) => {
+  state.vals = vals;
+  state.places = places;
+  for (const [v, g] of vertices) {
+    label(g, vals.has(v) ? val(vals.get(v)) : "", 1);
+    label(g, places.has(v) ? "#" + places.get(v) : "", 2);
+    for (const name of ["source-side", "in-tree", "taking", "chosen", "next-take", "wrong"])
+      toggle(g, name, false);
+    toggle(g, "on-path", onPath.has(v));
+  }
+};
+// The vals and places of a search as it ended.
+const showFoundBy = (search, onPath) => {
+  const vals = new Map(), places = new Map();
+  search.taken.forEach((v, i) => { vals.set(v, search.vals[i]); places.set(v, i + 1); });
+  search.reached.forEach((v, i) => vals.set(v, search.vals[search.taken.length + i]));
+  showSearch(vals, places, onPath);
+};
+const noSearch = () => showSearch(new Map(), new Map(), new Set());
+
+// The residual network after n augmentations: every arc with residual
+// capacity, labelled with it.
+const drawResidual = (n) => {
+  const residual = residualsAfter(Math.min(n, count));
+  const show = (g, amount) => {
+    if (!g) return;
+    if (g.id[0] === "r") restyle(g, "edge", "reverse", "residual");
+    else restyle(g, "edge", "residual");
+    draw(g, amount > 0);
+    label(g, amount > 0 ? String(amount) : "");
+  };
+  data.edges.forEach(([t, h], i) => {
+    show(edges[i], residual.get(t + " " + h));
+    show(reverses[i], residual.get(h + " " + t));
+  });
+  return residual;
+};
+
+// Frame n in the residual view, with the arcs of the next widest path.
+const showResidual = (n) => {
+  const after = Math.min(n, count);
+  drawResidual(n);
+  const next = after < count ? data.frames[after] : null;
+  if (next)
+    next.path.slice(1).forEach((b, i) => classes(arcOf(next.path[i], b)).add("next"));
+  showSearch(new Map(), new Map(), new Set(next ? next.path : []));
+  $("caption").textContent = "The residual network after " + after + " augmentation" +
+    (after === 1 ? "" : "s") + ": every arc with room left, with its residual capacity. " +
+    (next ? "The next search finds " + next.path.join(" ") + ", " + next.amount + " wide."
+          : "No path from the source to the sink is left: the flow is maximum.");
+};
+
+const showFlows = (n) => {
+  const flow = flowsAfter(Math.min(n, count));
+  const frame = n >= 1 && n <= count ? data.frames[n - 1] : null;
+  const steps = frame ? frame.steps : [];
+  for (const g of reverses) if (g) draw(g, false);
+  edges.forEach((g, i) => {
+    const c = data.edges[i][2];
+    restyle(g, "edge");
+    draw(g, true);
+    toggle(g, "saturated", n > 0 && flow[i] === c);
+    toggle(g, "unused", n > 0 && flow[i] === 0);
+    label(g, n > 0 ? flow[i] + "/" + c : "cap " + c);
+  });
+  for (const [edge, forward, bottleneck] of steps) {
+    const g = edges[edge];
+    classes(g).add("path").add(forward ? "along" : "cancels");
+    toggle(g, "bottleneck", bottleneck === 1);
+  }
+  if (frame) {
+    showFoundBy(frame, new Set(frame.path));
+    $("caption").textContent = "Augmentation " + n + " of " + count + ": " + frame.amount +
+      " along " + frame.path.join(" ") + "." +
+      model.cancelled(n).map((text) => " " + text).join("") + " Total " + totalAfter(n) + ".";
+  } else if (n === 0) {
+    noSearch();
+    $("caption").textContent = "The network: " + vertices.size + " vertices, " +
+      data.edges.length + " edges with their capacities, from source " + data.source +
+      " to sink " + data.sink + ".";
+  } else {
+    showFoundBy(data.last, new Set());
+    const side = new Set(data.sourceSide);
+    const cut = new Set(data.cutEdges);
+    for (const [v, g] of vertices) toggle(g, "source-side", side.has(v));
+    edges.forEach((g, i) => toggle(g, "cut", cut.has(i)));
+    $("caption").textContent = data.source === data.sink
+      ? "The source is also the sink: no flow and no cut."
+      : "Maximum flow " + data.total + " = capacity of the cut " + data.cut;
+  }
+};
+
+
+
+// Take k of the search after frame n on the residual network it runs on:
+// the tree, the arcs that joined it, the vertex taken and its offers.
+const showTake = (n, k, hideNext = false) => {
+  const residual = drawResidual(n);
+  const step = replay(n, k);
+  showSearch(step.vals, step.places, new Set());
+  for (const [v, g] of vertices) {
+    toggle(g, "in-tree", step.tree.has(v));
+    toggle(g, "taking", v === step.taken);
+  }
+  for (const [v, dad] of step.dads)
+    if (step.tree.has(v)) classes(arcOf(dad, v)).add("tree");
+  for (const [i] of step.raised) classes(arcOf(step.taken, i)).add("offer");
+  if (!hideNext && step.next > 0) classes(vertices.get(step.next)).add("next-take");
+  $("caption").textContent = takeCaption(k, step, residual, hideNext);
+  const pass = $("pass");
+  pass.replaceChildren(...passLines(step, hideNext).map((line) => {
+    const item = document.createElement("li");
+    item.textContent = line;
+    return item;
+  }));
+  return step;
+};
+
+// Faint unused edges and no labels but those of the frame's path, its
+// bottleneck, the cut and the search's arcs, where the network is large.
+const quieten = () => {
+  const quiet = focus && !$("all-labels").checked;
+  const kept = ["path", "bottleneck", "cut", "next", "tree", "offer"];
+  edges.concat(reverses).forEach((g) => {
+    if (!g) return;
+    const has = classes(g);
+    const keep = kept.some((c) => has.has(c));
+    toggle(g, "faint", quiet && !keep && (has.has("unused") || has.has("residual")));
+    toggle(g, "quiet", quiet && !keep);
+  });
+};
+
+// Where the page stands: frame n, or take k (from 1) of the search that
+// runs after it.
+let at = { n: lastFrame, k: 0 };
+const tooLarge = "This search is too large to show take by take: the page holds " +
+  data.takeRoom.toLocaleString("en") + " takes, raised vals and choices in all.";
+
+const render = (position, hideNext = false) => {
+  const { n, k } = position;
+  state.flow = flowsAfter(Math.min(n, count));
+  state.residual = residualsAfter(Math.min(n, count));
+  $("pass").replaceChildren();
+  let takeText = "";
+  if (k > 0) {
+    showTake(n, k, hideNext);
+    takeText = "take " + k + " of " + takeCount(n) + " of the search after frame " + n;
+  } else {
+    if (residualView) showResidual(n); else showFlows(n);
+    if (searchesOpen && searchAfter(n) && !takesAfter(n)) takeText = tooLarge;
+  }
+  quieten();
+  layer();
+  commit();
+  $("take").textContent = takeText;
+  $("explanation").hidden = n !== lastFrame || residualView || k > 0;
+  // The residual network has a legend of its own; a take is drawn on it.
+  $("legend").hidden = residualView && k === 0;
+  $("residual-legend").hidden = !residualView && k === 0;
+  slider.value = String(n);
+  $("frame").textContent = "Frame " + n + " of " + lastFrame;
+};

@@ -1,0 +1,115 @@
+// Zoom and pan by wheel, drag and pinch, and the box with the numbers of
+// what is under the pointer or a tap.
+// The view: a part of the drawing, zoomed about a point, moved by
+// dragging; the same in every frame.
+const full = svg.viewBox.baseVal;
+const whole = { x: full.x, y: full.y, width: full.width, height: full.height };
+const view = { ...whole };
+const applyView = () =>
+  svg.setAttribute("viewBox", [view.x, view.y, view.width, view.height].join(" "));
+const zoom = (factor, about = { x: view.x + view.width / 2, y: view.y + view.height / 2 }) => {
+  const width = Math.min(whole.width * 4, Math.max(whole.width / 40, view.width / factor));
+  const scale = width / view.width;
+  view.x = about.x - (about.x - view.x) * scale;
+  view.y = about.y - (about.y - view.y) * scale;
+  view.width = width;
+  view.height *= scale;
+  applyView();
+};
+const fit = () => { Object.assign(view, whole); applyView(); };
+const drawingPoint = (event) => {
+  const box = svg.getBoundingClientRect();
+  const scale = Math.max(view.width / box.width, view.height / box.height);
+  return { x: view.x + (event.clientX - box.left - (box.width - view.width / scale) / 2) * scale,
+           y: view.y + (event.clientY - box.top - (box.height - view.height / scale) / 2) * scale };
+};
+svg.addEventListener("wheel", (event) => {
+  event.preventDefault();
+  zoom(event.deltaY < 0 ? 1.25 : 0.8, drawingPoint(event));
+}, { passive: false });
+// A press becomes a drag once it moves, so that a click still reaches
+// the vertex or edge under it; two fingers pinch to zoom about their
+// middle and move the view with it.
+let dragFrom = null;
+const fingers = new Map();
+let pinchFrom = null;
+const pinch = () => {
+  const [a, b] = [...fingers.values()];
+  return { gap: Math.hypot(a.clientX - b.clientX, a.clientY - b.clientY),
+           middle: { clientX: (a.clientX + b.clientX) / 2, clientY: (a.clientY + b.clientY) / 2 } };
+};
+svg.addEventListener("pointerdown", (event) => {
+  fingers.set(event.pointerId, event);
+  if (fingers.size === 2) {
+    dragFrom = null;
+    pinchFrom = pinch();
+    for (const id of fingers.keys()) svg.setPointerCapture(id);
+    return;
+  }
+  dragFrom = { point: drawingPoint(event), x: event.clientX, y: event.clientY, moving: false };
+});
+svg.addEventListener("pointermove", (event) => {
+  if (fingers.has(event.pointerId)) fingers.set(event.pointerId, event);
+  if (pinchFrom && fingers.size === 2) {
+    const now = pinch();
+    const before = drawingPoint(pinchFrom.middle);
+    if (pinchFrom.gap > 0 && now.gap > 0) zoom(now.gap / pinchFrom.gap, before);
+    const after = drawingPoint(now.middle);
+    view.x -= after.x - before.x;
+    view.y -= after.y - before.y;
+    applyView();
+    pinchFrom = now;
+    return;
+  }
+  if (!dragFrom) return;
+  if (!dragFrom.moving) {
+    if (Math.hypot(event.clientX - dragFrom.x, event.clientY - dragFrom.y) < 4) return;
+    dragFrom.moving = true;
+    svg.setPointerCapture(event.pointerId);
+  }
+  const point = drawingPoint(event);
+  view.x -= point.x - dragFrom.point.x;
+  view.y -= point.y - dragFrom.point.y;
+  applyView();
+});
+const endDrag = (event) => {
+  fingers.delete(event.pointerId);
+  if (fingers.size < 2) pinchFrom = null;
+  dragFrom = null;
+};
+svg.addEventListener("pointerup", endDrag);
+svg.addEventListener("pointercancel", endDrag);
+
+// The numbers of a vertex or an edge, in a box beside the pointer.
+const info = $("info");
+const describe = (g) => {
+  if (g.classList.contains("vertex")) {
+    const v = Number(g.id.slice(1));
+    const value = state.vals.get(v);
+    return "Vertex " + v + (v === data.source ? " (source)" : v === data.sink ? " (sink)" : "") +
+      ": " + (value === undefined ? "no val" : val(value)) +
+      (state.places.has(v) ? ", taken " + ordinal(state.places.get(v)) : ", not taken");
+  }
+  const i = Number(g.id.slice(1));
+  const [t, h, c] = data.edges[i];
+  return "Edge " + t + arrow + h + ": capacity " + c + ", flow " + state.flow[i] +
+    "; residual " + t + arrow + h + " " + state.residual.get(t + " " + h) + ", " + h +
+    arrow + t + " " + state.residual.get(h + " " + t);
+};
+const openInfo = (event) => {
+  const g = event.target.closest(".vertex, .edge");
+  if (!g || question) { info.hidden = true; return; }
+  info.textContent = describe(g);
+  info.style.left = event.pageX + 14 + "px";
+  info.style.top = event.pageY + 14 + "px";
+  info.hidden = false;
+};
+svg.addEventListener("pointerover", openInfo);
+svg.addEventListener("click", (event) => {
+  const g = event.target.closest(".vertex, .edge");
+  if (question && g) choose(g); else openInfo(event);
+});
+// A finger leaves when it lifts: the box it opened stays until the next tap.
+svg.addEventListener("pointerleave", (event) => {
+  if (event.pointerType !== "touch") info.hidden = true;
+});
