@@ -58,4 +58,5 @@ document.addEventListener("keydown", (event) => {
   if (action) { event.preventDefault(); action(); }
 });
 $("controls").hidden = false;
+shapeBox();
 show(addressed());

@@ -17,6 +17,16 @@ const zoom = (factor, about = { x: view.x + view.width / 2, y: view.y + view.hei
   applyView();
 };
 const fit = () => { Object.assign(view, whole); applyView(); };
+// On a phone the drawing box takes the drawing's proportions, up to the
+// screen under the controls, so that no band of it is left empty.
+const phone = window.matchMedia("(max-width: 600px)");
+const shapeBox = () => {
+  svg.style.height = "";
+  if (!phone.matches) return;
+  const room = svg.getBoundingClientRect();
+  svg.style.height = Math.min(room.height, (room.width * whole.height) / whole.width) + "px";
+};
+phone.addEventListener("change", shapeBox);
 const drawingPoint = (event) => {
   const box = svg.getBoundingClientRect();
   const scale = Math.max(view.width / box.width, view.height / box.height);
