@@ -26,7 +26,7 @@ $("print").addEventListener("click", printHandout);
 $("reveal").addEventListener("click", reveal);
 $("amount-form").addEventListener("submit", (event) => {
   event.preventDefault();
-  if (question && question.kind === "amount") answerAmount();
+  answerAmount();
 });
 $("all-labels").addEventListener("change", () => { quieten(); commit(); });
 $("labels").hidden = !focus;
@@ -48,7 +48,7 @@ document.addEventListener("keydown", (event) => {
   const g = target.closest && target.closest(".vertex, .edge");
   if (g && (event.key === "Enter" || event.key === " ")) {
     event.preventDefault();
-    choose(g);
+    picked(g);
     return;
   }
   const moves = { ArrowLeft: back, ArrowRight: forward, Home: toFirst, End: toLast };

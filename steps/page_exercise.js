@@ -142,6 +142,7 @@ const answerArc = (g) => {
 };
 
 const answerAmount = () => {
+  if (!question || question.kind !== "amount") return;
   const { frame } = question;
   const judged = model.judgeAmount(frame, $("amount").value);
   if (!judged.answer) {
@@ -245,6 +246,21 @@ stepping.shown.push(({ n }) => {
   $("score").hidden = !exercise || n !== lastFrame;
 });
 stepping.address.push(() => (exercise ? "&mode=exercise" : ""));
+// A question, drawn again (after the handout), is drawn as it was asked.
+stepping.redraws.push(() => {
+  if (!question) return false;
+  if (question.kind === "take") render({ n: question.n, k: question.k - 1 }, true);
+  else showBefore(question.n, question.chosen);
+  return true;
+});
+// While a question is open, a click answers it, and the numbers under the
+// pointer, which could give the answer, stay hidden.
+stepping.picks.push((g) => {
+  if (!question) return false;
+  choose(g);
+  return true;
+});
+stepping.quiet.push(() => question !== null);
 // Exercise mode starts at the network, before the first question.
 stepping.addressed.push((fields) => {
   setExercise(fields.get("mode") === "exercise");

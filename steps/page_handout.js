@@ -62,7 +62,6 @@ const makeHandout = () => {
     ? sheets.slice(0, handoutLimit - 1).concat(sheets.slice(-1)) : sheets;
   const tooLarge = tooLargeToRead();
   const label = Math.min(labelFor(whole), largestLabel);
-  const shown = at;
   kept.forEach((p, i) => {
     render(p);
     const page = document.createElement("div");
@@ -97,9 +96,7 @@ const makeHandout = () => {
   });
   for (const element of handout.querySelectorAll("[id]")) element.removeAttribute("id");
   handout.id = "handout";
-  if (!question) render(shown);
-  else if (question.kind === "take") render({ n: question.n, k: question.k - 1 }, true);
-  else showBefore(question.n, question.chosen);
+  redraw();
   document.body.append(handout);
 };
 // Before a large handout is built, the page says what printing gives,

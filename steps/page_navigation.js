@@ -6,9 +6,16 @@
 // each of `asks` may take the step forward to `next` for a question of
 // its own first (and says so); each of `shown` is told of every step
 // shown; each of `addressed` reads the page's address and may say where
-// the page starts; each of `address` adds to the address.
-const stepping = { holds: [], asks: [], shown: [], addressed: [], address: [] };
+// the page starts; each of `address` adds to the address; each of
+// `redraws` may draw the page again its own way (and says so); each of
+// `picks` may take a click on a vertex or an arc for itself; each of
+// `quiet` says whether the page keeps the numbers under the pointer to
+// itself.
+const stepping = { holds: [], asks: [], shown: [], addressed: [], address: [], redraws: [],
+                   picks: [], quiet: [] };
 const held = () => stepping.holds.some((hold) => hold());
+const redraw = () => { if (!stepping.redraws.some((again) => again())) render(at); };
+const picked = (g) => stepping.picks.some((pick) => pick(g));
 
 const address = () => "#step=" + at.n + (at.k ? "." + at.k : "") +
   (residualView && !at.k ? "&view=residual" : "") +

@@ -108,7 +108,7 @@ const describe = (g) => {
 };
 const openInfo = (event) => {
   const g = event.target.closest(".vertex, .edge");
-  if (!g || question) { info.hidden = true; return; }
+  if (!g || stepping.quiet.some((quiet) => quiet())) { info.hidden = true; return; }
   info.textContent = describe(g);
   info.style.left = event.pageX + 14 + "px";
   info.style.top = event.pageY + 14 + "px";
@@ -117,7 +117,7 @@ const openInfo = (event) => {
 svg.addEventListener("pointerover", openInfo);
 svg.addEventListener("click", (event) => {
   const g = event.target.closest(".vertex, .edge");
-  if (question && g) choose(g); else openInfo(event);
+  if (!g || !picked(g)) openInfo(event);
 });
 // A finger leaves when it lifts: the box it opened stays until the next tap.
 svg.addEventListener("pointerleave", (event) => {
