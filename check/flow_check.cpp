@@ -132,11 +132,10 @@ class GivenFlow {
       lines.refuse("the network has no arc " + arc, true);
     }
     Pair& pair = found->second;
-    if (pair.lines == pair.capacities.size()) {
+    if (pair.lines == pair.arcs) {
       lines.refuse(
           "a flow for the arc " + arc + " once more: the network has it " +
-              (pair.capacities.size() == 1 ? std::string("once")
-                                           : std::to_string(pair.capacities.size()) + " times"),
+              (pair.arcs == 1 ? std::string("once") : std::to_string(pair.arcs) + " times"),
           true);
     }
     ++pair.lines;
@@ -187,13 +186,13 @@ class GivenFlow {
   }
 
  private:
-  // The arcs from a tail to a head: their capacities,
-  // those that no line has listed yet, their sum, and the lines and flow
-  // that the file has given them.
+  // The arcs from a tail to a head: how many, the capacities that no line
+  // has listed yet, their sum, and the lines and flow that the file has
+  // given them.
   struct Pair {
     std::int32_t tail;
     std::int32_t head;
-    std::vector<std::int64_t> capacities;
+    std::size_t arcs = 0;
     std::vector<std::int64_t> unlisted;
     std::int64_t capacity = 0;
     std::size_t lines = 0;
@@ -202,15 +201,15 @@ class GivenFlow {
   static std::int64_t key(std::int64_t tail, std::int64_t head) { return tail * MatrixSize + head; }
   static std::string capacityText(const Pair& pair) {
     std::string text = std::to_string(pair.capacity);
-    if (pair.capacities.size() > 1) {
-      text += " (its " + std::to_string(pair.capacities.size()) + " arcs summed)";
+    if (pair.arcs > 1) {
+      text += " (its " + std::to_string(pair.arcs) + " arcs summed)";
     }
     return text;
   }
   void add(std::int32_t tail, std::int32_t head, std::int32_t arcCapacity) {
     Pair& pair =
-        pairs_.try_emplace(key(tail, head), Pair{tail, head, {}, {}, 0, 0, 0}).first->second;
-    pair.capacities.push_back(arcCapacity);
+        pairs_.try_emplace(key(tail, head), Pair{tail, head, 0, {}, 0, 0, 0}).first->second;
+    ++pair.arcs;
     pair.unlisted.push_back(arcCapacity);
     pair.capacity += arcCapacity;
   }

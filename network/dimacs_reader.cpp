@@ -69,8 +69,7 @@ class DimacsReader {
   std::string word();
   std::int64_t readField(const std::string& what, std::int64_t low, std::int64_t high);
   void endLine(const char* after);
-  void endEmptyLine();
-  [[noreturn]] void refuseSpace(int c);
+  void refuseOtherWhiteSpace();
 
   void readProblem();
   void readNode();
@@ -138,10 +137,7 @@ std::string DimacsReader::word() {
 std::int64_t DimacsReader::readField(const std::string& what, std::int64_t low, std::int64_t high) {
   const std::string text = word();
   if (text.empty()) {
-    const int c = in_.peek();
-    if (c >= 0 && c != '\n' && c != EndOfDosFile) {
-      refuseSpace(c);
-    }
+    refuseOtherWhiteSpace();
     refuseHere("expected " + what + ", found the end of the line");
   }
   const std::optional<std::int64_t> field = decimalField(text);
@@ -160,6 +156,7 @@ std::int64_t DimacsReader::readField(const std::string& what, std::int64_t low, 
 // the file.
 void DimacsReader::endLine(const char* after) {
   skipBlanks();
+  refuseOtherWhiteSpace();
   const int c = in_.peek();
   if (c == EndOfDosFile) {
     return;  // the reading of lines tells whether it ends the file
@@ -173,24 +170,18 @@ void DimacsReader::endLine(const char* after) {
   }
 }
 
-// White space other than blanks and the line feed (a vertical tab, a form
-// feed), which would otherwise end a field or hide a line.
-void DimacsReader::refuseSpace(int c) {
+// Refuses white space other than blanks and the line feed at the position
+// (a vertical tab, a form feed), which would otherwise end a field or hide
+// a line.
+void DimacsReader::refuseOtherWhiteSpace() {
+  const int c = in_.peek();
+  if (c < 0 || c == '\n' || !isSpace(c)) {
+    return;
+  }
   char byte[8];
   std::snprintf(byte, sizeof byte, "\\x%02X", static_cast<unsigned>(c));
   refuseHere(std::string("unexpected white space ") + byte +
              ": the fields of a line are separated by spaces and tabs");
-}
-
-// A line of blanks alone, or the blanks before a last Ctrl-Z.
-void DimacsReader::endEmptyLine() {
-  const int c = in_.peek();
-  if (c >= 0 && c != '\n' && c != EndOfDosFile) {
-    refuseSpace(c);
-  }
-  if (c == '\n') {
-    in_.advance();
-  }
 }
 
 void DimacsReader::readProblem() {
@@ -393,7 +384,7 @@ void DimacsReader::readNetwork() {
     }
     const std::string type = word();
     if (type.empty()) {
-      endEmptyLine();
+      endLine("the blanks");  // an empty line, or the blanks before a last Ctrl-Z
     } else if (type == "p") {
       readProblem();
     } else if (type == "n") {

@@ -170,6 +170,19 @@ std::vector<DimacsCase> dimacsCases() {
        "net.max:1: a NUL byte (\\x00): this is not a text file\n", 1},
       {"NulByteInAnArc", Head + "a 1 2 3\na 2 4" + std::string(1, '\0') + "\n", Refused, "",
        "net.max:5: a NUL byte (\\x00): this is not a text file\n", 1},
+      // White space other than blanks would end a field or hide a line.
+      {"LineStartingWithAVerticalTab", Head + "\va 1 4 2\n", Refused, "",
+       "net.max:4: unexpected white space \\x0B: the fields of a line are separated by spaces "
+       "and tabs\n",
+       1},
+      {"FormFeedAfterTheCapacity", Head + "a 1 4 2\f\na 2 4 1\n", Refused, "",
+       "net.max:4: unexpected white space \\x0C: the fields of a line are separated by spaces "
+       "and tabs\n",
+       1},
+      {"BlanksBeforeACtrlZThatIsNotLast",
+       Head + "a 1 4 2\n  \x1A"
+              "a 2 4 1\n",
+       Refused, "", "net.max:5: unexpected byte \\x1A (Ctrl-Z), which may only end the file\n", 1},
       {"CommentLineWithoutABlank", "cabc\np max 4 1\nn 1 s\nn 4 t\nc\ta 1 9 9\na 1 4 2\n",
        "--no-trace -F dimacs ", "\nAfter 1 augmentations, the Max Flow result is: 2\n", "", 0},
       {"LastArcLineWithoutLineFeed", Head + "a 1 2 3\na 2 4 2", "--no-trace -F dimacs ",
