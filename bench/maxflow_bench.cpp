@@ -58,7 +58,8 @@ const std::string& networkFile(int index) {
 
 void loadFile(benchmark::State& state, const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  const auto refusal = loadNetwork(fileno(file), path);
+  NetworkInput input(fileno(file));
+  const auto refusal = loadNetwork(input, path);
   std::fclose(file);
   if (refusal) {
     state.SkipWithError(refusal->c_str());
@@ -188,7 +189,8 @@ void BM_ReadFiveMillionRecordsDimacs(benchmark::State& state) {
   const std::string& path = fiveMillionDimacsFile();
   for (auto _ : state) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    const auto refusal = loadDimacsNetwork(fileno(file), path, false);
+    NetworkInput input(fileno(file));
+    const auto refusal = loadDimacsNetwork(input, path, false);
     std::fclose(file);
     if (refusal) {
       state.SkipWithError(refusal->c_str());
@@ -223,7 +225,8 @@ void tokenIndexAlone(benchmark::State& state, const Build& build) {
   const std::string& path = networkFile(0);
   for (auto _ : state) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    ChunkScanner scanner(fileno(file));
+    NetworkInput input(fileno(file));
+    ChunkScanner scanner(input);
     std::size_t tokens = 0;
     while (scanner.peek() >= 0) {
       const auto starts = scanner.tokenStartsAhead();

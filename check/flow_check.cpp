@@ -43,7 +43,7 @@ struct FlowFileRefusal {
 // The flow file, a line at a time.
 class FlowLines {
  public:
-  FlowLines(int fd, std::string_view name) : in_(fd), name_(name) {}
+  FlowLines(NetworkInput& input, std::string_view name) : in_(input), name_(name) {}
 
   // The next line without its line feed, split into fields; false at the
   // end of the file, which a last Ctrl-Z may mark.
@@ -370,7 +370,8 @@ int checkFlows(int fd, std::string_view name, bool json, TextOut& out, TextOut& 
   GivenFlow given;
   std::optional<std::int64_t> valueLine;
   try {
-    FlowLines lines(fd, name);
+    NetworkInput input(fd);
+    FlowLines lines(input, name);
     valueLine = readFlows(lines, given);
   } catch (const FlowFileRefusal& refusal) {
     if (refusal.wrongFlow && json) {

@@ -62,13 +62,14 @@ std::optional<std::string> loadUnlessWritten(Run& run, int fd, std::string_view 
       return std::string("maxflow: ") + file.path + ": is the network file";
     }
   }
+  NetworkInput input(fd);
   if (run.options.format == Options::Format::Dimacs) {
     const Options& options = run.options;
     return loadDimacsNetwork(
-        fd, fileName, options.flows || options.solution != nullptr || options.check != nullptr);
+        input, fileName, options.flows || options.solution != nullptr || options.check != nullptr);
   }
-  std::optional<std::string> refusal = loadNetwork(fd, fileName);
-  if ((refusal || !lastLoadWarnings().empty()) && looksLikeDimacs(fd)) {
+  std::optional<std::string> refusal = loadNetwork(input, fileName);
+  if ((refusal || !lastLoadWarnings().empty()) && looksLikeDimacs(input)) {
     if (refusal) {
       *refusal += '\n';
       *refusal += dimacsNoteFor(fileName);

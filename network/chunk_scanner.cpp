@@ -5,10 +5,7 @@
 #include "network/white_space.hpp"
 #include "processor/builds.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -26,8 +23,8 @@ std::uint16_t tokenStarts[ReadChunkSize / 2 + 1 + TokenStartsSlack];
 
 }  // namespace
 
-ChunkScanner::ChunkScanner(int fd)
-    : fd_(fd), pos_(chunkBytes), end_(chunkBytes), countedTo_(chunkBytes) {}
+ChunkScanner::ChunkScanner(NetworkInput& input)
+    : input_(input), pos_(chunkBytes), end_(chunkBytes), countedTo_(chunkBytes) {}
 
 const char* ChunkScanner::chunk() { return chunkBytes; }
 
@@ -104,19 +101,13 @@ bool ChunkScanner::refill() {
   nextToken_ = 0;
   chunkLineFeeds_ = 0;
   while (!endOfFile_) {
-    const ssize_t got = ::read(fd_, chunkBytes, ReadChunkSize);
-    if (got < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      throw UnreadableFile{errno};
-    }
+    const std::size_t got = input_.read(chunkBytes, ReadChunkSize);
     if (got == 0) {
       endOfFile_ = true;
       break;
     }
     char* last = chunkBytes + got;
-    if (std::memchr(chunkBytes, '\r', static_cast<std::size_t>(got)) != nullptr) {
+    if (std::memchr(chunkBytes, '\r', got) != nullptr) {
       last = std::remove(chunkBytes, last, '\r');
       sawCarriageReturn_ = true;
     }

@@ -1,6 +1,8 @@
 // The reader's first stage: chunks of the file, its token index, its lines.
 #pragma once
 
+#include "network/network_input.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -12,17 +14,13 @@ inline constexpr std::size_t ReadChunkSize = 64 * 1024;
 // How far past the end of a chunk the quick scans of the reader may read.
 inline constexpr std::size_t ChunkPadding = 64;
 
-// Thrown when the file cannot be read, with the system's errno.
-struct UnreadableFile {
-  int error;
-};
 
 // The reading of one file, from its first byte to where the reader stops.
 // The carriage returns of each chunk are removed as it is read. The chunk
 // and its index are static: one scanner is in use at a time.
 class ChunkScanner {
  public:
-  explicit ChunkScanner(int fd);
+  explicit ChunkScanner(NetworkInput& input);
 
   // The byte at the position, as an unsigned byte, or -1 at the end of the
   // file.
@@ -70,7 +68,7 @@ class ChunkScanner {
   void indexTokens();
   bool refill();
 
-  int fd_;
+  NetworkInput& input_;
   const char* pos_;
   const char* end_;
   bool endOfFile_ = false;

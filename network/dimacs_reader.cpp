@@ -51,8 +51,8 @@ std::ptrdiff_t digitsOf(std::uint32_t number) { return number > 99 ? 3 : (number
 
 class DimacsReader {
  public:
-  DimacsReader(int fd, std::string_view fileName, Oddities& seen, bool keepArcs)
-      : in_(fd), name_(fileName), seen_(seen), keepArcs_(keepArcs) {}
+  DimacsReader(NetworkInput& input, std::string_view fileName, Oddities& seen, bool keepArcs)
+      : in_(input), name_(fileName), seen_(seen), keepArcs_(keepArcs) {}
 
   // Reads the whole network into the tables; throws a Refusal.
   void readNetwork();
@@ -401,10 +401,11 @@ void DimacsReader::readNetwork() {
 
 }  // namespace
 
-std::optional<std::string> loadDimacsNetwork(int fd, std::string_view fileName, bool keepArcs) {
+std::optional<std::string> loadDimacsNetwork(NetworkInput& input, std::string_view fileName,
+                                             bool keepArcs) {
   keepLoadWarnings({});
   Oddities seen;
-  DimacsReader reader(fd, fileName, seen, keepArcs);
+  DimacsReader reader(input, fileName, seen, keepArcs);
   try {
     reader.readNetwork();
   } catch (const Refusal& refusal) {
@@ -416,13 +417,9 @@ std::optional<std::string> loadDimacsNetwork(int fd, std::string_view fileName, 
   return std::nullopt;
 }
 
-bool looksLikeDimacs(int fd) {
+bool looksLikeDimacs(const NetworkInput& input) {
   char start[4096];
-  const ssize_t got = ::pread(fd, start, sizeof start, 0);
-  if (got <= 0) {
-    return false;
-  }
-  const std::string_view text(start, static_cast<std::size_t>(got));
+  const std::string_view text(start, input.readStart(start, sizeof start));
   for (std::size_t line = 0; line < text.size();) {
     std::size_t first = text.find_first_not_of(" \t\r", line);
     const std::size_t end = std::min(text.find('\n', line), text.size());

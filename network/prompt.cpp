@@ -42,4 +42,9 @@ bool readNetworkWith(const NetworkLoader& load) {
   }
 }
 
-bool readNetwork() { return readNetworkWith(loadNetwork); }
+bool readNetwork() {
+  return readNetworkWith([](int fd, std::string_view fileName) {
+    NetworkInput input(fd);
+    return loadNetwork(input, fileName);
+  });
+}

@@ -26,18 +26,14 @@ namespace {
 // the header, the records, and nothing after them but what is counted.
 class Reader {
  public:
-  Reader(int fd, std::string_view fileName, Oddities& seen, RecordStore& store)
-      : in_(fd, fileName, seen), seen_(seen), store_(store) {}
+  Reader(NetworkInput& input, std::string_view fileName, Oddities& seen, RecordStore& store)
+      : in_(input, fileName, seen), seen_(seen), store_(store) {}
 
   // Reads the whole network into the store; throws a Refusal.
   void readNetwork();
 
-  // What explains a refusal: notes on what was read before it.
-  std::string notes(const Refusal& refusal) const {
-    return in_.notes(inHeader_ && refusal.tokenMissing
-                         ? "the third line must hold the header: label label VERTICES RECORDS"
-                         : "");
-  }
+  // What explains a failure to read: notes on what was read before it.
+  std::string notes() const { return in_.notes(""); }
 
  private:
   NetworkHeader readHeader();
@@ -47,19 +43,18 @@ class Reader {
   TokenReader in_;
   Oddities& seen_;
   RecordStore& store_;
-  bool inHeader_ = false;  // the header is being read
 };
 
 NetworkHeader Reader::readHeader() {
   in_.skipLine();
   in_.skipLine();
   NetworkHeader header{};
-  inHeader_ = true;
+  in_.readingHeader(true);
   in_.readLabel({"the first label of the header", 0});
   in_.readLabel({"the second label of the header", 0});
   header.vertexCount = in_.readNumber({"the vertex count", 0}, 1, MaxVertexCount);
   header.records = in_.readNumber({"the edge count", 0}, Int32Min, Int32Max);
-  inHeader_ = false;
+  in_.readingHeader(false);
   if (header.records <= 0 && seen_.sight(Oddity::NoRecords)) {
     seen_.describe(Oddity::NoRecords, in_.line(), noRecordsText(header.records));
   }
@@ -128,17 +123,14 @@ void Reader::readNetwork() {
   countTrailingTokens(header.records);
 }
 
-// Whether the file can be read again from its start.
-bool canReadAgain(int fd) { return ::lseek(fd, 0, SEEK_CUR) >= 0; }
-
-// Reads the file again from its start into `store`; a file that changed
+// Reads the input again from its start into `store`; a file that changed
 // since, and no longer reads, says nothing.
-void readAgain(int fd, std::string_view fileName, RecordStore& store) {
-  if (::lseek(fd, 0, SEEK_SET) != 0) {
+void readAgain(NetworkInput& input, std::string_view fileName, RecordStore& store) {
+  if (!input.rewind()) {
     return;
   }
   Oddities unused;
-  Reader again(fd, fileName, unused, store);
+  Reader again(input, fileName, unused, store);
   try {
     again.readNetwork();
   } catch (const Refusal&) {
@@ -148,22 +140,23 @@ void readAgain(int fd, std::string_view fileName, RecordStore& store) {
 
 }  // namespace
 
-std::optional<std::string> loadNetwork(int fd, std::string_view fileName) {
+std::optional<std::string> loadNetwork(NetworkInput& input, std::string_view fileName) {
   keepLoadWarnings({});
   Oddities seen;
   TableStore tables;
-  RecordWatch watch(tables, seen, !canReadAgain(fd));
-  Reader reader(fd, fileName, seen, watch);
+  RecordWatch watch(tables, seen, !input.canRewind());
+  Reader reader(input, fileName, seen, watch);
   try {
     reader.readNetwork();
   } catch (const Refusal& refusal) {
-    return refusal.message + reader.notes(refusal);
+    return refusal.message;
   } catch (const UnreadableFile& failure) {
     return std::string(fileName) + ": cannot read the file: " + std::strerror(failure.error) +
-           reader.notes(Refusal{});
+           reader.notes();
   }
-  watch.noteReplacedRecords(joinedPairCount(),
-                            [fd, fileName](RecordStore& store) { readAgain(fd, fileName, store); });
+  watch.noteReplacedRecords(joinedPairCount(), [&input, fileName](RecordStore& store) {
+    readAgain(input, fileName, store);
+  });
   keepLoadWarnings(seen.warnings(fileName));
   return std::nullopt;
 }

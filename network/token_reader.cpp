@@ -28,7 +28,11 @@ int digitValue(int c, int base) {
 }  // namespace
 
 void TokenReader::refuse(std::int64_t atLine, const std::string& problem, bool tokenMissing) const {
-  throw Refusal{std::string(name_) + ":" + std::to_string(atLine) + ": " + problem, tokenMissing};
+  const char* const headerNote =
+      inHeader_ && tokenMissing ? "the third line must hold the header: label label VERTICES RECORDS"
+                                : "";
+  throw Refusal{std::string(name_) + ":" + std::to_string(atLine) + ": " + problem +
+                notes(headerNote)};
 }
 
 void TokenReader::skipLine() {

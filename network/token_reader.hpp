@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-// Thrown to abandon a malformed file; the loader turns it into its result.
+// Thrown to abandon a malformed file, with its notes; the loader turns it
+// into its result.
 struct Refusal {
   std::string message;
-  bool tokenMissing = false;  // the end of the file, or no number, where one was expected
 };
 
 // What a token position holds, for messages: "the head of edge record 3".
@@ -29,17 +29,22 @@ inline constexpr std::int64_t TokenLimit = 4096;
 
 class TokenReader {
  public:
-  // Reads the open file `fd`, named `fileName` in messages; what reads
-  // otherwise than it looks goes to `seen`.
-  TokenReader(int fd, std::string_view fileName, Oddities& seen)
-      : in_(fd), name_(fileName), seen_(seen) {}
+  // Reads `input`, named `fileName` in messages; what reads otherwise than
+  // it looks goes to `seen`.
+  TokenReader(NetworkInput& input, std::string_view fileName, Oddities& seen)
+      : in_(input), name_(fileName), seen_(seen) {}
 
   ChunkScanner& scanner() { return in_; }
   std::int64_t line() { return in_.line(); }
 
-  // Throws the Refusal "NAME:LINE: PROBLEM".
+  // Throws the Refusal "NAME:LINE: PROBLEM" with the notes that explain
+  // it. `tokenMissing`: the file ended, or held no number, where a token
+  // was expected.
   [[noreturn]] void refuse(std::int64_t atLine, const std::string& problem,
                            bool tokenMissing = false) const;
+  // Whether the header is being read, where a missing token gets a note
+  // on what the header holds.
+  void readingHeader(bool inHeader) { inHeader_ = inHeader; }
 
   // Consumes up to and including the next line feed, but at most 100
   // characters; remembers the line when it stops inside it.
@@ -78,4 +83,5 @@ class TokenReader {
   // The line that a skip left at its 100-character bound, or 0. Only one
   // can be: a skip that stops inside a line leaves the next skip in it.
   std::int64_t cutLine_ = 0;
+  bool inHeader_ = false;
 };

@@ -14,14 +14,15 @@
 
 namespace {
 
-using Loader = std::optional<std::string> (*)(int fd, std::string_view fileName);
+using Loader = std::optional<std::string> (*)(NetworkInput& input, std::string_view fileName);
 
 std::optional<std::string> loadWith(Loader load, std::string_view text, std::string_view fileName) {
   const int fd = memoryFileWith(text);
   if (fd < 0) {
     return "cannot make a file in memory";
   }
-  std::optional<std::string> refusal = load(fd, fileName);
+  NetworkInput input(fd);
+  std::optional<std::string> refusal = load(input, fileName);
   ::close(fd);
   return refusal;
 }
@@ -33,8 +34,22 @@ std::optional<std::string> loadText(std::string_view text, std::string_view file
 }
 
 std::optional<std::string> loadDimacsText(std::string_view text, std::string_view fileName) {
-  return loadWith([](int fd, std::string_view name) { return loadDimacsNetwork(fd, name, true); },
-                  text, fileName);
+  return loadWith(
+      [](NetworkInput& input, std::string_view name) {
+        return loadDimacsNetwork(input, name, true);
+      },
+      text, fileName);
+}
+
+std::optional<std::string> loadTextFromMemory(std::string_view text, std::string_view fileName) {
+  NetworkInput input(text);
+  return loadNetwork(input, fileName);
+}
+
+std::optional<std::string> loadDimacsTextFromMemory(std::string_view text,
+                                                    std::string_view fileName) {
+  NetworkInput input(text);
+  return loadDimacsNetwork(input, fileName, true);
 }
 
 std::string randomDimacsNetwork(std::uint64_t seed, std::int32_t maxNodes,

@@ -15,6 +15,12 @@ std::optional<std::string> loadText(std::string_view text, std::string_view file
 std::optional<std::string> loadDimacsText(std::string_view text,
                                           std::string_view fileName = "net.max");
 
+// loadText and loadDimacsText, read from memory as the page's engine reads.
+std::optional<std::string> loadTextFromMemory(std::string_view text,
+                                              std::string_view fileName = "net.txt");
+std::optional<std::string> loadDimacsTextFromMemory(std::string_view text,
+                                                    std::string_view fileName = "net.max");
+
 // A random DIMACS network of up to `maxNodes` nodes, rich in opposite and
 // parallel arcs, with its arcs as (tail, head, capacity) in input order;
 // capacities up to 9, or with `wide` also large and near 2^31 - 1 (the

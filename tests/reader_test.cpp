@@ -2,6 +2,7 @@
 #include "network/reader.hpp"
 #include "network/chunk_scanner.hpp"
 #include "network/network.hpp"
+#include "network/oddities.hpp"
 #include "processor/builds.hpp"
 #include "testing/stream_reader.hpp"
 #include "tests/support/network_fixture.hpp"
@@ -238,7 +239,8 @@ TEST(ReaderChunks, NoTokenIsAheadAtTheEndOfTheFile) {
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::write(fd, "x y", 3), 3);
   ASSERT_EQ(::lseek(fd, 0, SEEK_SET), 0);
-  ChunkScanner in(fd);
+  NetworkInput input(fd);
+  ChunkScanner in(input);
   while (in.peek() >= 0) {
     in.tokenStartsAhead();  // as the reader's quick path asks at every record
     in.advance();
@@ -342,6 +344,51 @@ TEST(ReaderChunks, ManyRecordsOverManyChunks) {
   loadValid(text);
   const int last = 199999;
   EXPECT_EQ(capacity[1 + (last * 7 + 3) % 902][1 + last % 902], -last);
+}
+
+// What a load left: its refusal or its warnings, the counts and the
+// capacities over the network's vertices.
+std::string loaded(const std::optional<std::string>& refusal) {
+  if (refusal) {
+    return *refusal;
+  }
+  std::ostringstream seen;
+  for (const ReadWarning& warning : lastLoadWarnings()) {
+    seen << warning.place << ": " << warning.text << "\n";
+  }
+  seen << vertexCount << " " << edgeCount << " " << source << " " << sink << "\n";
+  for (std::int32_t a = 1; a <= vertexCount; ++a) {
+    for (std::int32_t b = 1; b <= vertexCount; ++b) {
+      seen << capacity[a][b] << " ";
+    }
+  }
+  return seen.str();
+}
+
+// The page's engine reads from memory: every chunk, every refill, the
+// second reading that finds the replaced records, and the refusals with
+// their notes read as from a file.
+TEST(ReaderInput, MemoryReadsAsAFile) {
+  std::string replacing = "t\n\nV E 60 30000\ns 1 .\nt 60 .\n";
+  for (int r = 0; r < 30000; ++r) {
+    replacing += "e " + std::to_string(1 + r % 60) + " " + std::to_string(1 + (r * 7 + 3) % 60) +
+                 " " + std::to_string(r % 1000) + "\r\n";
+  }
+  ASSERT_GT(replacing.size(), 3 * ReadChunkSize);
+  const std::string longFirstLine = std::string(150, 'x') + "\nV E 3 1\ns 1 .\nt 3 .\ne 1 3 x\n";
+  for (const std::string& text : {replacing, longFirstLine, replacing.substr(0, 200000)}) {
+    const std::string fromFile = loaded(loadText(text));
+    EXPECT_EQ(loaded(loadTextFromMemory(text)), fromFile);
+  }
+  std::vector<DimacsArc> arcs;
+  std::int32_t nodes = 0;
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    const std::string text = randomDimacsNetwork(seed, 12, arcs, nodes, true);
+    const std::string fromFile = loaded(loadDimacsText(text));
+    EXPECT_EQ(loaded(loadDimacsTextFromMemory(text)), fromFile);
+    const std::string cut = text.substr(0, text.size() / 2) + "x";
+    EXPECT_EQ(loaded(loadDimacsTextFromMemory(cut)), loaded(loadDimacsText(cut)));
+  }
 }
 
 // A number written in a random one of the forms the format allows.

@@ -127,6 +127,7 @@ TEST_P(RefusalTest, RefusesWithMessage) {
   const auto refusal = loadText(c.text);
   ASSERT_TRUE(refusal.has_value());
   EXPECT_EQ(*refusal, c.message);
+  EXPECT_EQ(loadTextFromMemory(c.text), refusal) << "read from memory";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusalTest, testing::ValuesIn(refusalCases()), CaseName());
@@ -135,7 +136,8 @@ TEST(RefusalUnreadable, ReadErrorIsRefused) {
   // Reading a directory descriptor fails with EISDIR.
   const int fd = ::open("/", O_RDONLY | O_DIRECTORY);
   ASSERT_GE(fd, 0);
-  const auto refusal = loadNetwork(fd, "somewhere");
+  NetworkInput input(fd);
+  const auto refusal = loadNetwork(input, "somewhere");
   ::close(fd);
   ASSERT_TRUE(refusal.has_value());
   EXPECT_EQ(refusal->rfind("somewhere: cannot read the file: ", 0), 0U) << *refusal;
@@ -149,7 +151,8 @@ TEST(RefusalUnreadable, FileRemovedAfterOpeningIsStillRead) {
   ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
   ASSERT_EQ(::lseek(fd, 0, SEEK_SET), 0);
   ::unlink(name);
-  const auto refusal = loadNetwork(fd, "removed");
+  NetworkInput input(fd);
+  const auto refusal = loadNetwork(input, "removed");
   ::close(fd);
   EXPECT_FALSE(refusal.has_value()) << *refusal;
 }
