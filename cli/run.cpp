@@ -18,6 +18,8 @@
 #include "render/graphviz.hpp"
 #include "report/minimum_cut.hpp"
 #include "report/reports.hpp"
+#include "steps/page_assets.hpp"
+#include "steps/page_layout.hpp"
 #include "steps/steps_page.hpp"
 
 #include <unistd.h>
@@ -227,7 +229,9 @@ bool saveOne(Run& run, const PlannedFile& file, const Solved& solved) {
     case FileKind::Steps:
       return saveFile(file.path, [&](TextOut& out) {
         run.steps->writePage(out, networkName(run.options), solved.cut, settledFlow(),
-                             solved.result.totalFlow);
+                             solved.result.totalFlow,
+                             layOutPage(run.steps->edges(), GraphvizLayoutSeconds),
+                             {PageMarkup, PageScript, PageStyle, PageEngine});
       });
     case FileKind::Solution:
       return saveFile(file.path,

@@ -1,10 +1,12 @@
 // The network tables, the flow table's writer and what is derived from them.
 #include "network/network.hpp"
 
+// WebAssembly has no memory mapping, and its memory no large pages.
+#if !defined(__wasi__)
 #include <sys/mman.h>
+#endif
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <unordered_map>
 #include <vector>
@@ -98,13 +100,13 @@ std::int32_t residualOfSettled(std::int32_t a, std::int32_t b) {
 
 // Asks the system for large pages for the tables; where it has none the
 // request fails harmlessly and small pages serve.
-const bool tablesAdvised = [] {
 #if defined(MADV_HUGEPAGE)
+const bool tablesAdvised = [] {
   ::madvise(&networkTables, FullLargePagesOfCapacityAndFlow * LargePage, MADV_HUGEPAGE);
   ::madvise(&networkTables.residual, sizeof networkTables.residual, MADV_HUGEPAGE);
-#endif
   return true;
 }();
+#endif
 
 }  // namespace
 
@@ -119,7 +121,7 @@ const FlowTable& settledFlow() {
 // instead of one.
 void pushFlow(std::int32_t a, std::int32_t b, std::int32_t amount) {
   const std::int32_t forward =
-      std::atomic_ref(flow[a][b]).fetch_add(amount, std::memory_order_relaxed) + amount;
+      __atomic_add_fetch(&flow[a][b], amount, __ATOMIC_RELAXED);
   flow[b][a] = -forward;
   flowPushed = true;
   if (isCurrent(Derived::ResidualTable)) {

@@ -1,20 +1,33 @@
-# Writes OUTPUT, a C++ file that holds the step-by-step page's markup
-# (MARKUP), its script and its style (STYLE) as they stand in their files.
-# The script is its model (MODEL), then the page's own files (SCRIPTS, a
-# comma-separated list, in order) joined in one function, so that they
-# share its names and the page's global scope gets none of them:
-#   cmake -DMARKUP=page.html -DMODEL=page_model.js -DSCRIPTS=a.js,b.js -DSTYLE=page.css
-#         -DOUTPUT=page_assets.cpp -P embed_assets.cmake
+# Writes the step-by-step page's files as C++, each where it is asked for:
+# MARKUP_OUTPUT holds its markup (MARKUP), OUTPUT its script, its style
+# (STYLE) and its engine (ENGINE, the WebAssembly module in base64, or
+# none). The script is the files that stand in the page's global scope
+# (GLOBAL, a comma-separated list: the model, the engine and the page's
+# shell), then the page's own files (SCRIPTS, a comma-separated list, in
+# order) joined in one function that the shell starts on each network it
+# shows, so that they share its names and the global scope gets none:
+#   cmake -DMARKUP=page.html -DGLOBAL=model.js,engine.js -DSCRIPTS=a.js,b.js
+#         -DSTYLE=page.css -DENGINE=engine.b64 -DOUTPUT=page_assets.cpp
+#         -DMARKUP_OUTPUT=page_markup.cpp -P embed_assets.cmake
 file(READ "${MARKUP}" markup)
-file(READ "${MODEL}" script)
-string(APPEND script "(() => {\n")
+set(script "")
+string(REPLACE "," ";" globals "${GLOBAL}")
+foreach(file IN LISTS globals)
+  file(READ "${file}" part)
+  string(APPEND script "${part}")
+endforeach()
+string(APPEND script "const startPage = (signal) => {\n")
 string(REPLACE "," ";" scripts "${SCRIPTS}")
 foreach(file IN LISTS scripts)
   file(READ "${file}" part)
   string(APPEND script "${part}")
 endforeach()
-string(APPEND script "})();\n")
+string(APPEND script "};\nstartPage(engine.started());\n")
 file(READ "${STYLE}" style)
+set(engine "")
+if(ENGINE)
+  file(READ "${ENGINE}" engine)
+endif()
 set(delimiter "maxflow_page")
 foreach(text IN ITEMS "${markup}" "${script}" "${style}")
   string(FIND "${text}" ")${delimiter}\"" clash)
@@ -22,12 +35,28 @@ foreach(text IN ITEMS "${markup}" "${script}" "${style}")
     message(FATAL_ERROR "the page's sources hold the delimiter )${delimiter}\"")
   endif()
 endforeach()
-file(WRITE "${OUTPUT}.new"
-  "// Made at build time from steps/page.html, the page's scripts and steps/page.css.\n"
-  "#include \"steps/page_assets.hpp\"\n\n"
-  "const char* const PageMarkup = R\"${delimiter}(${markup})${delimiter}\";\n\n"
-  "const char* const PageScript = R\"${delimiter}(${script})${delimiter}\";\n\n"
-  "const char* const PageStyle = R\"${delimiter}(${style})${delimiter}\";\n")
+
 # Touched only when it changes, so that nothing is rebuilt for nothing.
-file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
-file(REMOVE "${OUTPUT}.new")
+function(write_if_changed path content_variable)
+  file(WRITE "${path}.new" "${${content_variable}}")
+  file(COPY_FILE "${path}.new" "${path}" ONLY_IF_DIFFERENT)
+  file(REMOVE "${path}.new")
+endfunction()
+
+set(markup_source "// Made at build time from steps/page.html.\n#include \"steps/page_assets.hpp\"\n\n")
+string(APPEND markup_source "const char* const PageMarkup = R\"${delimiter}(" "${markup}"
+       ")${delimiter}\";\n")
+set(assets_source "// Made at build time from the page's scripts, steps/page.css and the engine.\n")
+string(APPEND assets_source "#include \"steps/page_assets.hpp\"\n\n")
+string(APPEND assets_source "const char* const PageScript = R\"${delimiter}(" "${script}"
+       ")${delimiter}\";\n\n")
+string(APPEND assets_source "const char* const PageStyle = R\"${delimiter}(" "${style}"
+       ")${delimiter}\";\n\n")
+string(APPEND assets_source "const char* const PageEngine = R\"${delimiter}(" "${engine}"
+       ")${delimiter}\";\n")
+if(MARKUP_OUTPUT)
+  write_if_changed("${MARKUP_OUTPUT}" markup_source)
+endif()
+if(OUTPUT)
+  write_if_changed("${OUTPUT}" assets_source)
+endif()

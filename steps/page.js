@@ -35,11 +35,12 @@ slider.addEventListener("input", () => {
   if (held()) slider.value = String(at.n);
   else show({ n: Number(slider.value), k: 0 });
 });
-window.addEventListener("hashchange", () => show(addressed()));
+window.addEventListener("hashchange", () => show(addressed()), { signal });
 // One-key shortcuts work wherever focus is but in a text field; on the
 // slider and the speed, the arrows, Home and End are theirs.
 document.addEventListener("keydown", (event) => {
   const target = event.target;
+  if (target.tagName !== "INPUT" && editKeys(event)) { event.preventDefault(); return; }
   if (event.ctrlKey || event.metaKey || event.altKey) return;
   if (target.tagName === "INPUT" && !["range", "checkbox"].includes(target.type)) return;
   const own = ["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Home", "End"];
@@ -53,10 +54,11 @@ document.addEventListener("keydown", (event) => {
   }
   const moves = { ArrowLeft: back, ArrowRight: forward, Home: toFirst, End: toLast };
   const keys = { "+": () => zoom(1.25), "=": () => zoom(1.25), "-": () => zoom(0.8), "0": fit,
-                 r: toggleView, p: play, s: toggleSearches, e: toggleExercise };
+                 r: toggleView, p: play, s: toggleSearches, e: toggleExercise,
+                 d: () => { if (editable) setEditing(!editing.on); } };
   const action = moves[event.key] || keys[event.key];
   if (action) { event.preventDefault(); action(); }
-});
+}, { signal });
 $("controls").hidden = false;
 shapeBox();
 show(addressed());

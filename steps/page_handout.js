@@ -119,5 +119,5 @@ const printHandout = () => {
   window.print();
 };
 const dropHandout = () => { if ($("handout")) $("handout").remove(); };
-window.addEventListener("beforeprint", () => { dropHandout(); makeHandout(); });
-window.addEventListener("afterprint", dropHandout);
+window.addEventListener("beforeprint", () => { dropHandout(); makeHandout(); }, { signal });
+window.addEventListener("afterprint", dropHandout, { signal });

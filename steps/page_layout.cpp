@@ -1,9 +1,10 @@
-// The page's layout: Graphviz's, read from its plain output, or the
-// program's own, in columns by distance from the source.
+// The program's own layout of the page: in columns by distance from the
+// source, or where the vertices are placed, each edge routed around the
+// other boxes.
 #include "steps/page_layout.hpp"
 
 #include "network/network.hpp"
-#include "render/graphviz.hpp"
+#include "steps/layout_parts.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr double Margin = 24;
-constexpr double PointsPerInch = 72;
 // An edge label's size, as the page's style draws it.
 constexpr double LabelCharWidth = 7.2;
 constexpr double LabelHeight = 15;
@@ -24,169 +23,6 @@ constexpr double LabelHeight = 15;
 constexpr std::size_t PlacedLabelLimit = 400;
 // The own layout's columns are this far apart: a box and a free lane.
 constexpr double ColumnWidth = VertexWidth + 90;
-
-std::string number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  return text;
-}
-
-// The widest text an edge's label shows: its flow and capacity, or its
-// capacity alone in the first frame. (Spaces would be quoted in Graphviz's
-// plain output.)
-std::string widestLabel(const PageEdge& edge) {
-  const std::string c = std::to_string(edge.capacity);
-  const std::string flows = c + "/" + c;
-  std::string alone = "cap_";
-  alone += c;
-  return flows.size() >= alone.size() ? flows : alone;
-}
-
-double labelWidth(const PageEdge& edge) {
-  return static_cast<double>(widestLabel(edge).size()) * LabelCharWidth + 6;
-}
-
-// The graph that Graphviz lays out: a box for each vertex, the size the
-// page draws it, and each edge with a label as wide as the page's.
-void writeLayoutGraph(TextOut& out, const std::vector<PageEdge>& edges, bool ranked) {
-  out << "digraph page {\n";
-  if (ranked) {
-    out << "  graph [rankdir=LR, nodesep=0.3, ranksep=0.7];\n";
-  } else {
-    out << "  graph [overlap=prism, sep=\"+14\", splines=false];\n";
-  }
-  out << "  node [shape=box, fixedsize=true, label=\"\", width=" << number(VertexWidth / 72)
-      << ", height=" << number(VertexHeight / 72) << "];\n"
-      << "  edge [arrowsize=0.3, fontsize=12, fontname=\"Helvetica\"];\n";
-  if (ranked && source != sink) {
-    out << "  { rank=source; v" << source << "; }\n  { rank=sink; v" << sink << "; }\n";
-  }
-  for (std::int32_t v = 1; v <= vertexCount; ++v) {
-    out << "  v" << v << ";\n";
-  }
-  for (const PageEdge& edge : edges) {
-    out << "  v" << edge.tail << " -> v" << edge.head << " [label=\"" << widestLabel(edge)
-        << "\"];\n";
-  }
-  out << "}\n";
-}
-
-// The point at parameter t of the cubic curve of four points.
-PagePoint onCubic(const PagePoint* p, double t) {
-  const double u = 1 - t;
-  return {
-      u * u * u * p[0].x + 3 * u * u * t * p[1].x + 3 * u * t * t * p[2].x + t * t * t * p[3].x,
-      u * u * u * p[0].y + 3 * u * u * t * p[1].y + 3 * u * t * t * p[2].y + t * t * t * p[3].y};
-}
-
-// A unit vector across the line from `from` to `to`, on the side away from
-// `label`.
-PagePoint acrossOf(PagePoint from, PagePoint to, PagePoint middle, PagePoint label) {
-  const double dx = to.x - from.x;
-  const double dy = to.y - from.y;
-  const double length = std::max(std::hypot(dx, dy), 1.0);
-  const PagePoint across{dy / length, -dx / length};
-  const double side = (label.x - middle.x) * across.x + (label.y - middle.y) * across.y;
-  return side > 0 ? PagePoint{-across.x, -across.y} : across;
-}
-
-std::string cubicPath(const std::vector<PagePoint>& points) {
-  std::string path = "M";
-  path += number(points[0].x) + " " + number(points[0].y);
-  for (std::size_t i = 1; i + 2 < points.size(); i += 3) {
-    path += " C";
-    for (std::size_t k = i; k < i + 3; ++k) {
-      path += number(points[k].x) + " " + number(points[k].y) + (k + 1 < i + 3 ? " " : "");
-    }
-  }
-  return path;
-}
-
-// Graphviz's plain output: "graph SCALE WIDTH HEIGHT", a "node NAME X Y
-// ..." line for each vertex and an "edge TAIL HEAD N X1 Y1 ... [LABEL XL
-// YL] STYLE COLOR" line for each edge, in inches with y upwards. With
-// `stretch`, a drawing narrower than a page (1.4 times as wide as high) is
-// stretched to it: its edges are straight lines, its boxes keep their size.
-std::optional<PageLayout> readPlain(const std::string& plain, const std::vector<PageEdge>& edges,
-                                    bool stretch) {
-  PageLayout layout;
-  layout.at.assign(static_cast<std::size_t>(vertexCount) + 1, PagePoint{0, 0});
-  layout.curves.assign(edges.size(), "");
-  layout.labels.assign(edges.size(), PagePoint{0, 0});
-  layout.across.assign(edges.size(), PagePoint{0, 0});
-  layout.middles.assign(edges.size(), PagePoint{0, 0});
-  std::map<std::pair<std::int32_t, std::int32_t>, std::size_t> indexOf;
-  for (std::size_t e = 0; e < edges.size(); ++e) {
-    indexOf[{edges[e].tail, edges[e].head}] = e;
-  }
-  std::istringstream lines(plain);
-  double top = 0;
-  double widen = 1;
-  const auto x = [&widen](double inches) { return Margin + inches * PointsPerInch * widen; };
-  const auto y = [&top](double inches) { return Margin + (top - inches) * PointsPerInch; };
-  const auto vertexOf = [](const std::string& name) {
-    return name.size() > 1 && name[0] == 'v' ? std::atoi(name.c_str() + 1) : 0;
-  };
-  std::size_t placedEdges = 0;
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream words(line);
-    std::string kind;
-    words >> kind;
-    if (kind == "graph") {
-      double scale = 0;
-      double width = 0;
-      words >> scale >> width >> top;
-      widen = stretch && width > 0 ? std::max(1.0, 1.4 * top / width) : 1.0;
-      layout.width = 2 * Margin + width * PointsPerInch * widen;
-      layout.height = 2 * Margin + top * PointsPerInch;
-    } else if (kind == "node") {
-      std::string name;
-      double cx = 0;
-      double cy = 0;
-      words >> name >> cx >> cy;
-      const std::int32_t v = vertexOf(name);
-      if (!isVertex(v)) {
-        return std::nullopt;
-      }
-      layout.at[static_cast<std::size_t>(v)] = {x(cx), y(cy)};
-    } else if (kind == "edge") {
-      std::string tail;
-      std::string head;
-      std::size_t count = 0;
-      words >> tail >> head >> count;
-      std::vector<PagePoint> points(count);
-      for (PagePoint& point : points) {
-        double px = 0;
-        double py = 0;
-        words >> px >> py;
-        point = {x(px), y(py)};
-      }
-      std::vector<std::string> rest;
-      for (std::string word; words >> word;) {
-        rest.push_back(word);
-      }
-      const auto found = indexOf.find({vertexOf(tail), vertexOf(head)});
-      if (!words.eof() || count < 4 || (count - 1) % 3 != 0 || found == indexOf.end()) {
-        return std::nullopt;
-      }
-      const std::size_t e = found->second;
-      layout.curves[e] = cubicPath(points);
-      const PagePoint middle = onCubic(points.data() + 3 * ((count - 1) / 3 / 2), 0.5);
-      layout.middles[e] = middle;
-      if (rest.size() >= 5) {
-        layout.labels[e] = {x(std::atof(rest[1].c_str())), y(std::atof(rest[2].c_str())) + 4};
-      } else {
-        layout.labels[e] = {middle.x, middle.y - 4};
-      }
-      layout.across[e] = acrossOf(points.front(), points.back(), middle, layout.labels[e]);
-      ++placedEdges;
-    }
-  }
-  if (placedEdges != edges.size() || layout.width <= 0) {
-    return std::nullopt;
-  }
-  return layout;
-}
 
 // Whether two boxes, each a centre and half its width and height, overlap.
 struct Box {
@@ -309,6 +145,120 @@ std::vector<PagePoint> routeAround(PagePoint a, PagePoint b, const std::vector<B
 
 }  // namespace
 
+std::string number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
+}
+
+// The widest text an edge's label shows: its flow and capacity, or its
+// capacity alone in the first frame. (Spaces would be quoted in Graphviz's
+// plain output.)
+std::string widestLabel(const PageEdge& edge) {
+  const std::string c = std::to_string(edge.capacity);
+  const std::string flows = c + "/" + c;
+  std::string alone = "cap_";
+  alone += c;
+  return flows.size() >= alone.size() ? flows : alone;
+}
+
+double labelWidth(const PageEdge& edge) {
+  return static_cast<double>(widestLabel(edge).size()) * LabelCharWidth + 6;
+}
+
+// The point at parameter t of the cubic curve of four points.
+PagePoint onCubic(const PagePoint* p, double t) {
+  const double u = 1 - t;
+  return {
+      u * u * u * p[0].x + 3 * u * u * t * p[1].x + 3 * u * t * t * p[2].x + t * t * t * p[3].x,
+      u * u * u * p[0].y + 3 * u * u * t * p[1].y + 3 * u * t * t * p[2].y + t * t * t * p[3].y};
+}
+
+// A unit vector across the line from `from` to `to`, on the side away from
+// `label`.
+PagePoint acrossOf(PagePoint from, PagePoint to, PagePoint middle, PagePoint label) {
+  const double dx = to.x - from.x;
+  const double dy = to.y - from.y;
+  const double length = std::max(std::hypot(dx, dy), 1.0);
+  const PagePoint across{dy / length, -dx / length};
+  const double side = (label.x - middle.x) * across.x + (label.y - middle.y) * across.y;
+  return side > 0 ? PagePoint{-across.x, -across.y} : across;
+}
+
+std::string cubicPath(const std::vector<PagePoint>& points) {
+  std::string path = "M";
+  path += number(points[0].x) + " " + number(points[0].y);
+  for (std::size_t i = 1; i + 2 < points.size(); i += 3) {
+    path += " C";
+    for (std::size_t k = i; k < i + 3; ++k) {
+      path += number(points[k].x) + " " + number(points[k].y) + (k + 1 < i + 3 ? " " : "");
+    }
+  }
+  return path;
+}
+
+
+namespace {
+
+// Routes each edge of a layout whose vertices are placed around the other
+// boxes, with its label, its middle and its side.
+void routeEdges(PageLayout& layout, const std::vector<PageEdge>& edges) {
+  const std::size_t count = layout.at.size() - 1;
+  // What no edge may pass through: every vertex's box, with room for the
+  // reverse arc drawn beside an edge.
+  std::vector<Box> boxes(count + 1, Box{0, 0, 0, 0});
+  for (std::size_t v = 1; v <= count; ++v) {
+    const PagePoint p = layout.at[v];
+    boxes[v] = {p.x, p.y, VertexWidth / 2 + 8, VertexHeight / 2 + 8};
+  }
+  std::size_t routed = 0;
+  // Each edge bent a little to one side, so that edges between the same
+  // columns part; its label at the first place along it that meets no
+  // vertex and no label placed before it.
+  std::vector<Box> taken;
+  for (std::size_t v = 1; v <= count; ++v) {
+    const PagePoint p = layout.at[v];
+    taken.push_back({p.x, p.y, VertexWidth / 2 + 2, VertexHeight / 2 + 2});
+  }
+  for (const PageEdge& edge : edges) {
+    const std::vector<PagePoint> points =
+        routeAround(layout.at[static_cast<std::size_t>(edge.tail)],
+                    layout.at[static_cast<std::size_t>(edge.head)], boxes, edge, routed);
+    const PagePoint from = points.front();
+    const PagePoint to = points.back();
+    layout.curves.push_back(cubicPath(points));
+    const double halfWidth = labelWidth(edge) / 2;
+    PagePoint chosen = alongChain(points, 0.5);
+    // A network of more edges shows few labels at a time (see the page's
+    // focus), and looking for room would cost the square of its edges.
+    bool placed = edges.size() > PlacedLabelLimit;
+    for (const double side : {0.0, -1.0, 1.0}) {
+      if (placed) {
+        break;
+      }
+      for (const double t : {0.5, 0.38, 0.62, 0.27, 0.73, 0.18, 0.82}) {
+        const PagePoint on = alongChain(points, t);
+        const PagePoint at{on.x, on.y + side * (LabelHeight + 2)};
+        const Box box{at.x, at.y - 4, halfWidth, LabelHeight / 2};
+        if (std::none_of(taken.begin(), taken.end(),
+                         [&box](const Box& other) { return other.overlaps(box); })) {
+          chosen = at;
+          placed = true;
+          break;
+        }
+      }
+    }
+    taken.push_back({chosen.x, chosen.y - 4, halfWidth, LabelHeight / 2});
+    layout.labels.push_back({chosen.x, chosen.y});
+    const PagePoint middle = alongChain(points, 0.5);
+    layout.middles.push_back(middle);
+    layout.across.push_back(acrossOf(from, to, middle, {chosen.x, chosen.y - 4}));
+  }
+  placeReverseLabels(layout, edges);
+}
+
+}  // namespace
+
 PageLayout layOutByDistance(const std::vector<PageEdge>& edges) {
   const auto count = static_cast<std::size_t>(vertexCount);
   // Columns by the number of edges from the source; those it does not
@@ -382,59 +332,25 @@ PageLayout layOutByDistance(const std::vector<PageEdge>& edges) {
   }
   layout.width = left - CellWidth / 2 + Margin;
   layout.height = height + 2 * Margin;
-  // What no edge may pass through: every vertex's box, with room for the
-  // reverse arc drawn beside an edge.
-  std::vector<Box> boxes(count + 1, Box{0, 0, 0, 0});
-  for (std::int32_t v = 1; v <= vertexCount; ++v) {
-    const PagePoint p = layout.at[static_cast<std::size_t>(v)];
-    boxes[static_cast<std::size_t>(v)] = {p.x, p.y, VertexWidth / 2 + 8, VertexHeight / 2 + 8};
-  }
-  std::size_t routed = 0;
-  // Each edge bent a little to one side, so that edges between the same
-  // columns part; its label at the first place along it that meets no
-  // vertex and no label placed before it.
-  std::vector<Box> taken;
-  for (std::int32_t v = 1; v <= vertexCount; ++v) {
-    const PagePoint p = layout.at[static_cast<std::size_t>(v)];
-    taken.push_back({p.x, p.y, VertexWidth / 2 + 2, VertexHeight / 2 + 2});
-  }
-  for (const PageEdge& edge : edges) {
-    const std::vector<PagePoint> points =
-        routeAround(layout.at[static_cast<std::size_t>(edge.tail)],
-                    layout.at[static_cast<std::size_t>(edge.head)], boxes, edge, routed);
-    const PagePoint from = points.front();
-    const PagePoint to = points.back();
-    layout.curves.push_back(cubicPath(points));
-    const double halfWidth = labelWidth(edge) / 2;
-    PagePoint chosen = alongChain(points, 0.5);
-    // A network of more edges shows few labels at a time (see the page's
-    // focus), and looking for room would cost the square of its edges.
-    bool placed = edges.size() > PlacedLabelLimit;
-    for (const double side : {0.0, -1.0, 1.0}) {
-      if (placed) {
-        break;
-      }
-      for (const double t : {0.5, 0.38, 0.62, 0.27, 0.73, 0.18, 0.82}) {
-        const PagePoint on = alongChain(points, t);
-        const PagePoint at{on.x, on.y + side * (LabelHeight + 2)};
-        const Box box{at.x, at.y - 4, halfWidth, LabelHeight / 2};
-        if (std::none_of(taken.begin(), taken.end(),
-                         [&box](const Box& other) { return other.overlaps(box); })) {
-          chosen = at;
-          placed = true;
-          break;
-        }
-      }
-    }
-    taken.push_back({chosen.x, chosen.y - 4, halfWidth, LabelHeight / 2});
-    layout.labels.push_back({chosen.x, chosen.y});
-    const PagePoint middle = alongChain(points, 0.5);
-    layout.middles.push_back(middle);
-    layout.across.push_back(acrossOf(from, to, middle, {chosen.x, chosen.y - 4}));
-  }
   layout.made = "the program's own, in columns by distance from the source";
+  routeEdges(layout, edges);
   return layout;
 }
+
+PageLayout layOutAt(const std::vector<PageEdge>& edges, std::vector<PagePoint> at) {
+  PageLayout layout;
+  for (std::size_t v = 1; v < at.size(); ++v) {
+    at[v].x = std::max(at[v].x, Margin + VertexWidth / 2);
+    at[v].y = std::max(at[v].y, Margin + VertexHeight / 2);
+    layout.width = std::max(layout.width, at[v].x + VertexWidth / 2 + Margin);
+    layout.height = std::max(layout.height, at[v].y + VertexHeight / 2 + Margin);
+  }
+  layout.at = std::move(at);
+  layout.made = "where the vertices were placed";
+  routeEdges(layout, edges);
+  return layout;
+}
+
 
 // The labels of the reverse arcs, which the residual view draws beside
 // the edges that have no edge the other way: the first place beside the
@@ -481,25 +397,3 @@ void placeReverseLabels(PageLayout& layout, const std::vector<PageEdge>& edges) 
   }
 }
 
-PageLayout layOutPage(const std::vector<PageEdge>& edges, int seconds) {
-  const char* engine = layoutEngineFor(vertexCount, static_cast<std::int64_t>(edges.size()));
-  const bool ranked = std::string_view(engine) == "dot";
-  const Rendering rendering = renderWithGraphviz(
-      engine, "plain", [&](TextOut& out) { writeLayoutGraph(out, edges, ranked); }, seconds);
-  std::string why;
-  if (!rendering.programFound) {
-    why = "Graphviz's dot was not found";
-  } else if (!rendering.failure.empty()) {
-    why = rendering.failure;
-  } else if (auto layout = readPlain(rendering.bytes, edges, !ranked)) {
-    layout->made = std::string("Graphviz's ") + engine;
-    placeReverseLabels(*layout, edges);
-    return *layout;
-  } else {
-    why = "Graphviz's layout could not be read";
-  }
-  PageLayout own = layOutByDistance(edges);
-  own.made += " (" + why + ")";
-  placeReverseLabels(own, edges);
-  return own;
-}

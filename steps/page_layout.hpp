@@ -2,10 +2,16 @@
 // the machine, else by the program's own layout.
 #pragma once
 
-#include "steps/steps_page.hpp"
-
+#include <cstdint>
 #include <string>
 #include <vector>
+
+// An edge of the page: the edges of the network by tail then head.
+struct PageEdge {
+  std::int32_t tail;
+  std::int32_t head;
+  std::int32_t capacity;
+};
 
 struct PagePoint {
   double x;
@@ -35,11 +41,20 @@ struct PageLayout {
 };
 
 // Graphviz's dot (sfdp beyond the size that layoutEngineFor gives), given
-// `seconds`, and else the program's own layout.
+// `seconds`, and else the program's own layout; with the reverse arcs'
+// labels placed.
 PageLayout layOutPage(const std::vector<PageEdge>& edges, int seconds);
+
+// Graphviz's layout gets this long; past it, the program's own is drawn.
+inline constexpr int GraphvizLayoutSeconds = 10;
 
 // The program's own layout: the vertices in columns by their distance from
 // the source (the sink in the last), a tall column folded into several so
 // that the drawing keeps the page's proportions, each edge a curve with its
 // label where it meets no other label and no vertex.
 PageLayout layOutByDistance(const std::vector<PageEdge>& edges);
+
+// The program's own layout with each vertex where `at` places it (by
+// vertex, from 1; moved in from the drawing's top and left edges where it
+// lies beyond them), as the page's editor keeps the places of its vertices.
+PageLayout layOutAt(const std::vector<PageEdge>& edges, std::vector<PagePoint> at);

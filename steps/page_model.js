@@ -214,4 +214,33 @@ function pageModel(data) {
            judgeBottleneck, judgeAmount, judgeTake };
 }
 
-if (typeof module === "object" && module.exports) module.exports = { pageModel };
+// A network ({ name, vertices, source, sink, edges: [[tail, head,
+// capacity]] }) as a file in the program's own format, or in DIMACS
+// ("dimacs"). A capacity is written as it is given, so that the reader
+// judges what was typed. The own format holds one edge between two
+// vertices: a network with edges both ways between two is DIMACS only.
+function networkText(network, format = "maxflow") {
+  const { vertices, source, sink, edges } = network;
+  // The name on the first line, which the reader skips, within the 100
+  // characters it skips.
+  const name = String(network.name || "network").replace(/[\u0000-\u001f\u007f]/g, " ")
+    .slice(0, 80);
+  const lines = (head, prefix) => head.concat(edges.map(([t, h, c]) => prefix + t + " " + h +
+                                                       " " + c)).join("\n") + "\n";
+  if (format === "dimacs")
+    return lines(["c " + name, "c written by the step-by-step page",
+                  "p max " + vertices + " " + edges.length, "n " + source + " s",
+                  "n " + sink + " t"], "a ");
+  if (format !== "maxflow") throw new Error("the format is maxflow or dimacs, not " + format);
+  const pairs = new Set(edges.map(([t, h]) => t + " " + h));
+  const both = edges.find(([t, h]) => pairs.has(h + " " + t));
+  if (both)
+    throw new Error("The program's own format holds one edge between two vertices, and this " +
+                    "network has edges both ways between " + both[0] + " and " + both[1] +
+                    ": save it as DIMACS.");
+  return lines([name, "  written by the step-by-step page",
+                "vertices edges " + vertices + " " + edges.length, "source " + source + " ;",
+                "sink " + sink + " ;"], "e ");
+}
+
+if (typeof module === "object" && module.exports) module.exports = { pageModel, networkText };

@@ -9,10 +9,11 @@
 // the page starts; each of `address` adds to the address; each of
 // `redraws` may draw the page again its own way (and says so); each of
 // `picks` may take a click on a vertex or an arc for itself; each of
-// `quiet` says whether the page keeps the numbers under the pointer to
-// itself.
+// `presses` may take a press on the drawing for a drag of its own (and
+// says so); each of `quiet` says whether the page keeps the numbers under
+// the pointer to itself.
 const stepping = { holds: [], asks: [], shown: [], addressed: [], address: [], redraws: [],
-                   picks: [], quiet: [] };
+                   picks: [], presses: [], quiet: [] };
 const held = () => stepping.holds.some((hold) => hold());
 const redraw = () => { if (!stepping.redraws.some((again) => again())) render(at); };
 const picked = (g) => stepping.picks.some((pick) => pick(g));
@@ -84,3 +85,5 @@ const play = () => {
     if (!forward() || at.n === lastFrame) stop();
   }, 1000 / Number($("speed").value));
 };
+// A page started again on another network plays nothing of this one.
+signal.addEventListener("abort", stop);

@@ -26,7 +26,7 @@ const shapeBox = () => {
   const room = svg.getBoundingClientRect();
   svg.style.height = Math.min(room.height, (room.width * whole.height) / whole.width) + "px";
 };
-phone.addEventListener("change", shapeBox);
+phone.addEventListener("change", shapeBox, { signal });
 const drawingPoint = (event) => {
   const box = svg.getBoundingClientRect();
   const scale = Math.max(view.width / box.width, view.height / box.height);
@@ -56,6 +56,7 @@ svg.addEventListener("pointerdown", (event) => {
     for (const id of fingers.keys()) svg.setPointerCapture(id);
     return;
   }
+  if (stepping.presses.some((press) => press(event))) return;
   dragFrom = { point: drawingPoint(event), x: event.clientX, y: event.clientY, moving: false };
 });
 svg.addEventListener("pointermove", (event) => {

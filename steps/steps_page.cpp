@@ -7,7 +7,6 @@
 #include "flow/search_state.hpp"
 #include "report/json.hpp"
 #include "report/minimum_cut.hpp"
-#include "steps/page_assets.hpp"
 #include "steps/page_layout.hpp"
 #include "steps/sha256.hpp"
 
@@ -24,9 +23,6 @@ using Edge = PageEdge;
 // The version of the page's data, which its script reads: a change of its
 // fields changes it.
 constexpr int PageDataVersion = 1;
-
-// Graphviz's layout gets this long; past it, the program's own is drawn.
-constexpr int LayoutSeconds = 10;
 
 std::string number(double value) {
   char text[32];
@@ -235,10 +231,9 @@ void writeNetwork(TextOut& out, const std::vector<Edge>& edges, const PageLayout
   out << "</svg>\n";
 }
 
-// The page's markup (steps/page.html) with each {{slot}} filled by `fill`.
+// The page's markup with each {{slot}} filled by `fill`.
 template <typename Fill>
-void writeMarkup(TextOut& out, Fill fill) {
-  std::string_view markup = PageMarkup;
+void writeMarkup(TextOut& out, std::string_view markup, Fill fill) {
   for (std::size_t open; (open = markup.find("{{")) != std::string_view::npos;) {
     const std::size_t close = markup.find("}}", open);
     out << markup.substr(0, open);
@@ -344,27 +339,29 @@ void StepRecorder::recordAugmentation() {
 }
 
 void StepRecorder::writePage(TextOut& out, std::string_view name, const MinimumCut& cut,
-                             const FlowTable& flow, std::int64_t totalFlow) {
+                             const FlowTable& flow, std::int64_t totalFlow,
+                             const PageLayout& layout, const PageAssets& assets) {
   const SearchRecord last = takeSearchRecord();
   const std::vector<Edge>& edges = edges_;
   // A page handed out names its network by the file alone, not the
   // folders of the one who made it.
   name = name.substr(name.find_last_of('/') + 1);
-  const PageLayout layout = layOutPage(edges, LayoutSeconds);
   const std::string caption = source == sink
                                   ? "The source is also the sink: no flow and no cut."
                                   : "Maximum flow " + std::to_string(totalFlow) +
                                         " = capacity of the cut " + std::to_string(cut.capacity);
   const std::string frames = std::to_string(augmentations_.size() + 1);
-  writeMarkup(out, [&](std::string_view slot) {
+  writeMarkup(out, assets.markup, [&](std::string_view slot) {
     if (slot == "script-hash") {
-      out << sha256Base64(PageScript);
+      out << sha256Base64(assets.script);
     } else if (slot == "style-hash") {
-      out << sha256Base64(PageStyle);
+      out << sha256Base64(assets.style);
     } else if (slot == "name") {
       out << escapedForHtml(name);
     } else if (slot == "style") {
-      out << PageStyle;
+      out << assets.style;
+    } else if (slot == "engine") {
+      out << assets.engine;
     } else if (slot == "frames") {
       out << frames;
     } else if (slot == "caption") {
@@ -376,7 +373,7 @@ void StepRecorder::writePage(TextOut& out, std::string_view name, const MinimumC
     } else if (slot == "data") {
       writeData(out, name, edges, augmentations_, last, cut, totalFlow);
     } else if (slot == "script") {
-      out << PageScript;
+      out << assets.script;
     }
   });
 }

@@ -7,6 +7,7 @@
 #include "flow/search.hpp"
 #include "network/network.hpp"
 #include "report/minimum_cut.hpp"
+#include "steps/page_layout.hpp"
 
 #include <array>
 #include <cstdint>
@@ -39,13 +40,6 @@ struct SearchRecord {
 // pass it, that search and those after it are shown whole only.
 inline constexpr std::int64_t TakeRoom = 200000;
 
-// An edge of the page: the edges of the network by tail then head.
-struct PageEdge {
-  std::int32_t tail;
-  std::int32_t head;
-  std::int32_t capacity;
-};
-
 // A step of a path as the page draws it: the edge it runs along (or
 // against, cancelling flow), and whether it is a bottleneck.
 struct PathStep {
@@ -66,6 +60,17 @@ struct AugmentationRecord {
   SearchRecord search;
 };
 
+// What a page holds besides its run: its markup, with {{slots}} for what
+// each page holds, its script and its style, and the engine it carries,
+// the program's WebAssembly module in base64 (empty where it was not
+// built).
+struct PageAssets {
+  std::string_view markup;
+  std::string_view script;
+  std::string_view style;
+  std::string_view engine;
+};
+
 // The run as the page shows it, recorded as it is made: the listener of the
 // traced search, told of every take, raised val and choice of a search.
 class StepRecorder final : public SearchListener {
@@ -80,11 +85,15 @@ class StepRecorder final : public SearchListener {
   // After each augmentation: what its search found and took, and its path.
   void recordAugmentation();
 
+  // The edges of the page, as its layout takes them.
+  const std::vector<PageEdge>& edges() const { return edges_; }
+
   // The page, after the last, failed search: frame 0 the network, a frame
   // for each augmentation, and the last frame the minimum cut, which the
-  // page shows without its script too. `name` names the network file.
+  // page shows without its script too, drawn as `layout` places it.
+  // `name` names the network file.
   void writePage(TextOut& out, std::string_view name, const MinimumCut& cut, const FlowTable& flow,
-                 std::int64_t totalFlow);
+                 std::int64_t totalFlow, const PageLayout& layout, const PageAssets& assets);
 
  private:
   SearchRecord takeSearchRecord();

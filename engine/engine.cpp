@@ -1,0 +1,170 @@
+// The program's engine in the step-by-step page: the readers, the searches,
+// the augmentation, the trace, the step recorder and the own layout,
+// built to WebAssembly. The page's script hands it a network's text in
+// memory, calls an export, and reads what the call wrote: the trace on
+// file 1, the warnings and refusals on file 2, the result on file 3.
+//
+// Debian's WebAssembly C++ library has no exceptions, so the readers'
+// refusals cannot unwind here: __cxa_throw below writes the refusal's
+// message and hands control back to the page's script through the
+// imported `abandon`, which throws a JavaScript error. The instance is left
+// mid-call, and the script starts a fresh one for the next call.
+#include "console/console.hpp"
+#include "flow/augment.hpp"
+#include "flow/search.hpp"
+#include "flow/search_state.hpp"
+#include "network/dimacs_reader.hpp"
+#include "network/network.hpp"
+#include "network/network_input.hpp"
+#include "network/oddities.hpp"
+#include "network/reader.hpp"
+#include "network/token_reader.hpp"
+#include "report/minimum_cut.hpp"
+#include "report/reports.hpp"
+#include "steps/page_assets.hpp"
+#include "steps/page_layout.hpp"
+#include "steps/steps_page.hpp"
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+// What the page asks the engine to read, and the places of its vertices.
+std::vector<char> text;
+std::vector<double> places;
+std::vector<char> nameText;
+
+TextOut result(3);
+
+enum class Format { Maxflow = 0, Dimacs = 1 };
+
+// Loads the text as `format`, named `name` in messages; the warnings go to
+// file 2 as the command line writes them. False when refused.
+bool load(Format format, std::string_view name) {
+  NetworkInput input(std::string_view(text.data(), text.size()));
+  const std::optional<std::string> refusal =
+      format == Format::Dimacs ? loadDimacsNetwork(input, name, true) : loadNetwork(input, name);
+  if (refusal) {
+    writeErrorLine(*refusal);
+    return false;
+  }
+  for (const ReadWarning& warning : lastLoadWarnings()) {
+    writeProblem(warning.place, "warning: " + warning.text);
+  }
+  return true;
+}
+
+// The minimum cut of the run just made, which must prove its value.
+std::optional<MinimumCut> provenCut(const FlowResult& flowResult) {
+  MinimumCut cut = minimumCutOf(intree);
+  if (const auto fault = cutFault(cut, flowResult.totalFlow)) {
+    writeErrorLine("maxflow: internal error: " + *fault);
+    return std::nullopt;
+  }
+  return cut;
+}
+
+std::string_view nameOf(const char* name) { return name[0] == '\0' ? "network" : name; }
+
+}  // namespace
+
+// What the page's script calls, by these names. Each returns 0 when its
+// network was solved and 1 when it was refused.
+extern "C" {
+
+// Room for `size` bytes of network text, which the script fills before it
+// calls solve or page.
+__attribute__((export_name("text"))) char* textOfSize(std::size_t size) {
+  text.assign(size, '\0');
+  return text.data();
+}
+
+// Room for the name of the network, which messages give, ending in a NUL.
+__attribute__((export_name("name"))) char* nameOfSize(std::size_t size) {
+  nameText.assign(size, '\0');
+  return nameText.data();
+}
+
+// Room for the places (x, y) of `count` vertices, from vertex 1, for page.
+__attribute__((export_name("places"))) double* placesOfCount(std::size_t count) {
+  places.assign(2 * count, 0.0);
+  return places.data();
+}
+
+// Solves the text as --json --cut --flows does, into file 3; with `trace`,
+// writes on file 1 what --trace prints.
+__attribute__((export_name("solve"))) int solve(int format, int trace, const char* name) {
+  if (!load(static_cast<Format>(format), nameOf(name))) {
+    return 1;
+  }
+  traceOn = trace != 0 ? 1 : 0;
+  const FlowResult flowResult = augmentUntilMaximal();
+  traceOn = 0;
+  const std::optional<MinimumCut> cut = provenCut(flowResult);
+  if (!cut) {
+    return 1;
+  }
+  if (trace != 0) {
+    writeResult(standardOutput, flowResult);
+  }
+  writeJson(result, {flowResult.augmentCount, flowResult.totalFlow, &*cut, &settledFlow(), false});
+  standardOutput.flush();
+  return result.flush() ? 0 : 1;
+}
+
+// Writes into file 3 the step-by-step page of the text, as --steps writes
+// it but without the page's script, style and engine, which the page has:
+// its vertices where places puts them when it holds one for each, else by
+// the own layout.
+__attribute__((export_name("page"))) int page(int format, const char* name) {
+  if (!load(static_cast<Format>(format), nameOf(name))) {
+    return 1;
+  }
+  StepRecorder steps;
+  const FlowResult flowResult =
+      augmentUntilMaximal([&steps](std::int32_t start, std::int32_t target) {
+        return findWidestPathTelling(start, target, steps);
+      },
+                          [&steps](const FlowResult&) { steps.recordAugmentation(); });
+  const std::optional<MinimumCut> cut = provenCut(flowResult);
+  if (!cut) {
+    return 1;
+  }
+  PageLayout layout;
+  if (places.size() == 2 * static_cast<std::size_t>(vertexCount)) {
+    std::vector<PagePoint> at(1, PagePoint{0, 0});
+    for (std::size_t i = 0; i < places.size(); i += 2) {
+      at.push_back({places[i], places[i + 1]});
+    }
+    layout = layOutAt(steps.edges(), std::move(at));
+  } else {
+    layout = layOutByDistance(steps.edges());
+  }
+  steps.writePage(result, nameOf(name), *cut, settledFlow(), flowResult.totalFlow, layout,
+                  {PageMarkup, "", "", ""});
+  return result.flush() ? 0 : 1;
+}
+
+// Hands control back to the page's script, which throws.
+[[noreturn]] __attribute__((import_module("env"), import_name("abandon"))) void abandon();
+
+// NOLINTBEGIN(bugprone-reserved-identifier): the C++ runtime's own names
+void* __cxa_allocate_exception(std::size_t size) noexcept { return std::malloc(size); }
+
+// Every exception the engine meets is a refusal, or a failure the script
+// reports as the engine's.
+[[noreturn]] void __cxa_throw(void* thrown, std::type_info* type, void (*)(void*)) {
+  if (*type == typeid(Refusal)) {
+    writeErrorLine(static_cast<Refusal*>(thrown)->message);
+  } else {
+    writeErrorLine("maxflow: internal error: the engine could not go on");
+  }
+  abandon();
+}
+// NOLINTEND(bugprone-reserved-identifier)
+}

@@ -1,0 +1,95 @@
+// The program's engine, built to WebAssembly: it solves a network's text
+// as the command line does, and writes the page of a network. It runs in
+// the page (page_shell.js) and in Node.js, for the tests.
+function wasmEngine(base64) {
+  const available = base64 !== "" && typeof WebAssembly === "object";
+  const encoder = new TextEncoder(), decoder = new TextDecoder();
+  let compiled = null, instance = null;
+  // What a call wrote on the engine's files: 1 the trace, 2 the warnings
+  // and refusals, 3 the result.
+  let written = null;
+  // Thrown by the engine's import `abandon`, when a refusal ends a call.
+  const abandoned = new Error("abandoned");
+  const badFile = 8;  // WASI's EBADF: the engine reads no file
+  const imports = {
+    env: { abandon: () => { throw abandoned; } },
+    wasi_snapshot_preview1: {
+      fd_write: (fd, vectors, count, total) => {
+        const memory = instance.exports.memory.buffer;
+        const view = new DataView(memory);
+        let sum = 0;
+        for (let i = 0; i < count; ++i) {
+          const at = view.getUint32(vectors + 8 * i, true);
+          const size = view.getUint32(vectors + 8 * i + 4, true);
+          (written[fd] = written[fd] || []).push(new Uint8Array(memory, at, size).slice());
+          sum += size;
+        }
+        view.setUint32(total, sum, true);
+        return 0;
+      },
+      fd_read: () => badFile, fd_seek: () => badFile, fd_close: () => badFile,
+    },
+  };
+  const start = () => {
+    if (!compiled) compiled = new WebAssembly.Module(Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)));
+    instance = new WebAssembly.Instance(compiled, imports);
+    instance.exports._initialize();
+  };
+  // Copies the bytes into the room the export `room` makes for them.
+  const put = (bytes, room) => {
+    const at = room(bytes.length);
+    new Uint8Array(instance.exports.memory.buffer, at, bytes.length).set(bytes);
+    return at;
+  };
+  const textOf = (fd) => {
+    const parts = written[fd] || [];
+    const bytes = new Uint8Array(parts.reduce((sum, p) => sum + p.length, 0));
+    parts.reduce((at, p) => { bytes.set(p, at); return at + p.length; }, 0);
+    return decoder.decode(bytes);
+  };
+  // Calls the export `name` on the text as `format`, with the places of
+  // its vertices for a page; returns what it wrote, or throws the
+  // program's message where the network was refused.
+  const call = (name, text, { format = "maxflow", trace = false, name: file = "network" } = {},
+                places = []) => {
+    if (!available) throw new Error("this page has no engine");
+    if (format !== "maxflow" && format !== "dimacs")
+      throw new Error("the format is maxflow or dimacs, not " + format);
+    if (!instance) start();
+    written = {};
+    const exports = instance.exports;
+    put(encoder.encode(text), exports.text);
+    const spot = new Float64Array(exports.memory.buffer, exports.places(places.length / 2),
+                                  places.length);
+    spot.set(places);
+    const named = put(encoder.encode(String(file).replace(/\0/g, "") + "\0"), exports.name);
+    const dimacs = format === "dimacs" ? 1 : 0;
+    let status = 1;
+    try {
+      status = name === "page" ? exports.page(dimacs, named) :
+        exports.solve(dimacs, trace ? 1 : 0, named);
+    } catch (error) {
+      instance = null;  // left mid-call: the next call starts a fresh one
+      if (error !== abandoned) throw error;
+    }
+    const messages = textOf(2);
+    if (status !== 0) throw new Error(messages.replace(/\n$/, ""));
+    return { trace: textOf(1), result: textOf(3),
+             warnings: messages ? messages.replace(/\n$/, "").split("\n") : [] };
+  };
+
+  const solve = (text, options = {}) => {
+    const made = call("solve", text, options);
+    const report = JSON.parse(made.result);
+    return {
+      augmentations: report.augmentations, maximumFlow: report.maximum_flow,
+      cut: { sourceSide: report.cut.source_side, edges: report.cut.edges,
+             capacity: report.cut.capacity },
+      flows: report.flows, trace: options.trace ? made.trace : "", warnings: made.warnings,
+    };
+  };
+
+  return { available, call, solve };
+}
+
+if (typeof module === "object" && module.exports) module.exports = { wasmEngine };

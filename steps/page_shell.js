@@ -1,0 +1,50 @@
+// The page and its engine (base64, in the element #engine), which
+// window.maxflow and the editor use: the page of any network, shown in
+// place of this one, and this page as a file. Without the engine (a page
+// built without it, or a browser without WebAssembly) the page plays the
+// run it carries, and nothing more.
+const engine = (() => {
+  const source = document.getElementById("engine");
+  const { available, call, solve } = wasmEngine(source ? source.textContent.trim() : "");
+  // The page starts again on every network it shows: the start before
+  // lets go of the window's and document's listeners through its signal.
+  let running = null;
+  const started = () => {
+    if (running) running.abort();
+    running = new AbortController();
+    return running.signal;
+  };
+  // The page as the command line wrote it, before its script changed it:
+  // what "save page" writes, with the network shown.
+  const script = document.currentScript;
+  let pristine = document.body.cloneNode(true);
+  // The warnings of the network shown, which the page says.
+  let warnings = [];
+  // Shows the page of the network written by the engine; `places` keeps
+  // the vertices where the page had them.
+  const show = (text, options, places) => {
+    const made = call("page", text, options, places);
+    // An edit is shown only where it reads as it looks, as --strict has it.
+    if (options.strict && made.warnings.length) throw new Error(made.warnings.join("\n"));
+    const page = new DOMParser().parseFromString(made.result, "text/html");
+    page.body.querySelector("script:not([type])").replaceWith(script.cloneNode(true));
+    pristine = page.body.cloneNode(true);
+    page.body.querySelector("script:not([type])").replaceWith(script);
+    document.title = page.title;
+    document.body.replaceWith(document.adoptNode(page.body));
+    // A new run starts at its end, with the page's other settings kept.
+    const kept = location.hash.slice(1).split("&").filter((f) => f && !f.startsWith("step="));
+    history.replaceState(null, "", kept.length ? "#" + kept.join("&") : location.pathname);
+    warnings = made.warnings;
+    startPage(started());
+  };
+  // This page with the network shown in it, as one file.
+  const pageText = () => {
+    const copy = document.documentElement.cloneNode(true);
+    copy.querySelector("body").replaceWith(pristine.cloneNode(true));
+    return "<!DOCTYPE html>\n" + copy.outerHTML;
+  };
+  // What the editor keeps from one start of the page to the next.
+  const editing = { on: false, undo: [], redo: [], typing: "" };
+  return { available, solve, show, started, pageText, editing, warnings: () => warnings };
+})();
