@@ -126,11 +126,11 @@ __attribute__((export_name("page"))) int page(int format, const char* name) {
     return 1;
   }
   StepRecorder steps;
-  const FlowResult flowResult =
-      augmentUntilMaximal([&steps](std::int32_t start, std::int32_t target) {
+  const FlowResult flowResult = augmentUntilMaximal(
+      [&steps](std::int32_t start, std::int32_t target) {
         return findWidestPathTelling(start, target, steps);
       },
-                          [&steps](const FlowResult&) { steps.recordAugmentation(); });
+      [&steps](const FlowResult&) { steps.recordAugmentation(); });
   const std::optional<MinimumCut> cut = provenCut(flowResult);
   if (!cut) {
     return 1;
@@ -158,7 +158,7 @@ void* __cxa_allocate_exception(std::size_t size) noexcept { return std::malloc(s
 
 // Every exception the engine meets is a refusal, or a failure the script
 // reports as the engine's.
-[[noreturn]] void __cxa_throw(void* thrown, std::type_info* type, void (*)(void*)) {
+[[noreturn]] void __cxa_throw(void* thrown, std::type_info* type, void (* /*destroy*/)(void*)) {
   if (*type == typeid(Refusal)) {
     writeErrorLine(static_cast<Refusal*>(thrown)->message);
   } else {

@@ -14,7 +14,6 @@ inline constexpr std::size_t ReadChunkSize = 64 * 1024;
 // How far past the end of a chunk the quick scans of the reader may read.
 inline constexpr std::size_t ChunkPadding = 64;
 
-
 // The reading of one file, from its first byte to where the reader stops.
 // The carriage returns of each chunk are removed as it is read. The chunk
 // and its index are static: one scanner is in use at a time.

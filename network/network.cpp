@@ -120,8 +120,7 @@ const FlowTable& settledFlow() {
 // system map a page of zeros first and replace it at the write, two faults
 // instead of one.
 void pushFlow(std::int32_t a, std::int32_t b, std::int32_t amount) {
-  const std::int32_t forward =
-      __atomic_add_fetch(&flow[a][b], amount, __ATOMIC_RELAXED);
+  const std::int32_t forward = __atomic_add_fetch(&flow[a][b], amount, __ATOMIC_RELAXED);
   flow[b][a] = -forward;
   flowPushed = true;
   if (isCurrent(Derived::ResidualTable)) {

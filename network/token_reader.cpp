@@ -29,8 +29,9 @@ int digitValue(int c, int base) {
 
 void TokenReader::refuse(std::int64_t atLine, const std::string& problem, bool tokenMissing) const {
   const char* const headerNote =
-      inHeader_ && tokenMissing ? "the third line must hold the header: label label VERTICES RECORDS"
-                                : "";
+      inHeader_ && tokenMissing
+          ? "the third line must hold the header: label label VERTICES RECORDS"
+          : "";
   throw Refusal{std::string(name_) + ":" + std::to_string(atLine) + ": " + problem +
                 notes(headerNote)};
 }

@@ -15,23 +15,19 @@ const networkShown = () => ({
     return [Number(box.getAttribute("x")) + 40, Number(box.getAttribute("y")) + 25];
   }),
 });
-// The format a network is written in to be solved: the program's own,
-// unless it has edges both ways between two vertices, which only DIMACS
-// holds.
-const formatFor = (network) => {
-  const pairs = new Set(network.edges.map(([t, h]) => t + " " + h));
-  return network.edges.some(([t, h]) => pairs.has(h + " " + t)) ? "dimacs" : "maxflow";
-};
 const tell = (text, where = $("edit-message")) => { where.textContent = text; };
 
 // Shows `next` solved, and keeps the network before it for undo; or says
 // why the engine refused it, beside `where`. True when shown.
+// Edits are solved as DIMACS, which holds every network the editor makes
+// (edges both ways between two vertices too), and reads every field whole.
+const solveEdited = (next) => engine.show(networkText(next, "dimacs"),
+                                          { format: "dimacs", name: next.name, strict: true },
+                                          next.places.flat());
 const change = (next, where) => {
   const before = networkShown();
-  const format = formatFor(next);
   try {
-    engine.show(networkText(next, format), { format, name: next.name, strict: true },
-                next.places.flat());
+    solveEdited(next);
   } catch (error) {
     tell(error.message, where);
     return false;
@@ -45,8 +41,7 @@ const travel = (from, to) => {
   if (!next) return;
   const now = networkShown();
   try {
-    engine.show(networkText(next, formatFor(next)), { format: formatFor(next), name: next.name },
-                next.places.flat());
+    solveEdited(next);
     to.push(now);
   } catch (error) {
     from.push(next);
@@ -168,9 +163,15 @@ const setEditing = (on) => {
   for (const dot of connectors) dot.remove();
   connectors.length = 0;
   if (editing.on) {
+    // Room to add vertices in, as a drawing laid out by the editor has.
+    if (whole.width < 900 || whole.height < 500) {
+      Object.assign(whole, { width: Math.max(whole.width, 900),
+                             height: Math.max(whole.height, 500) });
+      fit();
+    }
     for (const [v, g] of vertices) {
       const box = g.querySelector("rect");
-      const dot = document.createElementNS("http://www.w3.org/2000/svg", "circle");
+      const dot = document.createElementNS(svg.namespaceURI, "circle");
       dot.setAttribute("class", "connector");
       dot.setAttribute("cx", String(Number(box.getAttribute("x")) + 80));
       dot.setAttribute("cy", String(Number(box.getAttribute("y")) + 25));
@@ -188,7 +189,7 @@ const setEditing = (on) => {
 // A press on a vertex moves it; on its dot, it draws an edge to the
 // vertex where it ends. A press elsewhere is the view's to drag.
 let pressed = null;
-const rubber = document.createElementNS("http://www.w3.org/2000/svg", "line");
+const rubber = document.createElementNS(svg.namespaceURI, "line");
 rubber.setAttribute("class", "rubber");
 stepping.presses.push((event) => {
   if (!editing.on) return false;
@@ -197,6 +198,8 @@ stepping.presses.push((event) => {
     pressed = { background: true, x: event.clientX, y: event.clientY };
     return false;
   }
+  // No text is selected on the way, which a later press would drag away.
+  event.preventDefault();
   const v = Number(g.id.slice(1));
   const from = drawingPoint(event);
   pressed = { v, g, from, x: event.clientX, y: event.clientY, moved: false,
@@ -238,10 +241,13 @@ svg.addEventListener("pointerup", (event) => {
   } else if (press.moved) {
     const [x, y] = networkShown().places[press.v - 1];
     moveVertex(press.v, { x: x + point.x - press.from.x, y: y + point.y - press.from.y });
+  } else {
+    select(press.g);
   }
 });
-// A click on a vertex or an edge selects it, on a label opens its
-// capacity, on the empty drawing adds a vertex there.
+// A click on an edge selects it, on its label opens its capacity, on the
+// empty drawing adds a vertex there. (A vertex is chosen as its press ends,
+// which the drawing holds.)
 stepping.picks.push((g) => {
   if (!editing.on) return false;
   select(g.classList.contains("reverse") ? null : g);
@@ -315,12 +321,13 @@ document.addEventListener("drop", (event) => {
 }, { signal });
 const download = (text, fileName, type) => {
   const link = document.createElement("a");
-  link.href = URL.createObjectURL(new Blob([text], { type }));
+  const url = URL.createObjectURL(new Blob([text], { type }));
+  link.setAttribute("href", url);
   link.download = fileName;
   document.body.append(link);
   link.click();
   link.remove();
-  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  setTimeout(() => URL.revokeObjectURL(url), 1000);
 };
 const baseName = () => data.name.replace(/\.[^.]*$/, "") || "network";
 $("save-network").addEventListener("click", () => {

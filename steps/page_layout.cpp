@@ -23,6 +23,9 @@ constexpr double LabelHeight = 15;
 constexpr std::size_t PlacedLabelLimit = 400;
 // The own layout's columns are this far apart: a box and a free lane.
 constexpr double ColumnWidth = VertexWidth + 90;
+// A drawing laid out where its vertices were placed leaves room for more.
+constexpr double EditedWidth = 900;
+constexpr double EditedHeight = 500;
 
 // Whether two boxes, each a centre and half its width and height, overlap.
 struct Box {
@@ -197,7 +200,6 @@ std::string cubicPath(const std::vector<PagePoint>& points) {
   return path;
 }
 
-
 namespace {
 
 // Routes each edge of a layout whose vertices are placed around the other
@@ -339,9 +341,11 @@ PageLayout layOutByDistance(const std::vector<PageEdge>& edges) {
 
 PageLayout layOutAt(const std::vector<PageEdge>& edges, std::vector<PagePoint> at) {
   PageLayout layout;
+  layout.width = EditedWidth;
+  layout.height = EditedHeight;
   for (std::size_t v = 1; v < at.size(); ++v) {
-    at[v].x = std::max(at[v].x, Margin + VertexWidth / 2);
-    at[v].y = std::max(at[v].y, Margin + VertexHeight / 2);
+    at[v].x = std::max(at[v].x, VertexWidth / 2);
+    at[v].y = std::max(at[v].y, VertexHeight / 2);
     layout.width = std::max(layout.width, at[v].x + VertexWidth / 2 + Margin);
     layout.height = std::max(layout.height, at[v].y + VertexHeight / 2 + Margin);
   }
@@ -350,7 +354,6 @@ PageLayout layOutAt(const std::vector<PageEdge>& edges, std::vector<PagePoint> a
   routeEdges(layout, edges);
   return layout;
 }
-
 
 // The labels of the reverse arcs, which the residual view draws beside
 // the edges that have no edge the other way: the first place beside the
@@ -396,4 +399,3 @@ void placeReverseLabels(PageLayout& layout, const std::vector<PageEdge>& edges) 
     layout.reverseLabels[e] = chosen;
   }
 }
-

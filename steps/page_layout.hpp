@@ -56,5 +56,6 @@ PageLayout layOutByDistance(const std::vector<PageEdge>& edges);
 
 // The program's own layout with each vertex where `at` places it (by
 // vertex, from 1; moved in from the drawing's top and left edges where it
-// lies beyond them), as the page's editor keeps the places of its vertices.
+// lies beyond them), as the page's editor keeps the places of its vertices;
+// the drawing is 900 by 500 at least, which leaves room to add more.
 PageLayout layOutAt(const std::vector<PageEdge>& edges, std::vector<PagePoint> at);

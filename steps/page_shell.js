@@ -26,7 +26,10 @@ const engine = (() => {
     const made = call("page", text, options, places);
     // An edit is shown only where it reads as it looks, as --strict has it.
     if (options.strict && made.warnings.length) throw new Error(made.warnings.join("\n"));
-    const page = new DOMParser().parseFromString(made.result, "text/html");
+    // The engine writes no style (this page's applies), and an empty style
+    // element would be refused by the page's policy.
+    const markup = made.result.replace("<style></style>", "");
+    const page = new DOMParser().parseFromString(markup, "text/html");
     page.body.querySelector("script:not([type])").replaceWith(script.cloneNode(true));
     pristine = page.body.cloneNode(true);
     page.body.querySelector("script:not([type])").replaceWith(script);

@@ -34,11 +34,9 @@ std::optional<std::string> loadText(std::string_view text, std::string_view file
 }
 
 std::optional<std::string> loadDimacsText(std::string_view text, std::string_view fileName) {
-  return loadWith(
-      [](NetworkInput& input, std::string_view name) {
-        return loadDimacsNetwork(input, name, true);
-      },
-      text, fileName);
+  return loadWith([](NetworkInput& input,
+                     std::string_view name) { return loadDimacsNetwork(input, name, true); },
+                  text, fileName);
 }
 
 std::optional<std::string> loadTextFromMemory(std::string_view text, std::string_view fileName) {

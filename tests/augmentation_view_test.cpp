@@ -186,6 +186,9 @@ std::string markupAndData(std::string page) {
   };
   cut("<script>", "</script>");
   cut("<style>", "</style>");
+  // The engine is the program itself, which changes with any of its files
+  // (and is missing where the build had no WebAssembly compiler).
+  cut("<script type=\"application/wasm\" id=\"engine\">", "</script>");
   cut("script-src 'sha256-", "'");
   cut("style-src 'sha256-", "'");
   return page;

@@ -1,0 +1,430 @@
+"""The program in the page, in headless Chromium: the engine built to
+WebAssembly against the command line, a network built and edited with the
+pointer, files opened, dropped and saved, and the page without WebAssembly.
+
+maxflow.solve is compared with the command line on random networks of
+both formats (counts, maximum, cut and the trace byte for byte) and on
+refused ones (the same message); after every edit made with the pointer,
+the page's result is the command line's on maxflow.network(). Exits with
+77 (skipped) where Selenium, Chromium or the engine is missing.
+
+    engine_page_test.py MAXFLOW EXAMPLES_FOLDER SCREENSHOT_FOLDER
+"""
+import json
+import os
+import random
+import subprocess
+import sys
+import tempfile
+import time
+
+from page_browser import (browser, expect, failures, requests_made, script_errors,
+                          skip_without_chromium)
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import Select, WebDriverWait
+
+PAGE_LIMIT = 400 * 1024
+
+
+def command_line(program, text, dimacs, folder, name="network", *options):
+    """What the command line says of the text, saved as `name`: its status,
+    standard output and standard error."""
+    path = os.path.join(folder, name)
+    with open(path, "w", encoding="utf-8") as file:
+        file.write(text)
+    arguments = [program, *options] + (["--format=dimacs"] if dimacs else []) + [name]
+    run = subprocess.run(arguments, capture_output=True, text=True, cwd=folder,
+                         stdin=subprocess.DEVNULL)
+    return run.returncode, run.stdout, run.stderr
+
+
+def own_network(chooser):
+    """A random network of the program's own format of up to 10 vertices,
+    with negative capacities (edges the other way) and zeros among them."""
+    n = chooser.randint(2, 10)
+    records = []
+    for _ in range(chooser.randint(0, n * (n - 1) // 2)):
+        a, b = chooser.sample(range(1, n + 1), 2)
+        records.append(f"e {a} {b} {chooser.choice([-3, 0, 1, 2, 5, 9, 17, 40])}")
+    source, sink = chooser.sample(range(1, n + 1), 2)
+    return (f"random\n\nV E {n} {len(records)}\ns {source} .\nt {sink} .\n" +
+            "".join(r + "\n" for r in records))
+
+
+def dimacs_network(chooser):
+    """A random DIMACS network of up to 10 nodes rich in opposite arcs,
+    some of them wide."""
+    n = chooser.randint(2, 10)
+    arcs = []
+    for _ in range(chooser.randint(1, 3 * n)):
+        a, b = chooser.sample(range(1, n + 1), 2)
+        capacity = chooser.choice([1, 3, 8, 1000, 2147483647])
+        arcs.append((a, b, capacity))
+        if chooser.random() < 0.5:
+            arcs.append((b, a, chooser.choice([2, 5, 2147483647])))
+    return (f"c random\np max {n} {len(arcs)}\nn 1 s\nn {n} t\n" +
+            "".join(f"a {a} {b} {c}\n" for a, b, c in arcs))
+
+
+def engine_answers(driver, networks):
+    """maxflow.solve on every (text, dimacs) with the trace, or its error."""
+    return driver.execute_script("""
+        return arguments[0].map(([text, dimacs]) => {
+          try {
+            return maxflow.solve(text, { format: dimacs ? "dimacs" : "maxflow", trace: true });
+          } catch (error) { return { error: error.message }; }
+        });""", networks)
+
+
+def check_solve(driver, program, folder):
+    chooser = random.Random(37)
+    networks = [(own_network(chooser), False) for _ in range(200)]
+    networks += [(dimacs_network(chooser), True) for _ in range(50)]
+    answers = engine_answers(driver, networks)
+    mismatches = 0
+    for (text, dimacs), answer in zip(networks, answers):
+        status, out, err = command_line(program, text, dimacs, folder, "network", "--json",
+                                        "--cut", "--flows")
+        if status != 0:
+            # Refused (parallel wide arcs past 2^31 - 1): the same message.
+            if answer.get("error") != err.rstrip("\n"):
+                mismatches += 1
+                print(text, answer, err, sep="\n")
+            continue
+        report = json.loads(out)
+        _, trace, _ = command_line(program, text, dimacs, folder, "network", "--trace")
+        seen = (answer.get("augmentations"), answer.get("maximumFlow"),
+                answer.get("cut"), answer.get("flows"), answer.get("trace"))
+        wanted = (report["augmentations"], report["maximum_flow"],
+                  {"sourceSide": report["cut"]["source_side"], "edges": report["cut"]["edges"],
+                   "capacity": report["cut"]["capacity"]}, report["flows"], trace)
+        if seen != wanted:
+            mismatches += 1
+            print(text, answer, report, sep="\n")
+    expect(mismatches == 0, f"maxflow.solve gives the command line's run ({mismatches} of "
+                            f"{len(networks)} differ)")
+    refused = [
+        ("t\n\nV E 3 1\ns 1 .\nt 3 .\ne 1 x 3\n", False),
+        ("t\n\nV E 3 2\ns 1 .\nt 3 .\ne 1 2 3\n", False),
+        ("t\n\nV E 2147483648 1\n", False),
+        (("x" * 150) + "\nV E 3 1\ns 1 .\nt 3 .\ne 1 3 x\n", False),
+        ("p max 3 1\nn 1 s\nn 3 t\na 1 4 2\n", True),
+        ("p max 3 1\nn 1 s\nn 3 t\na 1 2 5x\n", True),
+        ("c nothing\n", True),
+        ("p max 903 1\n", True),
+    ]
+    answers = engine_answers(driver, refused)
+    for (text, dimacs), answer in zip(refused, answers):
+        status, _, err = command_line(program, text, dimacs, folder)
+        expect(status == 1 and answer.get("error") == err.rstrip("\n"),
+               f"a refused network gives the command line's message: {answer} / {err!r}")
+
+
+def page_data(driver):
+    return driver.execute_script("return JSON.parse(document.getElementById('steps').textContent)")
+
+
+def check_result(driver, program, folder, what):
+    """The page's result is the command line's on the network it shows."""
+    text = driver.execute_script("return maxflow.network({format: 'dimacs'})")
+    status, out, err = command_line(program, text, True, folder, "shown.max", "--json", "--cut")
+    data = page_data(driver)
+    report = json.loads(out) if status == 0 else {}
+    shown = (data["total"], data["cut"], sorted(data["sourceSide"]), len(data["frames"]))
+    wanted = (report.get("maximum_flow"), report.get("cut", {}).get("capacity"),
+              sorted(report.get("cut", {}).get("source_side", [])), report.get("augmentations"))
+    expect(status == 0 and shown == wanted, f"{what}: the page's result {shown} is the command "
+                                            f"line's {wanted} {err}")
+    caption = driver.find_element(By.ID, "caption").text
+    expect(caption.startswith(f"Maximum flow {data['total']}"), f"{what}: caption {caption!r}")
+    return data
+
+
+def vertex_places(driver):
+    return driver.execute_script("""
+        return [...document.querySelectorAll('#network .vertex rect')].map((r) =>
+          [r.parentNode.id, Number(r.getAttribute('x')), Number(r.getAttribute('y'))]);""")
+
+
+def click_drawing(driver, x, y):
+    """A click on the drawing at (x, y) of its own coordinates."""
+    svg = driver.find_element(By.ID, "network")
+    offset = driver.execute_script("""
+        const svg = arguments[0], box = svg.getBoundingClientRect();
+        const m = svg.getScreenCTM();
+        return [arguments[1] * m.a + m.e - box.left - box.width / 2,
+                arguments[2] * m.d + m.f - box.top - box.height / 2];""", svg, x, y)
+    ActionChains(driver).move_to_element_with_offset(svg, *offset).click().perform()
+
+
+def click_edge(driver, i):
+    """A click on edge i, at a point of its line where the pointer finds it."""
+    svg = driver.find_element(By.ID, "network")
+    offset = driver.execute_script("""
+        const svg = arguments[0], box = svg.getBoundingClientRect();
+        const g = document.getElementById('e' + arguments[1]), line = g.querySelector('path');
+        const m = line.getScreenCTM();
+        for (const t of [0.3, 0.7, 0.2, 0.8, 0.4, 0.6]) {
+          const p = line.getPointAtLength(line.getTotalLength() * t);
+          const x = p.x * m.a + m.e, y = p.y * m.d + m.f;
+          const found = document.elementFromPoint(x, y);
+          if (found && found.closest('.edge') === g && found.tagName !== 'text')
+            return [x - box.left - box.width / 2, y - box.top - box.height / 2];
+        }
+        return null;""", svg, i)
+    expect(offset is not None, f"edge {i} can be clicked")
+    if offset:
+        ActionChains(driver).move_to_element_with_offset(svg, *offset).click().perform()
+
+
+def drag(driver, source, target, by=None):
+    chain = ActionChains(driver).click_and_hold(source).move_by_offset(5, 5)
+    if by:
+        chain.move_by_offset(*by)
+    else:
+        chain.move_to_element(target)
+    chain.release().perform()
+
+
+def vertex(driver, v):
+    return driver.find_element(By.CSS_SELECTOR, f"#v{v} rect")
+
+
+def connector(driver, v):
+    return driver.find_element(By.CSS_SELECTOR, f"#v{v} .connector")
+
+
+def type_capacity(driver, value):
+    field = driver.find_element(By.ID, "capacity")
+    WebDriverWait(driver, 5).until(lambda d: field.is_displayed())
+    field.send_keys(Keys.CONTROL, "a")
+    field.send_keys(value, Keys.ENTER)
+
+
+def check_editing(driver, program, folder, shots, start_page):
+    driver.get(start_page)
+    driver.find_element(By.ID, "edit").click()
+    expect(driver.find_element(By.ID, "editor").is_displayed(), "edit shows the editor")
+    check_result(driver, program, folder, "the start page")
+    # Two vertices between the source and the sink, where the pointer
+    # puts them.
+    places = dict((v, (x, y)) for v, x, y in vertex_places(driver))
+    (x1, y1), (x2, y2) = places["v1"], places["v2"]
+    click_drawing(driver, (x1 + x2) / 2 + 40, y1 + 160)
+    click_drawing(driver, (x1 + x2) / 2 + 40, y1 + 320)
+    data = check_result(driver, program, folder, "two vertices added")
+    expect(data["vertices"] == 4, f"two clicks add two vertices ({data['vertices']})")
+    after = dict((v, (x, y)) for v, x, y in vertex_places(driver))
+    expect(after["v1"] == places["v1"] and after["v2"] == places["v2"],
+           f"the vertices that did not change keep their places {places} {after}")
+    # Edges by dragging a vertex's dot to another vertex, each capacity
+    # typed into the field that opens.
+    for (a, b), capacity in [((1, 3), "7"), ((3, 2), "4"), ((1, 4), "5"), ((4, 2), "9"),
+                             ((3, 4), "2")]:
+        drag(driver, connector(driver, a), vertex(driver, b))
+        type_capacity(driver, capacity)
+        data = check_result(driver, program, folder, f"edge {a} -> {b} of {capacity}")
+    expect(data["total"] == 11 and len(data["edges"]) == 5,
+           f"the network built by the pointer carries 11 ({data['total']})")
+    driver.save_screenshot(os.path.join(shots, "engine-editor.png"))
+    # A capacity changed by clicking its label, and undone.
+    label = driver.find_element(By.CSS_SELECTOR, "#e0 text")
+    label.click()
+    type_capacity(driver, "1")
+    data = check_result(driver, program, folder, "a capacity changed")
+    expect(data["total"] == 6, f"1 -> 3 down to 1 leaves 6 ({data['total']})")
+    driver.save_screenshot(os.path.join(shots, "engine-edit-solved.png"))
+    ActionChains(driver).key_down(Keys.CONTROL).send_keys("z").key_up(Keys.CONTROL).perform()
+    data = check_result(driver, program, folder, "the change undone")
+    expect(data["total"] == 11, f"undo gives 11 back ({data['total']})")
+    ActionChains(driver).key_down(Keys.CONTROL).send_keys("y").key_up(Keys.CONTROL).perform()
+    expect(page_data(driver)["total"] == 6, "redo takes it again")
+    driver.find_element(By.ID, "undo").click()
+    # A refused capacity: the program's own message beside the field, and
+    # the network unchanged.
+    before = driver.execute_script("return maxflow.network({format: 'dimacs'})")
+    driver.find_element(By.CSS_SELECTOR, "#e0 text").click()
+    type_capacity(driver, "abc")
+    message = driver.find_element(By.ID, "capacity-message").text
+    refused = before.replace(f"a {data['edges'][0][0]} {data['edges'][0][1]} "
+                             f"{data['edges'][0][2]}\n",
+                             f"a {data['edges'][0][0]} {data['edges'][0][1]} abc\n")
+    _, _, err = command_line(program, refused, True, folder, data["name"])
+    expect(message == err.strip() and message, f"a refused capacity says {err.strip()!r} "
+                                               f"beside the field ({message!r})")
+    expect(driver.execute_script("return maxflow.network({format: 'dimacs'})") == before,
+           "a refused capacity changes nothing")
+    driver.save_screenshot(os.path.join(shots, "engine-refused-capacity.png"))
+    type_capacity(driver, "2.5")
+    expect("2.5" in driver.find_element(By.ID, "capacity-message").text,
+           "a capacity that is not whole is refused with the program's words")
+    driver.find_element(By.ID, "capacity").send_keys(Keys.ESCAPE)
+    # A loop is the program's warning, and no edit.
+    drag(driver, connector(driver, 3), vertex(driver, 3), by=(-40, 0))
+    expect("itself" in driver.find_element(By.ID, "edit-message").text,
+           "a loop gets the program's warning: " +
+           driver.find_element(By.ID, "edit-message").text)
+    # A vertex moved: it alone changes place.
+    places = dict((v, (x, y)) for v, x, y in vertex_places(driver))
+    drag(driver, vertex(driver, 4), None, by=(60, 30))
+    after = dict((v, (x, y)) for v, x, y in vertex_places(driver))
+    moved = [v for v in places if places[v] != after[v]]
+    expect(moved == ["v4"], f"a dragged vertex moves, and no other ({places} {after})")
+    check_result(driver, program, folder, "a vertex moved")
+    # The sink moved to vertex 4, then an edge and a vertex deleted.
+    driver.find_element(By.CSS_SELECTOR, "#v4 rect").click()
+    driver.find_element(By.ID, "make-sink").click()
+    data = check_result(driver, program, folder, "the sink made 4")
+    expect(data["sink"] == 4 and data["source"] == 1, f"4 is the sink ({data['sink']})")
+    click_edge(driver, 0)
+    ActionChains(driver).send_keys(Keys.DELETE).perform()
+    data = check_result(driver, program, folder, "an edge deleted")
+    expect(len(data["edges"]) == 4, f"Delete removes the chosen edge ({len(data['edges'])})")
+    driver.find_element(By.CSS_SELECTOR, "#v2 rect").click()
+    driver.find_element(By.ID, "delete").click()
+    data = check_result(driver, program, folder, "a vertex deleted")
+    expect(data["vertices"] == 3, f"delete removes the chosen vertex ({data['vertices']})")
+    driver.find_element(By.CSS_SELECTOR, "#v1 rect").click()
+    driver.find_element(By.ID, "delete").click()
+    expect("source" in driver.find_element(By.ID, "edit-message").text,
+           "the source is not deleted")
+    # Every view follows the edited run: the frames, the takes, exercise mode.
+    driver.find_element(By.ID, "first").click()
+    expect(driver.find_element(By.ID, "frame").text == f"Frame 0 of {len(data['frames']) + 1}",
+           "the frames are the new run's")
+    driver.find_element(By.ID, "search").click()
+    expect(driver.find_element(By.ID, "take").text.startswith("take 1 of"),
+           "the takes are the new run's")
+
+
+def downloaded(folder, name, timeout=10):
+    path = os.path.join(folder, name)
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if os.path.exists(path) and not os.path.exists(path + ".crdownload"):
+            return path
+        time.sleep(0.1)
+    return None
+
+
+def check_files(driver, program, examples, folder, url):
+    driver.get(url)
+    downloads = tempfile.mkdtemp(dir=folder)
+    driver.execute_cdp_cmd("Page.setDownloadBehavior",
+                           {"behavior": "allow", "downloadPath": downloads})
+    # Opened by the control, in the format it says.
+    Select(driver.find_element(By.ID, "open-format")).select_by_value("dimacs")
+    driver.find_element(By.ID, "open-file").send_keys(
+        os.path.join(examples, "sample-network.max"))
+    WebDriverWait(driver, 5).until(lambda d: page_data(d)["name"] == "sample-network.max")
+    data = check_result(driver, program, folder, "a DIMACS file opened")
+    expect(data["total"] == 5, "the sample network opened as DIMACS carries 5")
+    # A refused file: its message with its line.
+    bad = os.path.join(folder, "bad.txt")
+    with open(bad, "w", encoding="utf-8") as file:
+        file.write("t\n\nV E 3 1\ns 1 .\nt 3 .\ne 1 x 3\n")
+    Select(driver.find_element(By.ID, "open-format")).select_by_value("maxflow")
+    driver.find_element(By.ID, "open-file").send_keys(bad)
+    message = driver.find_element(By.ID, "file-message")
+    WebDriverWait(driver, 5).until(lambda d: message.is_displayed())
+    expect(message.text.startswith("bad.txt:6: expected the head of edge record 1"),
+           f"a refused file shows its line ({message.text!r})")
+    # Dropped on the page, in the program's own format.
+    with open(os.path.join(examples, "twelve-vertices.txt"), encoding="utf-8") as file:
+        twelve = file.read()
+    driver.execute_script("""
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([arguments[0]], "twelve-vertices.txt"));
+        document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer,
+                                                            bubbles: true, cancelable: true }));
+        """, twelve)
+    WebDriverWait(driver, 5).until(lambda d: page_data(d)["name"] == "twelve-vertices.txt")
+    data = check_result(driver, program, folder, "a file dropped")
+    expect(data["total"] == 23, "the dropped twelve-vertex network carries 23")
+    # Saved in both formats, read by the command line.
+    for format, name, dimacs in [("maxflow", "twelve-vertices.txt", False),
+                                 ("dimacs", "twelve-vertices.max", True)]:
+        Select(driver.find_element(By.ID, "save-format")).select_by_value(format)
+        driver.find_element(By.ID, "save-network").click()
+        path = downloaded(downloads, name)
+        expect(path is not None, f"save network writes {name}")
+        if path:
+            with open(path, encoding="utf-8") as file:
+                status, out, _ = command_line(program, file.read(), dimacs, folder, "saved",
+                                              "--json", "--cut")
+            expect(status == 0 and json.loads(out)["maximum_flow"] == 23,
+                   f"the saved {format} file solves as the page does")
+    # The page saved, opened again: the same network.
+    network = driver.execute_script("return maxflow.network()")
+    driver.find_element(By.ID, "save-page").click()
+    path = downloaded(downloads, "twelve-vertices.html")
+    expect(path is not None, "save page writes the page")
+    if path:
+        driver.get("file://" + path)
+        expect(driver.execute_script("return maxflow.network()") == network,
+               "the saved page opens to the same network")
+        expect(not script_errors(driver), "the saved page runs without errors")
+    expect(all(u.startswith(("file://", "blob:", "data:")) for u in requests_made(driver)),
+           "no request leaves the file")
+
+
+def check_without_webassembly(driver, url):
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                           {"source": "delete window.WebAssembly;"})
+    driver.get(url)
+    expect(not driver.find_element(By.ID, "files").is_displayed(),
+           "without WebAssembly the page offers no editing")
+    expect(driver.execute_script("return typeof window.maxflow") == "undefined",
+           "without WebAssembly there is no window.maxflow")
+    driver.find_element(By.ID, "first").click()
+    driver.find_element(By.ID, "next").click()
+    expect(driver.find_element(By.ID, "frame").text.startswith("Frame 1 of"),
+           "without WebAssembly the page still plays its run")
+    expect(not script_errors(driver), f"no script error without WebAssembly "
+                                      f"{script_errors(driver)}")
+
+
+def main():
+    program, examples, shots = sys.argv[1:4]
+    skip_without_chromium()
+    folder = tempfile.mkdtemp()
+    twelve = os.path.join(folder, "twelve.html")
+    subprocess.run([program, "--steps=" + twelve, "twelve-vertices.txt"], check=True,
+                   capture_output=True, cwd=examples)
+    with open(twelve, encoding="utf-8") as file:
+        if '<script type="application/wasm" id="engine"></script>' in file.read():
+            print("skipped: this build has no engine (clang++-14, the WASI libraries and "
+                  "binaryen build it; .ci/install-deps installs them)")
+            sys.exit(77)
+    size = os.path.getsize(twelve)
+    print(f"the twelve-vertex page: {size} bytes")
+    expect(size <= PAGE_LIMIT, f"the twelve-vertex page with the engine is at most 400 KB ({size})")
+    start = os.path.join(folder, "new.html")
+    subprocess.run([program, "--format=dimacs", "--steps=" + start, "new-network.max"],
+                   check=True, capture_output=True, cwd=examples)
+    driver = browser()
+    try:
+        driver.get("file://" + twelve)
+        check_solve(driver, program, folder)
+        expect(not script_errors(driver), f"no script error {script_errors(driver)}")
+        check_editing(driver, program, folder, shots, "file://" + start)
+        expect(not script_errors(driver), f"no script error in editing {script_errors(driver)}")
+        check_files(driver, program, examples, folder, "file://" + twelve)
+        expect(not script_errors(driver), f"no script error with files {script_errors(driver)}")
+    finally:
+        driver.quit()
+    driver = browser()
+    try:
+        check_without_webassembly(driver, "file://" + twelve)
+    finally:
+        driver.quit()
+    if failures:
+        print(f"{len(failures)} failed")
+        sys.exit(1)
+    print("passed")
+
+
+if __name__ == "__main__":
+    main()
