@@ -36,6 +36,15 @@ foreach(text IN ITEMS "${markup}" "${script}" "${style}")
   endif()
 endforeach()
 
+# The page's parser ends the script at its first "</script", wherever it
+# stands: the script would run cut short, and its hash would not hold.
+string(TOLOWER "${script}" lower_script)
+string(FIND "${lower_script}" "</script" script_end)
+if(NOT script_end EQUAL -1)
+  message(FATAL_ERROR "the page's scripts hold \"</script\", which ends the script early: "
+                      "write <\\/script in a string")
+endif()
+
 # Touched only when it changes, so that nothing is rebuilt for nothing.
 function(write_if_changed path content_variable)
   file(WRITE "${path}.new" "${${content_variable}}")

@@ -163,6 +163,7 @@ const setEditing = (on) => {
   for (const dot of connectors) dot.remove();
   connectors.length = 0;
   if (editing.on) {
+    engine.warm();
     // Room to add vertices in, as a drawing laid out by the editor has.
     if (whole.width < 900 || whole.height < 500) {
       Object.assign(whole, { width: Math.max(whole.width, 900),

@@ -14,10 +14,10 @@ const engine = (() => {
     running = new AbortController();
     return running.signal;
   };
-  // The page as the command line wrote it, before its script changed it:
-  // what "save page" writes, with the network shown.
+  // The body of the page shown as it was written, before its script
+  // changed it: what "save page" writes, with this page's head.
   const script = document.currentScript;
-  let pristine = document.body.cloneNode(true);
+  let pristine = document.body.outerHTML;
   // The warnings of the network shown, which the page says.
   let warnings = [];
   // Shows the page of the network written by the engine; `places` keeps
@@ -30,8 +30,8 @@ const engine = (() => {
     // element would be refused by the page's policy.
     const markup = made.result.replace("<style></style>", "");
     const page = new DOMParser().parseFromString(markup, "text/html");
-    page.body.querySelector("script:not([type])").replaceWith(script.cloneNode(true));
-    pristine = page.body.cloneNode(true);
+    const body = markup.slice(markup.indexOf("<body>"), markup.lastIndexOf("</body>") + 7);
+    pristine = body.replace("<script><\/script>", () => script.outerHTML);
     page.body.querySelector("script:not([type])").replaceWith(script);
     document.title = page.title;
     document.body.replaceWith(document.adoptNode(page.body));
@@ -42,12 +42,11 @@ const engine = (() => {
     startPage(started());
   };
   // This page with the network shown in it, as one file.
-  const pageText = () => {
-    const copy = document.documentElement.cloneNode(true);
-    copy.querySelector("body").replaceWith(pristine.cloneNode(true));
-    return "<!DOCTYPE html>\n" + copy.outerHTML;
-  };
+  const pageText = () => "<!DOCTYPE html>\n<html lang=\"en\">" + document.head.outerHTML + "\n" +
+    pristine + "\n</html>\n";
   // What the editor keeps from one start of the page to the next.
   const editing = { on: false, undo: [], redo: [], typing: "" };
-  return { available, solve, show, started, pageText, editing, warnings: () => warnings };
+  // The engine made ready, so that the first edit waits for no compiling.
+  const warm = () => { if (available) call("solve", "p max 2 0\nn 1 s\nn 2 t\n", { format: "dimacs" }); };
+  return { available, solve, show, started, pageText, warm, editing, warnings: () => warnings };
 })();
