@@ -10,7 +10,7 @@ const { execFileSync } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { pageModel } = require("../steps/page_model.js");
+const { pageModel, networkText } = require("../steps/page_model.js");
 
 const pageData = (network) => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "maxflow-model-"));
@@ -154,4 +154,33 @@ test("stepping forward and back through frames and takes returns", () => {
       assert.deepEqual(model.before(seen[i], open), seen[i - 1]);
     if (!open) assert.equal(seen.length, model.lastFrame + 1);
   }
+});
+
+// What `save network` and maxflow.network() write, read back by the program.
+test("the network shown, written in either format, is the network the program reads", () => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "maxflow-text-"));
+  const solved = (text, dimacs) => {
+    const file = path.join(folder, dimacs ? "net.max" : "net.txt");
+    fs.writeFileSync(file, text);
+    const run = execFileSync(process.env.MAXFLOW, ["--json", "--cut", "--flows", "--strict",
+                                                   ...(dimacs ? ["--format=dimacs"] : []), file]);
+    return JSON.parse(run);
+  };
+  const original = solved(fs.readFileSync(path.join(process.env.EXAMPLES, "twelve-vertices.txt"),
+                                          "utf8"), false);
+  for (const format of ["maxflow", "dimacs"]) {
+    const again = solved(networkText(data, format), format === "dimacs");
+    assert.deepEqual(again, original, format);
+  }
+  // A name that would break the first line, and a network of no edges.
+  const bare = { name: "a\nname\u0000" + "x".repeat(200), vertices: 3, source: 2, sink: 3,
+                 edges: [] };
+  assert.equal(solved(networkText(bare, "dimacs"), true).maximum_flow, 0);
+  assert.equal(networkText(bare).split("\n")[0].length, 80);
+  // Edges both ways between two vertices: DIMACS alone holds them.
+  const both = { name: "both", vertices: 2, source: 1, sink: 2, edges: [[1, 2, 4], [2, 1, 3]] };
+  assert.throws(() => networkText(both), /edges both ways between 1 and 2/);
+  assert.equal(solved(networkText(both, "dimacs"), true).maximum_flow, 4);
+  assert.throws(() => networkText(both, "csv"), /maxflow or dimacs/);
+  fs.rmSync(folder, { recursive: true });
 });
