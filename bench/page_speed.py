@@ -6,7 +6,11 @@ Prints the size of the twelve-vertex example's page (every take held), of a
 100-vertex page takes to draw (performance.now() from the key to the page
 laid out again), stepping through every take and augmentation; and how long
 the handouts of 30, 100 and 300 vertices take to print to PDF, with their
-sheets and sizes.
+sheets and sizes; and the time from an edit to the page drawn again at 30
+and 100 vertices, with the size of the engine. Each edit is a capacity
+typed into the field over an edge's label and sent, as a user does it: the
+engine solves the network again and writes its page, and the page starts
+again on it and is laid out (the median and the slowest of 25).
 
     bench/page_speed.py [BUILD_DIR]
 """
@@ -55,7 +59,8 @@ with open(os.path.join(here, "..", "examples", "twelve-vertices.txt"), encoding=
     twelve = page(f.read(), "twelve")
 limit = page(generated("frames", 902, 10, 1000, 9), "limit")
 hundred = page(generated("sparse", 100, 400, 100, 11), "hundred")
-handouts = [(30, page(generated("sparse", 30, 90, 100, 17), "thirty")), (100, hundred),
+thirty = page(generated("sparse", 30, 90, 100, 17), "thirty")
+handouts = [(30, thirty), (100, hundred),
             (300, page(generated("sparse", 300, 900, 100, 11), "three-hundred"))]
 print("| page | size | of which the takes | searches held take by take |")
 print("|---|---|---|---|")
@@ -93,6 +98,23 @@ try:
         pdf = base64.b64decode(driver.execute_cdp_cmd("Page.printToPDF", {})["data"])
         printed.append((vertices, time.monotonic() - started, len(re.findall(rb"/Type\s*/Page[^s]", pdf)),
                         len(pdf)))
+    edits = []
+    for vertices, (html, *_) in [(30, thirty), (100, hundred)]:
+        driver.get("file://" + html)
+        edits.append((vertices, driver.execute_script("""
+            document.getElementById('edit').click();
+            const times = [];
+            for (let i = 0; i < 25; i++) {
+              const edges = document.querySelectorAll('#network .edge:not(.reverse) text');
+              edges[(i * 7) % edges.length].dispatchEvent(new MouseEvent('click', {bubbles: true}));
+              document.getElementById('capacity').value = String(10 + (i % 5) * 20);
+              const started = performance.now();
+              document.getElementById('capacity-form').requestSubmit();
+              document.getElementById('network').getBoundingClientRect();
+              void document.body.offsetHeight;
+              times.push(performance.now() - started);
+            }
+            return times;""")))
 finally:
     driver.quit()
 shutil.rmtree(folder)
@@ -103,3 +125,7 @@ print(f"\n100-vertex page, {len(times)} steps (takes and frames): median "
 print("\n| handout | print to PDF | sheets | PDF size |\n|---|---|---|---|")
 for vertices, seconds, sheets, size in printed:
     print(f"| {vertices} vertices | {seconds:.1f} s | {sheets} | {size / 1e6:.1f} MB |")
+print(f"\nthe engine: {os.path.getsize(os.path.join(build, 'engine', 'maxflow.wasm')):,} bytes")
+for vertices, times in edits:
+    print(f"{vertices} vertices: an edit drawn again in {statistics.median(times):.1f} ms "
+          f"(median of {len(times)}), slowest {max(times):.1f} ms")

@@ -10,8 +10,10 @@
 std::size_t NetworkInput::read(char* into, std::size_t size) {
   if (fd_ < 0) {
     const std::size_t count = std::min(size, bytes_.size() - offset_);
-    std::memcpy(into, bytes_.data() + offset_, count);
-    offset_ += count;
+    if (count > 0) {  // an empty view may have no data at all
+      std::memcpy(into, bytes_.data() + offset_, count);
+      offset_ += count;
+    }
     return count;
   }
   for (;;) {
@@ -35,7 +37,9 @@ bool NetworkInput::rewind() {
 std::size_t NetworkInput::readStart(char* into, std::size_t size) const {
   if (fd_ < 0) {
     const std::size_t count = std::min(size, bytes_.size());
-    std::memcpy(into, bytes_.data(), count);
+    if (count > 0) {
+      std::memcpy(into, bytes_.data(), count);
+    }
     return count;
   }
   const ssize_t got = ::pread(fd_, into, size, 0);

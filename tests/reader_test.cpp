@@ -376,10 +376,12 @@ TEST(ReaderInput, MemoryReadsAsAFile) {
   }
   ASSERT_GT(replacing.size(), 3 * ReadChunkSize);
   const std::string longFirstLine = std::string(150, 'x') + "\nV E 3 1\ns 1 .\nt 3 .\ne 1 3 x\n";
-  for (const std::string& text : {replacing, longFirstLine, replacing.substr(0, 200000)}) {
+  for (const std::string& text :
+       {replacing, longFirstLine, replacing.substr(0, 200000), std::string()}) {
     const std::string fromFile = loaded(loadText(text));
     EXPECT_EQ(loaded(loadTextFromMemory(text)), fromFile);
   }
+  EXPECT_EQ(loaded(loadDimacsTextFromMemory("")), loaded(loadDimacsText("")));
   std::vector<DimacsArc> arcs;
   std::int32_t nodes = 0;
   for (std::uint64_t seed = 1; seed <= 20; ++seed) {
