@@ -238,7 +238,6 @@ svg.addEventListener("pointerup", (event) => {
     const under = document.elementFromPoint(event.clientX, event.clientY);
     const target = under && under.closest(".vertex");
     if (target) addEdge(press.v, Number(target.id.slice(1)));
-    press.wasDrag = true;
   } else if (press.moved) {
     const [x, y] = networkShown().places[press.v - 1];
     moveVertex(press.v, { x: x + point.x - press.from.x, y: y + point.y - press.from.y });
