@@ -23,6 +23,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
@@ -43,7 +44,8 @@ struct FlowFileRefusal {
 // The flow file, a line at a time.
 class FlowLines {
  public:
-  FlowLines(NetworkInput& input, std::string_view name) : in_(input), name_(name) {}
+  FlowLines(NetworkInput& input, std::string_view name)
+      : in_(input, CarriageReturns::EndLinesOnly), name_(name) {}
 
   // The next line without its line feed, split into fields; false at the
   // end of the file, which a last Ctrl-Z may mark.
@@ -64,22 +66,30 @@ class FlowLines {
         if (in_.peek() >= 0) {
           refuse("unexpected byte \\x1A (Ctrl-Z), which may only end the file");
         }
-      } else if (isSpace(c)) {
-        if (!field.empty()) {
-          fields.push_back(std::move(field));
-          field.clear();
-        }
+      } else if (isSpace(c) && c != '\r') {
+        endField(fields, field);
       } else {
         field += static_cast<char>(c);
       }
     }
-    if (!field.empty()) {
-      fields.push_back(std::move(field));
-    }
+    endField(fields, field);
     if (in_.peek() == '\n') {
       in_.advance();
     }
     return true;
+  }
+
+  // Ends the field being read, if any; a carriage return that does not end
+  // the line is kept in its field, and refused.
+  void endField(std::vector<std::string>& fields, std::string& field) const {
+    if (field.empty()) {
+      return;
+    }
+    if (field.find('\r') != std::string::npos) {
+      refuse("a carriage return inside the field " + quoted(field) + StrayCarriageReturn);
+    }
+    fields.push_back(std::move(field));
+    field.clear();
   }
 
   [[noreturn]] void refuse(const std::string& problem, bool wrongFlow = false) const {
@@ -101,6 +111,16 @@ std::int64_t numberIn(const FlowLines& lines, const std::string& field, const ch
   if (!value || *value < low || *value > high) {
     lines.refuse(std::string("expected ") + what + " (from " + std::to_string(low) + " to " +
                  std::to_string(high) + "), found " + quoted(field));
+  }
+  return *value;
+}
+
+// The flow of a line: any 64-bit number, which the network then judges.
+std::int64_t flowIn(const FlowLines& lines, const std::string& field) {
+  const std::optional<std::int64_t> value = exactDecimalField(field);
+  if (!value) {
+    lines.refuse("expected the flow, a decimal number of at most 64 bits, found " +
+                 quoted(field));
   }
   return *value;
 }
@@ -152,15 +172,19 @@ class GivenFlow {
       lines.refuse("the flow " + std::to_string(amount) + " on the arc " + arc + " is negative",
                    true);
     }
-    pair.flow += amount;
-    if (pair.flow > pair.capacity) {
+    if (amount > pair.capacity - pair.flow) {
+      std::int64_t sum = 0;
+      const std::string sumText = __builtin_add_overflow(pair.flow, amount, &sum)
+                                      ? "more than " + std::to_string(std::numeric_limits<std::int64_t>::max())
+                                      : std::to_string(sum);
       lines.refuse(pair.lines == 1
                        ? "the flow " + std::to_string(amount) + " on the arc " + arc +
                              " is more than its capacity " + capacityText(pair)
-                       : "the flows on the arc " + arc + " add up to " + std::to_string(pair.flow) +
+                       : "the flows on the arc " + arc + " add up to " + sumText +
                              ", more than its capacity " + capacityText(pair),
                    true);
     }
+    pair.flow += amount;
   }
 
   // What each vertex receives and sends.
@@ -242,11 +266,11 @@ std::optional<std::int64_t> readFlows(FlowLines& lines, GivenFlow& given) {
     } else if (fields[0] == "f" && fields.size() == 4) {
       given.name(lines, numberIn(lines, fields[1], "the tail", 1, MaxVertexCount),
                  numberIn(lines, fields[2], "the head", 1, MaxVertexCount),
-                 numberIn(lines, fields[3], "the flow", -Int32Max, Int32Max), std::nullopt);
+                 flowIn(lines, fields[3]), std::nullopt);
     } else if (fields.size() == 4 && fields[0] != "f") {
       given.name(lines, numberIn(lines, fields[0], "the tail", 1, MaxVertexCount),
                  numberIn(lines, fields[1], "the head", 1, MaxVertexCount),
-                 numberIn(lines, fields[3], "the flow", -Int32Max, Int32Max),
+                 flowIn(lines, fields[3]),
                  numberIn(lines, fields[2], "the capacity", 0, Int32Max));
     } else {
       lines.refuse(

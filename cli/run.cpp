@@ -47,15 +47,17 @@ struct Run {
   TextOut* pathsOut = nullptr;
   // The run as the step-by-step page shows it, when it is asked for.
   std::optional<StepRecorder> steps;
-  // A file of the program's own format that was refused or warned of, and
-  // looks like a DIMACS file.
-  std::string dimacsNote;
+  // The name of a file read in the program's own format that looks like a
+  // DIMACS file, which may have read cleanly and wrongly; else empty.
+  std::string dimacsLookalike;
 };
+
+constexpr const char* LooksLikeDimacs =
+    "this looks like a DIMACS file: read it with --format=dimacs";
 
 // The note for a file of the program's own format that looks like DIMACS.
 std::string dimacsNoteFor(std::string_view fileName) {
-  return std::string(fileName) +
-         ": note: this looks like a DIMACS file: read it with --format=dimacs";
+  return std::string(fileName) + ": note: " + LooksLikeDimacs;
 }
 
 std::optional<std::string> loadUnlessWritten(Run& run, int fd, std::string_view fileName) {
@@ -71,12 +73,12 @@ std::optional<std::string> loadUnlessWritten(Run& run, int fd, std::string_view 
         input, fileName, options.flows || options.solution != nullptr || options.check != nullptr);
   }
   std::optional<std::string> refusal = loadNetwork(input, fileName);
-  if ((refusal || !lastLoadWarnings().empty()) && looksLikeDimacs(input)) {
+  if (looksLikeDimacs(input)) {
     if (refusal) {
       *refusal += '\n';
       *refusal += dimacsNoteFor(fileName);
     } else {
-      run.dimacsNote = dimacsNoteFor(fileName);
+      run.dimacsLookalike = fileName;
     }
   }
   return refusal;
@@ -103,18 +105,25 @@ bool loadTheNetwork(Run& run) {
   return loadNetworkFile(fd, fileName, load);
 }
 
-// Says what the input held that reads otherwise than it looks; in strict
-// mode that refuses it.
+// Says what the input held that reads otherwise than it looks, and whether
+// it looks like a DIMACS file; in strict mode either refuses it.
 bool acceptWarnings(const Run& run) {
   const bool strict = run.options.strict;
   const auto& warnings = lastLoadWarnings();
   for (const ReadWarning& warning : warnings) {
     writeProblem(warning.place, (strict ? "refused by --strict: " : "warning: ") + warning.text);
   }
-  if (!run.dimacsNote.empty()) {
-    writeErrorLine(run.dimacsNote);
+  const std::string& lookalike = run.dimacsLookalike;
+  if (lookalike.empty()) {
+    return !strict || warnings.empty();
   }
-  return !strict || warnings.empty();
+  // A file that reads cleanly may still be a DIMACS file read wrongly.
+  if (strict && warnings.empty()) {
+    writeProblem(lookalike, std::string("refused by --strict: ") + LooksLikeDimacs);
+  } else {
+    writeErrorLine(dimacsNoteFor(lookalike));
+  }
+  return !strict;
 }
 
 // The name of the network in the files the run writes.

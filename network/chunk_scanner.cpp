@@ -23,8 +23,12 @@ std::uint16_t tokenStarts[ReadChunkSize / 2 + 1 + TokenStartsSlack];
 
 }  // namespace
 
-ChunkScanner::ChunkScanner(NetworkInput& input)
-    : input_(input), pos_(chunkBytes), end_(chunkBytes), countedTo_(chunkBytes) {}
+ChunkScanner::ChunkScanner(NetworkInput& input, CarriageReturns carriageReturns)
+    : input_(input),
+      carriageReturns_(carriageReturns),
+      pos_(chunkBytes),
+      end_(chunkBytes),
+      countedTo_(chunkBytes) {}
 
 const char* ChunkScanner::chunk() { return chunkBytes; }
 
@@ -85,6 +89,49 @@ void ChunkScanner::indexTokens() {
   sawLineFeed_ = sawLineFeed_ || index.lineFeeds > 0;
 }
 
+// Reads the next chunk of the file into chunkBytes, after the carriage
+// returns that ended the last one when no line feed follows them: how many
+// bytes it holds, 0 at the end of the file (where those carriage returns end
+// the file, and are dropped). A kept run is refused by the reader at its
+// first byte, so at most ChunkPadding of a long one are kept.
+std::size_t ChunkScanner::readChunk() {
+  const std::size_t carried = std::min(pendingCarriageReturns_, ChunkPadding);
+  pendingCarriageReturns_ = 0;
+  const std::size_t got = input_.read(chunkBytes + carried, ReadChunkSize - carried);
+  if (got == 0) {
+    return 0;
+  }
+  if (chunkBytes[carried] == '\n') {
+    std::memmove(chunkBytes, chunkBytes + carried, got);
+    return got;
+  }
+  std::memset(chunkBytes, '\r', carried);
+  return carried + got;
+}
+
+// Drops the carriage returns of the chunk up to `last` that end a line: each
+// run of them before a line feed. A run at the end of the chunk is held back
+// until the next chunk shows what follows it. Returns the new end.
+char* ChunkScanner::dropLineEndCarriageReturns(char* last) {
+  char* to = chunkBytes;
+  for (const char* from = chunkBytes; from != last;) {
+    if (*from != '\r') {
+      *to++ = *from++;
+      continue;
+    }
+    const char* run = from;
+    while (from != last && *from == '\r') {
+      ++from;
+    }
+    if (from == last) {
+      pendingCarriageReturns_ = static_cast<std::size_t>(from - run);
+    } else if (*from != '\n') {
+      to = std::copy(run, from, to);
+    }
+  }
+  return to;
+}
+
 // Reads the next chunk; false at the end of the file.
 bool ChunkScanner::refill() {
   linesBefore_ += countedTo_ == chunkBytes ? chunkLineFeeds_ : std::count(countedTo_, end_, '\n');
@@ -101,14 +148,15 @@ bool ChunkScanner::refill() {
   nextToken_ = 0;
   chunkLineFeeds_ = 0;
   while (!endOfFile_) {
-    const std::size_t got = input_.read(chunkBytes, ReadChunkSize);
+    const std::size_t got = readChunk();
     if (got == 0) {
       endOfFile_ = true;
       break;
     }
     char* last = chunkBytes + got;
     if (std::memchr(chunkBytes, '\r', got) != nullptr) {
-      last = std::remove(chunkBytes, last, '\r');
+      last = carriageReturns_ == CarriageReturns::Dropped ? std::remove(chunkBytes, last, '\r')
+                                                          : dropLineEndCarriageReturns(last);
       sawCarriageReturn_ = true;
     }
     end_ = last;

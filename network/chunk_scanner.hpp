@@ -14,12 +14,21 @@ inline constexpr std::size_t ReadChunkSize = 64 * 1024;
 // How far past the end of a chunk the quick scans of the reader may read.
 inline constexpr std::size_t ChunkPadding = 64;
 
+// What the reading does with carriage returns: the program's own format
+// drops every one; DIMACS and flow files drop those that end a line (just
+// before a line feed, or at the end of the file) and keep the others as
+// bytes of the line, which their readers refuse, since dropping them would
+// join the digits on either side.
+enum class CarriageReturns { Dropped, EndLinesOnly };
+
 // The reading of one file, from its first byte to where the reader stops.
-// The carriage returns of each chunk are removed as it is read. The chunk
-// and its index are static: one scanner is in use at a time.
+// The carriage returns of each chunk are removed as it is read, as
+// `carriageReturns` says. The chunk and its index are static: one scanner
+// is in use at a time.
 class ChunkScanner {
  public:
-  explicit ChunkScanner(NetworkInput& input);
+  explicit ChunkScanner(NetworkInput& input,
+                        CarriageReturns carriageReturns = CarriageReturns::Dropped);
 
   // The byte at the position, as an unsigned byte, or -1 at the end of the
   // file.
@@ -66,8 +75,13 @@ class ChunkScanner {
   std::int64_t lineAt(const char* p);
   void indexTokens();
   bool refill();
+  std::size_t readChunk();
+  char* dropLineEndCarriageReturns(char* last);
 
   NetworkInput& input_;
+  CarriageReturns carriageReturns_;
+  // Carriage returns that ended the last chunk, not yet known to end a line.
+  std::size_t pendingCarriageReturns_ = 0;
   const char* pos_;
   const char* end_;
   bool endOfFile_ = false;

@@ -52,14 +52,23 @@ std::ptrdiff_t digitsOf(std::uint32_t number) { return number > 99 ? 3 : (number
 class DimacsReader {
  public:
   DimacsReader(NetworkInput& input, std::string_view fileName, Oddities& seen, bool keepArcs)
-      : in_(input), name_(fileName), seen_(seen), keepArcs_(keepArcs) {}
+      : in_(input, CarriageReturns::EndLinesOnly),
+        name_(fileName),
+        seen_(seen),
+        keepArcs_(keepArcs) {}
 
   // Reads the whole network into the tables; throws a Refusal.
   void readNetwork();
 
  private:
   [[noreturn]] void refuse(std::int64_t atLine, const std::string& problem) const {
-    throw Refusal{std::string(name_) + ":" + std::to_string(atLine) + ": " + problem};
+    std::string message = std::string(name_) + ":" + std::to_string(atLine) + ": " + problem;
+    if (in_.carriageReturnsOnly()) {
+      message += "\n" + std::string(name_) +
+                 ": note: the file has carriage returns and no line feed; its lines end at "
+                 "line feeds only";
+    }
+    throw Refusal{message};
   }
   [[noreturn]] void refuseHere(const std::string& problem) { refuse(in_.line(), problem); }
 
@@ -121,14 +130,19 @@ void DimacsReader::skipLine() {
 }
 
 // The next field of the line, after blanks, whole. Empty at the end of the
-// line.
+// line. A carriage return that does not end the line is read as part of the
+// field, which is refused, quoted as the file holds it.
 std::string DimacsReader::word() {
   skipBlanks();
   std::string text;
-  for (int c = in_.peek(); c >= 0 && !isSpace(c) && c != EndOfDosFile; c = in_.peek()) {
+  for (int c = in_.peek(); c >= 0 && (!isSpace(c) || c == '\r') && c != EndOfDosFile;
+       c = in_.peek()) {
     useOfLine(c);
     text += static_cast<char>(c);
     in_.advance();
+  }
+  if (text.find('\r') != std::string::npos) {
+    refuseHere("a carriage return inside the field " + quoted(text) + StrayCarriageReturn);
   }
   return text;
 }
@@ -177,6 +191,9 @@ void DimacsReader::refuseOtherWhiteSpace() {
   const int c = in_.peek();
   if (c < 0 || c == '\n' || !isSpace(c)) {
     return;
+  }
+  if (c == '\r') {
+    refuseHere(std::string("a carriage return inside the line") + StrayCarriageReturn);
   }
   char byte[8];
   std::snprintf(byte, sizeof byte, "\\x%02X", static_cast<unsigned>(c));

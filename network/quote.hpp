@@ -22,8 +22,9 @@ class Quote {
   }
   bool cut() const { return cut_; }
   std::string_view text() const { return {text_.data(), length_}; }
-  // In double quotes, with quotes and backslashes escaped, other bytes
-  // outside printable ASCII as \xHH, and "..." when the token went on.
+  // In double quotes, with quotes and backslashes escaped, white space
+  // other than the blank as C writes it (\r), other bytes outside printable
+  // ASCII as \xHH, and "..." when the token went on.
   std::string shown() const {
     std::string shown = "\"";
     for (const char ch : text()) {
@@ -31,6 +32,8 @@ class Quote {
       if (byte == '"' || byte == '\\') {
         shown += '\\';
         shown += ch;
+      } else if (const char* escape = shortEscape(byte)) {
+        shown += escape;
       } else if (byte < 0x20 || byte >= 0x7f) {
         char escaped[8];
         std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
@@ -44,6 +47,23 @@ class Quote {
   }
 
  private:
+  static const char* shortEscape(unsigned char byte) {
+    switch (byte) {
+      case '\t':
+        return "\\t";
+      case '\n':
+        return "\\n";
+      case '\v':
+        return "\\v";
+      case '\f':
+        return "\\f";
+      case '\r':
+        return "\\r";
+      default:
+        return nullptr;
+    }
+  }
+
   std::array<char, QuoteLimit> text_{};
   std::size_t length_ = 0;
   bool cut_ = false;

@@ -53,6 +53,9 @@ const std::string OppositeResult =
     "3\nCut edges (tail head capacity):\n2 4 3\n3 4 4\nCut capacity: 7\n\nEdge flows (tail "
     "head capacity flow):\n1 2 5 4\n2 3 4 1\n3 2 3 0\n3 4 4 4\n1 3 3 3\n2 4 3 3\n";
 const std::string Reports = "--no-trace --cut --flows -F dimacs ";
+const std::string TwoComments =
+    "c generated\nc by hand\np max 4 3\nn 4 t\nn 1 s\na 1 2 5\na 2 4 5\na 1 4 3\n";
+const std::string StrayCr = ": a carriage return may only end a line, just before its line feed\n";
 const std::string Refused = "-F dimacs ";
 
 std::vector<DimacsCase> dimacsCases() {
@@ -129,6 +132,41 @@ std::vector<DimacsCase> dimacsCases() {
        "for the same pair of vertices\n"
        "net.max: note: this looks like a DIMACS file: read it with --format=dimacs\n",
        0},
+      // Its two comments stand for the two free lines, and the rest reads
+      // cleanly, and wrongly: source 4, sink 1.
+      {"OwnFormatCleanReadNotesDimacs", TwoComments, "--no-trace ",
+       "\nAfter 0 augmentations, the Max Flow result is: 0\n",
+       "net.max: note: this looks like a DIMACS file: read it with --format=dimacs\n", 0},
+      {"OwnFormatCleanReadRefusedWhenStrict", TwoComments, "--no-trace --strict ", "",
+       "maxflow: net.max: refused by --strict: this looks like a DIMACS file: read it with "
+       "--format=dimacs\n",
+       1},
+      {"TwoCommentsReadAsDimacs", TwoComments, "--no-trace --strict -F dimacs ",
+       "\nAfter 2 augmentations, the Max Flow result is: 8\n", "", 0},
+      {"OwnFormatThatDoesNotLookLikeDimacsHasNoNote", "c x\nc y\nv e 2 1\ns 1 .\nt 2 .\ne 1 2 4\n",
+       "--no-trace --strict ", "\nAfter 1 augmentations, the Max Flow result is: 4\n", "", 0},
+      // A carriage return is white space only where it ends a line; dropped
+      // elsewhere, it would join the digits around it.
+      {"CarriageReturnsEndingLinesAndTheFile",
+       "p max 4 2\r\nn 1 s\r\nn 4 t\r\r\na 1 2 5\r\na 2 4 3\r\r", "--no-trace --strict -F dimacs ",
+       "\nAfter 1 augmentations, the Max Flow result is: 3\n", "", 0},
+      {"CarriageReturnInsideTheCapacity", Head + "a 1 3 1\r0\n", Refused, "",
+       "net.max:4: a carriage return inside the field \"1\\r0\"" + StrayCr, 1},
+      {"CarriageReturnsInsideTheCapacity", Head + "a 1 4 9\r\r9\n", Refused, "",
+       "net.max:4: a carriage return inside the field \"9\\r\\r9\"" + StrayCr, 1},
+      {"CarriageReturnInsideTheTail", Head + "a 1 2 3\na 1\r3 5\n", Refused, "",
+       "net.max:5: a carriage return inside the field \"1\\r3\"" + StrayCr, 1},
+      {"CarriageReturnAfterTheBlanks", Head + "a 1 4 5 \rx\n", Refused, "",
+       "net.max:4: a carriage return inside the line" + StrayCr, 1},
+      {"CarriageReturnsOnlyEndingLines", "p max 4 1\rn 1 s\rn 4 t\ra 1 4 5\r", Refused, "",
+       "net.max:1: a carriage return inside the field \"1\\rn\"" + StrayCr.substr(0, StrayCr.size() - 1) +
+           "\nnet.max: note: the file has carriage returns and no line feed; its lines end at "
+           "line feeds only\n",
+       1},
+      {"LoneSignIsNoNumber", Head + "a 1 2 -\n", Refused, "",
+       "net.max:4: expected the capacity of arc 1, a decimal number, found \"-\"\n", 1},
+      {"LonePlusIsNoNumber", "p max 4 1\nn + s\n", Refused, "",
+       "net.max:2: expected the node, a decimal number, found \"+\"\n", 1},
       // Opposite arcs near 2^31 - 1 whose residual capacities, with flow
       // against them, pass 32 bits: the maxima are 3 and 1,800,000,000.
       {"WideOppositeArcs", Head + "a 1 3 2\na 3 2 2\na 2 4 2\na 2 3 2147483647\na 1 2 1\na 3 4 1\n",

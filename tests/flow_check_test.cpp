@@ -104,13 +104,38 @@ std::vector<FlowFileCase> flowFileCases() {
        "FLOW), found \"\\x7FELF\\x01\\x02\"\n",
        1},
       {"NumberThatIsNot", "f 1 2 ten\n", "", "",
-       "maxflow: flows.txt:1: expected the flow (from -2147483647 to 2147483647), found "
+       "maxflow: flows.txt:1: expected the flow, a decimal number of at most 64 bits, found "
        "\"ten\"\n",
        1},
-      {"NumberBeyondSixtyFourBits", "f 1 2 9999999999999999999\n", "", "",
-       "maxflow: flows.txt:1: expected the flow (from -2147483647 to 2147483647), found "
-       "\"9999999999999999999\"\n",
+      {"LoneSignIsNoNumber", "f 1 2 -\n", "", "",
+       "maxflow: flows.txt:1: expected the flow, a decimal number of at most 64 bits, found "
+       "\"-\"\n",
        1},
+      {"NumberBeyondSixtyFourBits", "f 1 2 9223372036854775808\n", "", "",
+       "maxflow: flows.txt:1: expected the flow, a decimal number of at most 64 bits, found "
+       "\"9223372036854775808\"\n",
+       1},
+      {"NegativeBeyondSixtyFourBits", "f 1 2 -9223372036854775809\n", "", "",
+       "maxflow: flows.txt:1: expected the flow, a decimal number of at most 64 bits, found "
+       "\"-9223372036854775809\"\n",
+       1},
+      // A flow past 32 bits is a number, and a wrong flow for the arc.
+      {"OverCapacityPastThirtyTwoBits", "f 1 2 2147483648\n", "", "",
+       "maxflow: flows.txt:1: the flow 2147483648 on the arc 1 -> 2 is more than its capacity "
+       "10\n",
+       3},
+      {"LargestSixtyFourBitFlow", "f 1 2 9223372036854775807\n", "", "",
+       "maxflow: flows.txt:1: the flow 9223372036854775807 on the arc 1 -> 2 is more than its "
+       "capacity 10\n",
+       3},
+      {"LowestSixtyFourBitFlow", "f 1 2 -9223372036854775808\n", "", "",
+       "maxflow: flows.txt:1: the flow -9223372036854775808 on the arc 1 -> 2 is negative\n", 3},
+      {"CarriageReturnInsideAField", replaced(TwelveFlow, "f 2 6 6", "f 2 6 1\r3"), "", "",
+       "maxflow: flows.txt:5: a carriage return inside the field \"1\\r3\": a carriage return "
+       "may only end a line, just before its line feed\n",
+       1},
+      {"CarriageReturnsEndingLines", "f 1 2 10\r\n\r\nf 1 3 7\r\r\n" + TwelveFlow.substr(17) + "\r",
+       "", Maximum, "", 0},
       {"EndlessLine", std::string(5000, '7'), "", "",
        "maxflow: flows.txt:1: a line of more than 4096 characters\n", 1},
       {"EmptyFileIsTheZeroFlow", "", "",
@@ -157,6 +182,15 @@ std::vector<FlowFileCase> dimacsFlowFileCases() {
        ParallelWarning + "maxflow: flows.txt:2: the flows on the arc 1 -> 2 add up to 9, more than "
                          "its capacity 8 "
                          "(its 2 arcs summed)\n",
+       3, Parallel},
+      {"ParallelFlowAtSixtyFourBits",
+       "f 1 2 9223372036854775807\nf 1 2 9223372036854775807\n", "", "",
+       ParallelWarning + "maxflow: flows.txt:1: the flow 9223372036854775807 on the arc 1 -> 2 is "
+                         "more than its capacity 8 (its 2 arcs summed)\n",
+       3, Parallel},
+      {"ParallelFlowsOverflowingTheirSum", "f 1 2 8\nf 1 2 9223372036854775807\n", "", "",
+       ParallelWarning + "maxflow: flows.txt:2: the flows on the arc 1 -> 2 add up to more than "
+                         "9223372036854775807, more than its capacity 8 (its 2 arcs summed)\n",
        3, Parallel},
       {"ParallelArcsNamedThrice", "f 1 2 1\nf 1 2 1\nf 1 2 1\n", "", "",
        ParallelWarning + "maxflow: flows.txt:3: a flow for the arc 1 -> 2 once more: the network "

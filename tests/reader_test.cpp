@@ -333,6 +333,40 @@ TEST(ReaderChunks, CarriageReturnsAcrossChunksAreDropped) {
   EXPECT_EQ(capacity[1][2], 12);
 }
 
+// DIMACS and flow files keep a carriage return that does not end a line,
+// for their readers to refuse: a run of them that the end of a chunk splits
+// is held until the next chunk shows what follows.
+TEST(ReaderChunks, CarriageReturnsEndLinesOnlyAcrossChunks) {
+  struct Case {
+    const char* name;
+    std::string endOfChunk;
+    std::string startOfNext;
+    std::string read;
+  };
+  const Case cases[] = {
+      {"then a line feed", "1\r", "\n2", "1\n2"},
+      {"then a digit", "1\r", "2", "1\r2"},
+      {"a run split before its line feed", "1\r\r", "\r\n2", "1\n2"},
+      {"a run split before a digit", "1\r\r", "\r2", "1\r\r\r2"},
+      {"at the end of the file", "1\r\r", "", "1"},
+      {"before a line feed in the same chunk", "1\r\n", "\r\r\n2\r", "1\n\n2"},
+      {"inside a line in the same chunk", "1\r3", "\n", "1\r3\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string padding(ReadChunkSize - c.endOfChunk.size(), 'x');
+    const std::string text = padding + c.endOfChunk + c.startOfNext;
+    NetworkInput input{std::string_view(text)};
+    ChunkScanner in(input, CarriageReturns::EndLinesOnly);
+    std::string read;
+    for (int b = in.peek(); b >= 0; b = in.peek()) {
+      read += static_cast<char>(b);
+      in.advance();
+    }
+    EXPECT_EQ(read, padding + c.read);
+  }
+}
+
 TEST(ReaderChunks, ManyRecordsOverManyChunks) {
   std::string text = "t\n\nV E 902 200000\ns 1 .\nt 902 .\n";
   for (int r = 0; r < 200000; ++r) {
