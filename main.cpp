@@ -22,5 +22,10 @@ int main(int argc, char** argv) {
     writeProblem("cannot write the output", std::strerror(standardOutput.error()));
     status = 1;
   }
+  // Nor one whose result line, paths or warnings were lost on standard
+  // error, which can then say nothing of it.
+  if (!standardError.flush()) {
+    status = 1;
+  }
   return status;
 }

@@ -1,7 +1,13 @@
 // The plan of a run's outputs and its refusals.
 #include "cli/output_plan.hpp"
 
+#include "files/safe_write.hpp"
+
+#include <unistd.h>
+
+#include <optional>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -62,6 +68,35 @@ const char* ownerConflict(const Options& options, StandardOutputOwner owner) {
   return nullptr;
 }
 
+// An output file asked for, and the file it would write.
+struct ClaimedFile {
+  const char* option;
+  const char* path;
+  OutputTarget target;
+};
+
+// Why `file` cannot be written beside the others of the run, if it cannot:
+// one would overwrite another, whatever names they are given (a link, a
+// hard link, ./, ..), or the file that standard output or standard error
+// has open, which the run writes too.
+std::optional<std::string> clashOf(const ClaimedFile& file,
+                                   const std::vector<ClaimedFile>& earlier) {
+  for (const ClaimedFile& other : earlier) {
+    if (overwriteEachOther(file.target, other.target)) {
+      return std::string(other.option) + "=" + other.path + " and " + file.option + "=" +
+             file.path + " name one file: name a file for each";
+    }
+  }
+  for (const auto& [fd, stream] : {std::pair{STDOUT_FILENO, "standard output"},
+                                   std::pair{STDERR_FILENO, "standard error"}}) {
+    if (overwriteEachOther(file.target, openTargetOf(fd))) {
+      return std::string(file.option) + "=" + file.path + " names the file that " + stream +
+             " writes: name another file";
+    }
+  }
+  return std::nullopt;
+}
+
 // The files, or why they cannot be written: each needs a name, and no two
 // outputs may write the same file.
 std::variant<std::vector<PlannedFile>, std::string> plannedFiles(const Options& options) {
@@ -77,6 +112,7 @@ std::variant<std::vector<PlannedFile>, std::string> plannedFiles(const Options& 
                          {FileKind::Steps, "--steps", options.steps, false},
                          {FileKind::Solution, "--solution", options.solution, true}};
   std::vector<PlannedFile> files;
+  std::vector<ClaimedFile> claimedFiles;
   for (const Asked& each : asked) {
     if (each.path == nullptr || (each.standardOutputToo && isStandardOutput(each.path))) {
       continue;
@@ -87,11 +123,11 @@ std::variant<std::vector<PlannedFile>, std::string> plannedFiles(const Options& 
     if (isStandardOutput(each.path)) {
       return std::string(each.option) + " writes a file, not standard output (-)";
     }
-    for (const PlannedFile& earlier : files) {
-      if (std::string_view(earlier.path) == each.path) {
-        return std::string("two outputs would write ") + each.path + ": name a file for each";
-      }
+    const ClaimedFile claimed{each.option, each.path, outputTargetOf(each.path)};
+    if (auto clash = clashOf(claimed, claimedFiles)) {
+      return *std::move(clash);
     }
+    claimedFiles.push_back(claimed);
     files.push_back({each.kind, each.path});
   }
   return files;

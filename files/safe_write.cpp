@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -76,9 +77,7 @@ int writeAndClose(int fd, const std::function<void(TextOut&)>& write) {
 }
 
 int writeInPlace(const Target& target, const std::function<void(TextOut&)>& write) {
-  const int flags =
-      O_WRONLY | O_CLOEXEC | O_NOCTTY | (S_ISREG(target.status.st_mode) ? O_TRUNC : 0);
-  const int fd = ::open(target.path.c_str(), flags);
+  const int fd = ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_TRUNC);
   if (fd < 0) {
     return errno;
   }
@@ -100,10 +99,29 @@ mode_t modeOfNewFile() {
   return 0666 & ~mask;
 }
 
+// Writes what the name leads to, when that is neither a regular file nor a
+// folder, by opening the name itself: the links of /dev/stdout lead to a
+// pipe that no path names, but opening it opens the pipe. Returns -1 when the
+// name leads to no such file, else 0 or the errno.
+int writeOtherThanRegular(const std::string& path, const std::function<void(TextOut&)>& write) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) {
+    return -1;
+  }
+  if ((status.st_mode & 0222) == 0) {
+    return EACCES;
+  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  return fd < 0 ? errno : writeAndClose(fd, write);
+}
+
 int writeTarget(const std::string& path, const std::function<void(TextOut&)>& write) {
   if (!path.empty() && path.back() == '/') {
     struct stat status {};
     return ::stat(path.c_str(), &status) != 0 ? errno : EISDIR;
+  }
+  if (const int written = writeOtherThanRegular(path, write); written >= 0) {
+    return written;
   }
   Target target;
   if (const int error = followLinks(path, target); error != 0) {
@@ -118,9 +136,6 @@ int writeTarget(const std::string& path, const std::function<void(TextOut&)>& wr
   }
   if ((mode & 0222) == 0) {
     return EACCES;
-  }
-  if (!S_ISREG(mode)) {
-    return writeInPlace(target, write);
   }
   if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
     return errno;
@@ -143,4 +158,55 @@ bool namesOpenFile(const std::string& path, int fd) {
   struct stat open {};
   return ::stat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 &&
          named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+namespace {
+
+OutputTarget targetOfStatus(const struct stat& status) {
+  OutputTarget target;
+  target.exists = true;
+  target.regular = S_ISREG(status.st_mode);
+  target.device = status.st_dev;
+  target.inode = status.st_ino;
+  return target;
+}
+
+// The real path of the folder of `path`, and its last name; `path` itself
+// when the folder cannot be resolved (its writing will fail).
+std::string placeOf(const std::string& path) {
+  const std::string folder = folderOf(path);
+  char real[PATH_MAX];
+  if (::realpath(folder.c_str(), real) == nullptr) {
+    return path;
+  }
+  const std::size_t slash = path.rfind('/');
+  return std::string(real) + "/" + (slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace
+
+OutputTarget outputTargetOf(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) {
+    return targetOfStatus(status);
+  }
+  Target target;
+  OutputTarget output;
+  output.place = followLinks(path, target) == 0 ? placeOf(target.path) : path;
+  return output;
+}
+
+OutputTarget openTargetOf(int fd) {
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 ? targetOfStatus(status) : OutputTarget{};
+}
+
+bool overwriteEachOther(const OutputTarget& one, const OutputTarget& other) {
+  if (one.exists != other.exists) {
+    return false;
+  }
+  if (!one.exists) {
+    return !one.place.empty() && one.place == other.place;
+  }
+  return one.regular && one.device == other.device && one.inode == other.inode;
 }

@@ -74,15 +74,7 @@ const deleteVertex = (v) => {
         " first: a network keeps its source and its sink.");
     return;
   }
-  const next = networkShown();
-  const renumber = (w) => (w > v ? w - 1 : w);
-  next.vertices -= 1;
-  next.places.splice(v - 1, 1);
-  next.edges = next.edges.filter(([t, h]) => t !== v && h !== v)
-    .map(([t, h, c]) => [renumber(t), renumber(h), c]);
-  next.source = renumber(next.source);
-  next.sink = renumber(next.sink);
-  change(next);
+  change(withoutVertex(networkShown(), v));
 };
 const deleteEdge = (i) => {
   const next = networkShown();
@@ -110,12 +102,7 @@ const moveVertex = (v, point) => {
 };
 const makeEnd = (end) => {
   if (!selected || !selected.classList.contains("vertex")) return;
-  const v = Number(selected.id.slice(1));
-  const next = networkShown();
-  const other = end === "source" ? "sink" : "source";
-  if (next[other] === v) next[other] = next[end];
-  next[end] = v;
-  change(next);
+  change(withEnd(networkShown(), end, Number(selected.id.slice(1))));
 };
 
 // The capacity of edge i, typed into a field over its label; what the

@@ -243,4 +243,29 @@ function networkText(network, format = "maxflow") {
                 "sink " + sink + " ;"], "e ");
 }
 
-if (typeof module === "object" && module.exports) module.exports = { pageModel, networkText };
+// The network without vertex v (neither its source nor its sink) and its
+// edges: the vertices after it are numbered one lower, and keep their places.
+function withoutVertex(network, v) {
+  const renumber = (w) => (w > v ? w - 1 : w);
+  return {
+    ...network,
+    vertices: network.vertices - 1,
+    places: network.places.filter((place, i) => i !== v - 1),
+    edges: network.edges.filter(([t, h]) => t !== v && h !== v)
+      .map(([t, h, c]) => [renumber(t), renumber(h), c]),
+    source: renumber(network.source),
+    sink: renumber(network.sink),
+  };
+}
+
+// The network with v as its `end` ("source" or "sink"); when v is the other
+// end, the two change places, so that the network keeps both.
+function withEnd(network, end, v) {
+  const other = end === "source" ? "sink" : "source";
+  const next = { ...network, [end]: v };
+  if (network[other] === v) next[other] = network[end];
+  return next;
+}
+
+if (typeof module === "object" && module.exports)
+  module.exports = { pageModel, networkText, withoutVertex, withEnd };

@@ -16,10 +16,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -204,6 +207,152 @@ TEST_F(ProgramTest, FifoWithAReaderGetsThePicture) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(received.rfind(Picture, 0), 0U);
   EXPECT_TRUE(S_ISFIFO(statusOf(fifo).st_mode));
+}
+
+// Two outputs that name one file, whatever the names: refused before the
+// network is read, and no file made; names of devices are not one file.
+struct SameFileCase {
+  const char* name;
+  std::function<bool(const fs::path& dir)> prepare;  // false: this case cannot run here
+  std::string arguments;                             // DIR stands for the test's folder
+  std::string err;                                   // "" when the run goes ahead
+  std::vector<const char*> untouched;                // names that must stay as they were
+  std::string output = "stdout.txt";                 // where standard output goes
+};
+
+void PrintTo(const SameFileCase& tested, std::ostream* out) { *out << tested.name; }
+
+std::string refusal(const std::string& problem) {
+  return "maxflow: " + problem + "\nTry 'maxflow --help' for more information.\n";
+}
+
+std::string oneFile(const std::string& first, const std::string& second) {
+  return refusal(first + " and " + second + " name one file: name a file for each");
+}
+
+std::string alreadyWritten(const std::string& output, const std::string& stream) {
+  return refusal(output + " names the file that " + stream + " writes: name another file");
+}
+
+bool withOld(const fs::path& path) {
+  writeFile(path, "old");
+  return true;
+}
+
+std::vector<SameFileCase> sameFileCases() {
+  return {
+      {"DotSlash", nothing, "--dot=same.out --solution=./same.out", oneFile("--dot=same.out", "--solution=./same.out"),
+       {"same.out"}},
+      {"DotDot", [](const fs::path& dir) { return fs::create_directory(dir / "sub"); },
+       "--dot=sub/../same.out --solution=same.out", oneFile("--dot=sub/../same.out", "--solution=same.out"), {"same.out"}},
+      {"AbsolutePath", nothing, "--steps=same.html --dot=DIR/same.html",
+       oneFile("--dot=DIR/same.html", "--steps=same.html"), {"same.html"}},
+      {"LinkToAFileNotMadeYet",
+       [](const fs::path& dir) {
+         fs::create_symlink("same.out", dir / "link.out");
+         return true;
+       },
+       "--solution=same.out --steps=link.out", oneFile("--steps=link.out", "--solution=same.out"), {"same.out"}},
+      {"LinkToAFile",
+       [](const fs::path& dir) {
+         fs::create_symlink("same.out", dir / "link.out");
+         return withOld(dir / "same.out");
+       },
+       "--dot=link.out --solution=same.out", oneFile("--dot=link.out", "--solution=same.out"), {"same.out"}},
+      {"HardLink",
+       [](const fs::path& dir) {
+         return withOld(dir / "one.out") && ::link((dir / "one.out").c_str(),
+                                                   (dir / "two.out").c_str()) == 0;
+       },
+       "--dot=one.out --solution=two.out", oneFile("--dot=one.out", "--solution=two.out"), {"one.out", "two.out"}},
+      {"TheFileStandardOutputWrites", nothing, "--json --solution=/dev/stdout",
+       alreadyWritten("--solution=/dev/stdout", "standard output"), {}},
+      {"TheFileStandardOutputWritesByItsName", nothing, "--dot=stdout.txt",
+       alreadyWritten("--dot=stdout.txt", "standard output"), {}},
+      {"TheFileStandardErrorWrites", nothing, "--solution=- --svg=DIR/stderr.txt",
+       alreadyWritten("--svg=DIR/stderr.txt", "standard error"), {}},
+      {"OneDeviceTwice", [](const fs::path& dir) { return makeDevice(dir / "null", 3); },
+       "--dot=null --solution=null", "", {}},
+      {"StandardOutputToADevice", [](const fs::path& dir) { return makeDevice(dir / "null", 3); },
+       "--solution=/dev/stdout", "", {}, "null"},
+  };
+}
+
+class SameFileTest : public ProgramTest, public testing::WithParamInterface<SameFileCase> {};
+
+TEST_P(SameFileTest, TwoNamesOfOneFileAreRefused) {
+  const SameFileCase& c = GetParam();
+  if (!c.prepare(dir_)) {
+    GTEST_SKIP() << "this user cannot make what the case needs";
+  }
+  std::vector<std::string> before;
+  for (const char* name : c.untouched) {
+    before.push_back(fs::exists(dir_ / name) ? readFile(dir_ / name) : "(none)");
+  }
+  auto withFolder = [this](std::string text) {
+    for (std::size_t at; (at = text.find("DIR")) != std::string::npos;) {
+      text.replace(at, 3, dir_.string());
+    }
+    return text;
+  };
+  const Outcome r = run("", "-n " + withFolder(c.arguments) + " twelve.txt", c.output);
+  if (c.err.empty()) {
+    EXPECT_EQ(r.status, 0) << r.err;
+    return;
+  }
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, withFolder(c.err));
+  EXPECT_EQ(r.out, "");
+  for (std::size_t i = 0; i < c.untouched.size(); ++i) {
+    const fs::path path = dir_ / c.untouched[i];
+    EXPECT_EQ(fs::exists(path) ? readFile(path) : "(none)", before[i]) << c.untouched[i];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SameFileTest, testing::ValuesIn(sameFileCases()), CaseName());
+
+// /dev/stdout names a pipe that no path names: it is written by opening it,
+// as `sort -o /dev/stdout` does, and the pipe gets the result and the
+// solution.
+TEST_F(ProgramTest, SolutionToStandardOutputThroughAPipe) {
+  const std::string command =
+      "cd '" + dir_.string() + "' && " + program() + " -n --solution=/dev/stdout twelve.txt";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string received;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    received.append(buffer, got);
+  }
+  const int status = ::pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(received.rfind(TwelveResult, 0), 0U) << received;
+  EXPECT_NE(received.find("\ns 23\n"), std::string::npos) << received;
+}
+
+// Standard error that cannot be written: a run that had something to say
+// there (the result line beside a picture or solution on standard output,
+// --paths, a warning) fails; one that had nothing does not.
+TEST_F(ProgramTest, LostStandardErrorFailsTheRunThatWroteThere) {
+  if (!makeDevice(dir_ / "full", 7)) {
+    GTEST_SKIP() << "this user cannot make devices";
+  }
+  write("warned.txt", "w\n\nV E 2 1\ns 1 .\nt 2 .\ne 1 2 3;\n");
+  const std::pair<const char*, int> cases[] = {
+      {"--solution=- twelve.txt", 1},
+      {"--dot=- twelve.txt", 1},
+      {"--json --paths --dot=picture.dot twelve.txt", 0},
+      {"-n warned.txt", 1},
+      {"-n twelve.txt", 0},
+  };
+  for (const auto& [arguments, status] : cases) {
+    SCOPED_TRACE(arguments);
+    const std::string line = "cd '" + dir_.string() + "' && " + program() + " " + arguments +
+                             " < /dev/null > stdout.txt 2> full";
+    const int ended = std::system(line.c_str());
+    EXPECT_TRUE(WIFEXITED(ended));
+    EXPECT_EQ(WEXITSTATUS(ended), status);
+  }
 }
 
 TEST_F(ProgramTest, EmptyPictureNameIsAUsageError) {
