@@ -119,8 +119,7 @@ std::int64_t numberIn(const FlowLines& lines, const std::string& field, const ch
 std::int64_t flowIn(const FlowLines& lines, const std::string& field) {
   const std::optional<std::int64_t> value = exactDecimalField(field);
   if (!value) {
-    lines.refuse("expected the flow, a decimal number of at most 64 bits, found " +
-                 quoted(field));
+    lines.refuse("expected the flow, a decimal number of at most 64 bits, found " + quoted(field));
   }
   return *value;
 }
@@ -174,14 +173,14 @@ class GivenFlow {
     }
     if (amount > pair.capacity - pair.flow) {
       std::int64_t sum = 0;
-      const std::string sumText = __builtin_add_overflow(pair.flow, amount, &sum)
-                                      ? "more than " + std::to_string(std::numeric_limits<std::int64_t>::max())
-                                      : std::to_string(sum);
-      lines.refuse(pair.lines == 1
-                       ? "the flow " + std::to_string(amount) + " on the arc " + arc +
-                             " is more than its capacity " + capacityText(pair)
-                       : "the flows on the arc " + arc + " add up to " + sumText +
-                             ", more than its capacity " + capacityText(pair),
+      const std::string sumText =
+          __builtin_add_overflow(pair.flow, amount, &sum)
+              ? "more than " + std::to_string(std::numeric_limits<std::int64_t>::max())
+              : std::to_string(sum);
+      lines.refuse(pair.lines == 1 ? "the flow " + std::to_string(amount) + " on the arc " + arc +
+                                         " is more than its capacity " + capacityText(pair)
+                                   : "the flows on the arc " + arc + " add up to " + sumText +
+                                         ", more than its capacity " + capacityText(pair),
                    true);
     }
     pair.flow += amount;
@@ -270,8 +269,7 @@ std::optional<std::int64_t> readFlows(FlowLines& lines, GivenFlow& given) {
     } else if (fields.size() == 4 && fields[0] != "f") {
       given.name(lines, numberIn(lines, fields[0], "the tail", 1, MaxVertexCount),
                  numberIn(lines, fields[1], "the head", 1, MaxVertexCount),
-                 flowIn(lines, fields[3]),
-                 numberIn(lines, fields[2], "the capacity", 0, Int32Max));
+                 flowIn(lines, fields[3]), numberIn(lines, fields[2], "the capacity", 0, Int32Max));
     } else {
       lines.refuse(
           "expected a flow line (f TAIL HEAD FLOW, or TAIL HEAD CAPACITY FLOW), "

@@ -87,8 +87,8 @@ std::optional<std::string> clashOf(const ClaimedFile& file,
              file.path + " name one file: name a file for each";
     }
   }
-  for (const auto& [fd, stream] : {std::pair{STDOUT_FILENO, "standard output"},
-                                   std::pair{STDERR_FILENO, "standard error"}}) {
+  for (const auto& [fd, stream] :
+       {std::pair{STDOUT_FILENO, "standard output"}, std::pair{STDERR_FILENO, "standard error"}}) {
     if (overwriteEachOther(file.target, openTargetOf(fd))) {
       return std::string(file.option) + "=" + file.path + " names the file that " + stream +
              " writes: name another file";

@@ -5,6 +5,7 @@
 #include "testing/network_text.hpp"
 #include "testing/reference_flow.hpp"
 #include "tests/support/case_name.hpp"
+#include "tests/support/installed_tool.hpp"
 #include "tests/support/network_fixture.hpp"
 #include "tests/support/program_run.hpp"
 
@@ -94,12 +95,8 @@ TEST_F(ProgramTest, PathsAreAugmentingPathsThatAddUpToTheMaximum) {
   }
 }
 
-bool haveGraphviz() { return std::system("command -v dot > /dev/null") == 0; }
-
 TEST_F(ProgramTest, SvgAndPngAreRenderedInOneStep) {
-  if (!haveGraphviz()) {
-    GTEST_SKIP() << "Graphviz's dot is not installed (.ci/install-deps installs it)";
-  }
+  SKIP_WITHOUT_GRAPHVIZ();
   const Outcome r = run("", "--no-trace --svg=pic.svg --png=pic.png twelve.txt");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, TwelveResult);

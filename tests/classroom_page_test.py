@@ -6,10 +6,10 @@ page shows with the trace of the same run, line by line, and with the rule
 of the search worked out here from the network and the augmentations.
 Answers the exercises of the twelve-vertex page by pointer and by keyboard,
 plays through the takes, prints the page to PDF, and runs past the page's room
-for takes. Exits with 77
-(skipped) where Selenium or Chromium is missing.
+for takes. Exits with 77 (skipped) where Selenium or Chromium is missing, but
+fails so in CI. PART is searches, exercises or prints; none runs them all.
 
-    classroom_page_test.py MAXFLOW EXAMPLES_FOLDER SCREENSHOT_FOLDER
+    classroom_page_test.py MAXFLOW EXAMPLES_FOLDER SCREENSHOT_FOLDER [PART]...
 """
 import base64
 import json
@@ -550,10 +550,17 @@ def check_take_room(driver, program, folder):
            "and stays at its frame")
 
 
-def main():
-    program, examples, screenshots = (os.path.abspath(a) for a in sys.argv[1:4])
-    skip_without_chromium()
-    folder = tempfile.mkdtemp()
+def twelve_page(program, examples, folder):
+    """The twelve-vertex page, made beside its network, so that the page
+    names it as a user would; its network and address."""
+    twelve = os.path.join(folder, "twelve-vertices.txt")
+    shutil.copy(os.path.join(examples, "twelve-vertices.txt"), twelve)
+    subprocess.run([program, "--no-trace", "--steps=twelve.html", "twelve-vertices.txt"],
+                   check=True, capture_output=True, cwd=folder)
+    return twelve, "file://" + os.path.join(folder, "twelve.html")
+
+
+def check_searches(driver, program, examples, screenshots, folder):
     networks = []
     for name in ("tiny-network.txt", "sample-network.txt"):
         shutil.copy(os.path.join(examples, name), folder)
@@ -563,30 +570,46 @@ def main():
         with open(path, "w", encoding="utf-8") as text:
             text.write(random_network(seed, vertices, edges, largest=6))
         networks.append(path)
+    for network in networks:
+        check_search_steps(driver, program, network, os.path.basename(network))
+
+
+def check_exercises(driver, program, examples, screenshots, folder):
+    twelve, url = twelve_page(program, examples, folder)
+    check_step_address(driver, url)
+    driver.get(url + "#step=2.3")
+    driver.refresh()
+    driver.save_screenshot(os.path.join(screenshots, "steps-search.png"))
+    check_exercise(driver, url, screenshots)
+    check_questions_keep_answers(driver, program, twelve, url)
+    check_every_reader(driver, url)
+    check_play_through_takes(driver, url)
+
+
+def check_prints(driver, program, examples, screenshots, folder):
+    _, url = twelve_page(program, examples, folder)
+    thirty = os.path.join(folder, "thirty.txt")
+    with open(thirty, "w", encoding="utf-8") as text:
+        text.write(random_network(6, 30, 70))
+    check_handout(driver, url, page_of(program, thirty, thirty + ".html"))
+    check_take_room(driver, program, folder)
+    check_phone(program, url, screenshots)
+
+
+# The parts, each a test of its own, so that each takes a short time and
+# they run in parallel.
+PARTS = {"searches": check_searches, "exercises": check_exercises, "prints": check_prints}
+
+
+def main():
+    program, examples, screenshots = (os.path.abspath(a) for a in sys.argv[1:4])
+    parts = sys.argv[4:] or list(PARTS)
+    skip_without_chromium()
+    folder = tempfile.mkdtemp()
     driver = browser()
     try:
-        for network in networks:
-            check_search_steps(driver, program, network, os.path.basename(network))
-        twelve = os.path.join(folder, "twelve-vertices.txt")
-        shutil.copy(os.path.join(examples, "twelve-vertices.txt"), twelve)
-        # Made beside the network, so that the page names it as a user would.
-        subprocess.run([program, "--no-trace", "--steps=twelve.html", "twelve-vertices.txt"],
-                       check=True, capture_output=True, cwd=folder)
-        url = "file://" + os.path.join(folder, "twelve.html")
-        check_step_address(driver, url)
-        driver.get(url + "#step=2.3")
-        driver.refresh()
-        driver.save_screenshot(os.path.join(screenshots, "steps-search.png"))
-        check_exercise(driver, url, screenshots)
-        check_questions_keep_answers(driver, program, twelve, url)
-        check_every_reader(driver, url)
-        check_play_through_takes(driver, url)
-        thirty = os.path.join(folder, "thirty.txt")
-        with open(thirty, "w", encoding="utf-8") as text:
-            text.write(random_network(6, 30, 70))
-        check_handout(driver, url, page_of(program, thirty, thirty + ".html"))
-        check_take_room(driver, program, folder)
-        check_phone(program, url, screenshots)
+        for part in parts:
+            PARTS[part](driver, program, examples, screenshots, folder)
         outside = [u for u in requests_made(driver) if not u.startswith("file://")]
         expect(not outside, f"requests that leave the page: {outside}")
         errors = script_errors(driver)

@@ -159,7 +159,8 @@ std::vector<DimacsCase> dimacsCases() {
       {"CarriageReturnAfterTheBlanks", Head + "a 1 4 5 \rx\n", Refused, "",
        "net.max:4: a carriage return inside the line" + StrayCr, 1},
       {"CarriageReturnsOnlyEndingLines", "p max 4 1\rn 1 s\rn 4 t\ra 1 4 5\r", Refused, "",
-       "net.max:1: a carriage return inside the field \"1\\rn\"" + StrayCr.substr(0, StrayCr.size() - 1) +
+       "net.max:1: a carriage return inside the field \"1\\rn\"" +
+           StrayCr.substr(0, StrayCr.size() - 1) +
            "\nnet.max: note: the file has carriage returns and no line feed; its lines end at "
            "line feeds only\n",
        1},

@@ -18,7 +18,7 @@ import sys
 import tempfile
 import time
 
-from page_browser import (browser, expect, failures, requests_made, script_errors,
+from page_browser import (browser, expect, failures, skip, requests_made, script_errors,
                           skip_without_chromium)
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -395,9 +395,8 @@ def main():
                    capture_output=True, cwd=examples)
     with open(twelve, encoding="utf-8") as file:
         if '<script type="application/wasm" id="engine"></script>' in file.read():
-            print("skipped: this build has no engine (clang++-14, the WASI libraries and "
-                  "binaryen build it; .ci/install-deps installs them)")
-            sys.exit(77)
+            skip("this build has no engine: clang++-14, the WASI libraries and binaryen "
+                 "build it")
     size = os.path.getsize(twelve)
     print(f"the twelve-vertex page: {size} bytes")
     expect(size <= PAGE_LIMIT, f"the twelve-vertex page with the engine is at most 400 KB ({size})")

@@ -183,8 +183,8 @@ std::vector<FlowFileCase> dimacsFlowFileCases() {
                          "its capacity 8 "
                          "(its 2 arcs summed)\n",
        3, Parallel},
-      {"ParallelFlowAtSixtyFourBits",
-       "f 1 2 9223372036854775807\nf 1 2 9223372036854775807\n", "", "",
+      {"ParallelFlowAtSixtyFourBits", "f 1 2 9223372036854775807\nf 1 2 9223372036854775807\n", "",
+       "",
        ParallelWarning + "maxflow: flows.txt:1: the flow 9223372036854775807 on the arc 1 -> 2 is "
                          "more than its capacity 8 (its 2 arcs summed)\n",
        3, Parallel},

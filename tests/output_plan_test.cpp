@@ -3,11 +3,13 @@
 // formats, either makes all its outputs or is refused as a wrong command
 // line; and every report of one run shows the same cut.
 #include "testing/json_check.hpp"
+#include "tests/support/installed_tool.hpp"
 #include "tests/support/program_run.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -47,8 +50,6 @@ bool isPage(const std::string& text) {
 bool isSolution(const std::string& text) {
   return startsWith(text, "c maxflow") && text.find("\ns 5\n") != std::string::npos;
 }
-
-bool graphvizInstalled() { return std::system("command -v dot >/dev/null 2>&1") == 0; }
 
 std::vector<OutputOption> outputOptions() {
   std::vector<OutputOption> options = {
@@ -121,71 +122,107 @@ bool ownerWrote(const std::vector<const OutputOption*>& chosen, bool json, const
          (out.find("Augmentation 1: ") != std::string::npos) == has(chosen, "--paths");
 }
 
-class OutputCombinations : public ProgramTest {
- protected:
-  // Runs one combination and checks what it left.
-  void expectOutcome(const std::vector<const OutputOption*>& chosen, bool json, bool dimacs) {
-    std::string words = json ? "--json" : "";
+// Runs one combination in `folder` and checks what it left. Only the
+// combinations that render a picture find Graphviz; the others' pages take
+// the program's own layout, which is all they need, and much quicker.
+void expectOutcome(const fs::path& folder, const std::string& program,
+                   const std::vector<const OutputOption*>& chosen, bool json, bool dimacs) {
+  std::string words = json ? "--json" : "";
+  for (const OutputOption* option : chosen) {
+    words += std::string(" ") + option->words;
+  }
+  SCOPED_TRACE(words + (dimacs ? " (DIMACS)" : ""));
+  const bool renders = has(chosen, "--svg") || has(chosen, "--png");
+  const Outcome r = runIn(folder,
+                          (renders ? "" : "PATH=/nonexistent ") + program + " --no-trace " + words +
+                              (dimacs ? " -F dimacs sample.max" : " sample.txt"),
+                          "");
+  EXPECT_FALSE(fs::exists(folder / "-"));
+  if (refused(chosen, json)) {
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_TRUE(startsWith(r.err, "maxflow: ")) << r.err;
+    EXPECT_EQ(r.out, "");
     for (const OutputOption* option : chosen) {
-      words += std::string(" ") + option->words;
+      EXPECT_FALSE(option->file != nullptr && fs::exists(folder / option->file)) << option->file;
     }
-    SCOPED_TRACE(words + (dimacs ? " (DIMACS)" : ""));
-    const Outcome r =
-        run("", "--no-trace " + words + (dimacs ? " -F dimacs sample.max" : " sample.txt"));
-    EXPECT_FALSE(fs::exists(dir_ / "-"));
-    if (refused(chosen, json)) {
-      EXPECT_EQ(r.status, 2) << r.err;
-      EXPECT_TRUE(startsWith(r.err, "maxflow: ")) << r.err;
-      EXPECT_EQ(r.out, "");
-      for (const OutputOption* option : chosen) {
-        EXPECT_FALSE(option->file != nullptr && fs::exists(dir_ / option->file)) << option->file;
-      }
-      return;
-    }
-    EXPECT_EQ(r.status, 0) << r.err;
-    for (const OutputOption* option : chosen) {
-      if (option->file != nullptr) {
-        EXPECT_TRUE(option->isOfItsKind(readFile(dir_ / option->file))) << option->file;
-        fs::remove(dir_ / option->file);
-      }
-    }
-    EXPECT_TRUE(ownerWrote(chosen, json, r.out)) << r.out;
-    if (has(chosen, "--dot=-") || has(chosen, "--solution=-")) {
-      EXPECT_NE(r.err.find("After 3 augmentations, the Max Flow result is: 5\n"), std::string::npos)
-          << r.err;
+    return;
+  }
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const OutputOption* option : chosen) {
+    if (option->file != nullptr) {
+      EXPECT_TRUE(option->isOfItsKind(readFile(folder / option->file))) << option->file;
+      fs::remove(folder / option->file);
     }
   }
+  EXPECT_TRUE(ownerWrote(chosen, json, r.out)) << r.out;
+  if (has(chosen, "--dot=-") || has(chosen, "--solution=-")) {
+    EXPECT_NE(r.err.find("After 3 augmentations, the Max Flow result is: 5\n"), std::string::npos)
+        << r.err;
+  }
+}
+
+// A combination: the options chosen, with or without --json, in either
+// format.
+struct Combination {
+  std::vector<const OutputOption*> chosen;
+  bool json;
+  bool dimacs;
 };
 
-TEST_F(OutputCombinations, EachMakesAllItsOutputsOrIsRefused) {
-  const fs::path examples = fs::path(MAXFLOW_SOURCE_DIR) / "examples";
-  fs::copy_file(examples / "sample-network.txt", dir_ / "sample.txt");
-  fs::copy_file(examples / "sample-network.max", dir_ / "sample.max");
-  write("given.sol", "f 1 2 3\nf 1 3 2\nf 2 4 2\nf 3 4 3\nf 2 3 1\n");
-  if (!graphvizInstalled()) {
-    std::printf("Graphviz is not installed: --svg and --png are left out\n");
-  }
-  const std::vector<OutputOption> options = outputOptions();
+std::vector<Combination> combinationsOf(const std::vector<OutputOption>& options) {
   const std::size_t n = options.size();
-  std::int64_t runs = 0;
+  std::vector<Combination> combinations;
   for (const bool dimacs : {false, true}) {
     for (const bool json : {false, true}) {
       for (std::uint32_t set = 0; set < (1U << n); ++set) {
         if (std::popcount(set) > 3) {
           continue;
         }
-        std::vector<const OutputOption*> chosen;
+        Combination combination{{}, json, dimacs};
         for (std::size_t i = 0; i < n; ++i) {
           if ((set >> i & 1U) != 0) {
-            chosen.push_back(&options[i]);
+            combination.chosen.push_back(&options[i]);
           }
         }
-        expectOutcome(chosen, json, dimacs);
-        ++runs;
+        combinations.push_back(std::move(combination));
       }
     }
   }
-  std::printf("%lld combinations run\n", static_cast<long long>(runs));
+  return combinations;
+}
+
+class OutputCombinations : public ProgramTest {};
+
+// The combinations run in parallel, a worker a core, each in a folder of
+// its own with the networks and the flow to check.
+TEST_F(OutputCombinations, EachMakesAllItsOutputsOrIsRefused) {
+  if (!graphvizInstalled()) {
+    EXPECT_FALSE(inContinuousIntegration()) << "Graphviz is not installed, which CI must have";
+    std::printf("Graphviz is not installed: --svg and --png are left out\n");
+  }
+  const std::vector<OutputOption> options = outputOptions();
+  const std::vector<Combination> combinations = combinationsOf(options);
+  const unsigned workers = std::max(2U, std::thread::hardware_concurrency());
+  const fs::path examples = fs::path(MAXFLOW_SOURCE_DIR) / "examples";
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> threads;
+  for (unsigned worker = 0; worker < workers; ++worker) {
+    const fs::path folder = dir_ / ("worker" + std::to_string(worker));
+    fs::create_directory(folder);
+    fs::copy_file(examples / "sample-network.txt", folder / "sample.txt");
+    fs::copy_file(examples / "sample-network.max", folder / "sample.max");
+    writeFile(folder / "given.sol", "f 1 2 3\nf 1 3 2\nf 2 4 2\nf 3 4 3\nf 2 3 1\n");
+    threads.emplace_back([&, folder] {
+      for (std::size_t i = next++; i < combinations.size(); i = next++) {
+        const Combination& c = combinations[i];
+        expectOutcome(folder, program(), c.chosen, c.json, c.dimacs);
+      }
+    });
+  }
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+  std::printf("%zu combinations run by %u workers\n", combinations.size(), workers);
 }
 
 // The source side and capacity of the cut, as each report of one run

@@ -1,18 +1,29 @@
 """What the browser tests of the step-by-step page share: the browser, the
 checks that collect failures, the pages and the networks they are made of.
-Exits with 77 (skipped) where Selenium is missing."""
+Exits with 77 (skipped) where Selenium is missing, or fails in CI."""
 import json
+import os
 import random
 import shutil
 import subprocess
 import sys
 
+
+def skip(reason):
+    """Skips the test (status 77) for what is missing; in CI, where
+    .ci/install-deps installs it, fails instead."""
+    if os.environ.get("CI") == "true":
+        print(f"FAILED: {reason}, which .ci/install-deps installs for CI")
+        sys.exit(1)
+    print(f"skipped: {reason} (.ci/install-deps installs it)")
+    sys.exit(77)
+
+
 try:
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
 except ImportError:
-    print("skipped: python3-selenium is not installed (.ci/install-deps installs it)")
-    sys.exit(77)
+    skip("python3-selenium is not installed")
 
 failures = []
 
@@ -25,8 +36,7 @@ def expect(condition, what):
 
 def skip_without_chromium():
     if not shutil.which("chromium") or not shutil.which("chromedriver"):
-        print("skipped: chromium or chromedriver is not installed (.ci/install-deps installs them)")
-        sys.exit(77)
+        skip("chromium or chromedriver is not installed")
 
 
 def browser(javascript=True, size="1400,1000"):

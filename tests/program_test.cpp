@@ -1,6 +1,7 @@
 // The real program, driven through its standard input as a user would.
 #include "processor/builds.hpp"
 #include "tests/support/case_name.hpp"
+#include "tests/support/installed_tool.hpp"
 #include "tests/support/network_texts.hpp"
 #include "tests/support/program_run.hpp"
 
@@ -381,9 +382,7 @@ std::size_t countLines(const std::string& text, const std::string& start,
 // edge styled by its flow (bold saturated, dashed unused, solid between)
 // with the cut edges red, and the source to the left of the sink.
 TEST_F(CommandTest, PictureRendersWithDot) {
-  if (std::system("command -v dot > /dev/null") != 0) {
-    GTEST_SKIP() << "Graphviz's dot is not installed (.ci/install-deps installs it)";
-  }
+  SKIP_WITHOUT_GRAPHVIZ();
   const Outcome r = run("", "--cut --flows --dot=pic.dot twelve.txt");
   ASSERT_EQ(r.status, 0) << r.err;
   const auto cutEdges = linesAfter(r.out, "Cut edges (tail head capacity):\n", "Cut capacity");

@@ -8,9 +8,11 @@ examples and of random networks of up to 30 vertices, with Graphviz's layout
 and with the program's own, that a large network fills the drawing, that
 the view zooms and moves, and the residual network against the program's
 rule. Takes a screenshot of the cancelling augmentation. Exits with 77
-(skipped) where Selenium or Chromium is missing.
+(skipped) where Selenium or Chromium is missing, but fails so in CI. PART
+is walk, examples, random25, random30, random60 or views; none runs them
+all.
 
-    steps_page_test.py MAXFLOW TWELVE_VERTICES_FILE SCREENSHOT
+    steps_page_test.py MAXFLOW TWELVE_VERTICES_FILE SCREENSHOT [PART]...
 """
 import json
 import os
@@ -33,19 +35,15 @@ AUGMENTATIONS = [  # amount, path from the source, total after it
     (1, [1, 3, 7, 11, 12], 23)]
 
 def classes_of(driver, selector, wanted):
-    found = set()
-    for element in driver.find_elements(By.CSS_SELECTOR, selector):
-        if wanted in element.get_attribute("class").split():
-            found.add(element)
-    return found
+    """The ids of the elements that `selector` finds with the class `wanted`,
+    asked of the page at once."""
+    return set(driver.execute_script(
+        "return [...document.querySelectorAll(arguments[0])]"
+        ".filter(e => e.classList.contains(arguments[1])).map(e => e.id);", selector, wanted))
 
 
-def pairs_of(driver, elements, data):
-    pairs = set()
-    for element in elements:
-        tail, head, _ = data["edges"][int(element.get_attribute("id")[1:])]
-        pairs.add((tail, head))
-    return pairs
+def pairs_of(driver, ids, data):
+    return {tuple(data["edges"][int(i[1:])][:2]) for i in ids}
 
 
 def cut_report(program, network):
@@ -223,22 +221,35 @@ def check_play(driver, url):
     expect(frame() == "Frame 8 of 8", "play stays at the last frame")
 
 
-def check_readable_pages(program, network, folder):
-    examples = os.path.dirname(network)
+def collision_pages(program, network, folder, which):
+    """The examples' pages, or a random network's of `which` vertices."""
+    if which == "examples":
+        examples = os.path.dirname(network)
+        return [(os.path.join(examples, name), True) for name in sorted(os.listdir(examples))
+                if name.endswith(".txt")]
+    seed = {25: 1, 30: 2, 60: 3}[which]
+    path = os.path.join(folder, f"random{which}.txt")
+    with open(path, "w", encoding="utf-8") as text:
+        text.write(random_network(seed, which, 2 * which))
+    return [(path, False)]
+
+
+def check_readable_pages(program, network, folder, which):
     driver = browser()
     try:
-        pages = [(os.path.join(examples, name), name) for name in sorted(os.listdir(examples))
-                 if name.endswith(".txt")]
-        for seed, vertices in ((1, 25), (2, 30), (3, 60)):
-            path = os.path.join(folder, f"random{seed}.txt")
-            with open(path, "w", encoding="utf-8") as text:
-                text.write(random_network(seed, vertices, 2 * vertices))
-            pages.append((path, None))
-        for path, example in pages:
+        for path, example in collision_pages(program, network, folder, which):
             for env, layout in ((None, "Graphviz"), (WITHOUT_GRAPHVIZ, "own layout")):
                 page = os.path.join(folder, os.path.basename(path) + "-" + layout[:3] + ".html")
                 check_collisions(driver, page_of(program, path, page, env),
-                                 f"{os.path.basename(path)} ({layout})", example is not None)
+                                 f"{os.path.basename(path)} ({layout})", example)
+    finally:
+        driver.quit()
+
+
+def check_views(program, network, folder):
+    """A large network fills the drawing; zoom, the residual view and play."""
+    driver = browser()
+    try:
         large = os.path.join(folder, "large.txt")
         with open(large, "w", encoding="utf-8") as text:
             text.write(random_network(7, 176, 500))
@@ -259,10 +270,8 @@ def check_readable_pages(program, network, folder):
         driver.quit()
 
 
-def main():
-    program, network, screenshot = sys.argv[1:4]
-    skip_without_chromium()
-    folder = tempfile.mkdtemp()
+def check_walk(program, network, screenshot, folder):
+    """The twelve-vertex page stepped through, with and without JavaScript."""
     page = os.path.join(folder, "twelve.html")
     # Run beside the network, so that the page names it as a user would.
     subprocess.run([program, "--steps=" + page, os.path.basename(network)], check=True,
@@ -306,8 +315,7 @@ def main():
                 driver.save_screenshot(screenshot)
         body.send_keys(Keys.ARROW_RIGHT)
         expect(caption() == "Maximum flow 23 = capacity of the cut 23", "last frame: " + caption())
-        shown_side = {int(e.get_attribute("id")[1:])
-                      for e in classes_of(driver, ".vertex", "source-side")}
+        shown_side = {int(i[1:]) for i in classes_of(driver, ".vertex", "source-side")}
         expect(shown_side == side, f"source side {sorted(shown_side)}, --cut says {sorted(side)}")
         shown_cut = pairs_of(driver, classes_of(driver, ".edge", "cut"), data)
         expect(shown_cut == cut_edges, f"cut edges {sorted(shown_cut)}, --cut says {sorted(cut_edges)}")
@@ -325,15 +333,34 @@ def main():
         driver.get(url)
         caption = driver.find_element(By.ID, "caption").text
         expect(caption == "Maximum flow 23 = capacity of the cut 23", "without JavaScript: " + caption)
-        shown_side = {int(e.get_attribute("id")[1:])
-                      for e in classes_of(driver, ".vertex", "source-side")}
+        shown_side = {int(i[1:]) for i in classes_of(driver, ".vertex", "source-side")}
         expect(shown_side == side, "without JavaScript the source side shows")
         expect(not driver.find_element(By.ID, "controls").is_displayed(),
                "without JavaScript the controls are hidden")
     finally:
         driver.quit()
     check_opposite_arcs(program, folder)
-    check_readable_pages(program, network, folder)
+
+
+# The parts, each a test of its own, so that each takes a short time and
+# they run in parallel.
+PARTS = {
+    "walk": check_walk,
+    "examples": lambda program, network, _, folder: check_readable_pages(
+        program, network, folder, "examples"),
+    **{f"random{n}": lambda program, network, _, folder, n=n: check_readable_pages(
+        program, network, folder, n) for n in (25, 30, 60)},
+    "views": lambda program, network, _, folder: check_views(program, network, folder),
+}
+
+
+def main():
+    program, network, screenshot = sys.argv[1:4]
+    parts = sys.argv[4:] or list(PARTS)
+    skip_without_chromium()
+    folder = tempfile.mkdtemp()
+    for part in parts:
+        PARTS[part](program, network, screenshot, folder)
     shutil.rmtree(folder)
     sys.exit(1 if failures else 0)
 

@@ -48,15 +48,19 @@ void ProgramTest::TearDown() {
 
 std::string ProgramTest::program() const { return "'" MAXFLOW_BINARY "'" + buildOption_; }
 
-Outcome ProgramTest::run(const std::string& input, const std::string& arguments,
-                         const std::string& output, bool piped) {
-  write("stdin.txt", input);
-  write("stdout.txt", "");
-  const std::string command = program() + " " + arguments;
-  const std::string line = "cd '" + dir_.string() + "' && " +
+Outcome runIn(const fs::path& folder, const std::string& command, const std::string& input,
+              const std::string& output, bool piped) {
+  writeFile(folder / "stdin.txt", input);
+  writeFile(folder / "stdout.txt", "");
+  const std::string line = "cd '" + folder.string() + "' && " +
                            (piped ? "cat stdin.txt | " + command : command + " < stdin.txt") +
                            " > " + output + " 2> stderr.txt";
   const int status = std::system(line.c_str());
   const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return {readFile(dir_ / "stdout.txt"), readFile(dir_ / "stderr.txt"), code};
+  return {readFile(folder / "stdout.txt"), readFile(folder / "stderr.txt"), code};
+}
+
+Outcome ProgramTest::run(const std::string& input, const std::string& arguments,
+                         const std::string& output, bool piped) {
+  return runIn(dir_, program() + " " + arguments, input, output, piped);
 }

@@ -17,6 +17,14 @@ struct Outcome {
   int status;
 };
 
+// Runs `command` (the program and its shell words) in `folder` with `input`
+// as standard input (a file, or a pipe when `piped`), standard output sent to
+// `output` and standard error to stderr.txt, all in that folder. Safe to
+// call from several threads at once, each in a folder of its own.
+Outcome runIn(const std::filesystem::path& folder, const std::string& command,
+              const std::string& input, const std::string& output = "stdout.txt",
+              bool piped = false);
+
 // Each test gets a folder of its own, with the twelve-vertex example in it
 // as twelve.txt, where the program runs. When MAXFLOW_TEST_BUILD names a
 // build of the vector kernels, the program runs on that build (its hidden
