@@ -7,7 +7,8 @@ of the search worked out here from the network and the augmentations.
 Answers the exercises of the twelve-vertex page by pointer and by keyboard,
 plays through the takes, prints the page to PDF, and runs past the page's room
 for takes. Exits with 77 (skipped) where Selenium or Chromium is missing, but
-fails so in CI. PART is searches, exercises or prints; none runs them all.
+fails so in CI. PART is searches, exercises, questions or prints; none runs them
+all.
 
     classroom_page_test.py MAXFLOW EXAMPLES_FOLDER SCREENSHOT_FOLDER [PART]...
 """
@@ -575,12 +576,16 @@ def check_searches(driver, program, examples, screenshots, folder):
 
 
 def check_exercises(driver, program, examples, screenshots, folder):
-    twelve, url = twelve_page(program, examples, folder)
+    _, url = twelve_page(program, examples, folder)
     check_step_address(driver, url)
     driver.get(url + "#step=2.3")
     driver.refresh()
     driver.save_screenshot(os.path.join(screenshots, "steps-search.png"))
     check_exercise(driver, url, screenshots)
+
+
+def check_questions(driver, program, examples, screenshots, folder):
+    twelve, url = twelve_page(program, examples, folder)
     check_questions_keep_answers(driver, program, twelve, url)
     check_every_reader(driver, url)
     check_play_through_takes(driver, url)
@@ -598,7 +603,8 @@ def check_prints(driver, program, examples, screenshots, folder):
 
 # The parts, each a test of its own, so that each takes a short time and
 # they run in parallel.
-PARTS = {"searches": check_searches, "exercises": check_exercises, "prints": check_prints}
+PARTS = {"searches": check_searches, "exercises": check_exercises, "questions": check_questions,
+         "prints": check_prints}
 
 
 def main():

@@ -4,6 +4,7 @@
 
 #include "flow/search.hpp"
 #include "network/network.hpp"
+#include "report/minimum_cut.hpp"
 #include "testing/flow_check.hpp"
 #include "testing/reference_flow.hpp"
 #include "tests/support/captured_output.hpp"
@@ -140,6 +141,37 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The listed flows, written back into the flow table on their own, must
 // make a maximum flow by the self-check's rules.
+// A cut proves a flow maximum only when its capacity is the flow's value:
+// one larger proves nothing, as one smaller does; no cut is no claim.
+TEST(MinimumCut, ProvesOnlyAFlowOfItsCapacity) {
+  struct Case {
+    bool exists;
+    std::int64_t capacity;
+    std::int64_t value;
+    bool fault;
+  };
+  const Case cases[] = {{true, 5, 5, false},
+                        {true, 6, 5, true},
+                        {true, 4, 5, true},
+                        {true, 0, 0, false},
+                        {true, 1, 0, true},
+                        {false, 0, 7, false},
+                        {true, 4294967294, 4294967294, false},
+                        {true, 4294967295, 4294967294, true}};
+  for (const Case& c : cases) {
+    MinimumCut cut;
+    cut.exists = c.exists;
+    cut.capacity = c.capacity;
+    const auto fault = cutFault(cut, c.value);
+    EXPECT_EQ(fault.has_value(), c.fault) << "cut " << c.capacity << ", flow " << c.value;
+    if (fault) {
+      EXPECT_EQ(*fault, "the cut that the last search leaves has capacity " +
+                            std::to_string(c.capacity) + ", not the flow's value " +
+                            std::to_string(c.value) + ": it proves nothing");
+    }
+  }
+}
+
 TEST(EdgeFlows, ListingAloneIsAFeasibleMaximumFlow) {
   for (std::uint64_t seed = 1; seed <= 400; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
