@@ -112,7 +112,7 @@ std::size_t ChunkScanner::readChunk() {
 // Drops the carriage returns of the chunk up to `last` that end a line: each
 // run of them before a line feed. A run at the end of the chunk is held back
 // until the next chunk shows what follows it. Returns the new end.
-char* ChunkScanner::dropLineEndCarriageReturns(char* last) {
+char* ChunkScanner::dropLineEndCarriageReturns(const char* last) {
   char* to = chunkBytes;
   for (const char* from = chunkBytes; from != last;) {
     if (*from != '\r') {

@@ -76,7 +76,7 @@ class ChunkScanner {
   void indexTokens();
   bool refill();
   std::size_t readChunk();
-  char* dropLineEndCarriageReturns(char* last);
+  char* dropLineEndCarriageReturns(const char* last);
 
   NetworkInput& input_;
   CarriageReturns carriageReturns_;

@@ -64,15 +64,29 @@ bool holdsControlBytes(std::string_view line) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; });
 }
 
+// The text without the carriage returns that end its lines: each run of
+// them before a line feed or at the end. The others stay, control bytes that
+// refuse their line.
+std::string withoutLineEndCarriageReturns(std::string_view raw) {
+  std::string text;
+  for (std::size_t i = 0; i < raw.size();) {
+    const std::size_t run = std::min(raw.find_first_not_of('\r', i), raw.size());
+    if (run == i) {
+      text += raw[i++];
+      continue;
+    }
+    if (run < raw.size() && raw[run] != '\n') {
+      text.append(run - i, '\r');
+    }
+    i = run;
+  }
+  return text;
+}
+
 }  // namespace
 
 std::optional<ArcNetwork> parseArcNetwork(std::string_view raw) {
-  std::string text;
-  for (const char c : raw) {
-    if (c != '\r') {
-      text += c;
-    }
-  }
+  std::string text = withoutLineEndCarriageReturns(raw);
   if (!text.empty() && text.back() == '\x1A') {
     text.pop_back();
   }

@@ -27,8 +27,9 @@ struct ArcNetwork {
 // lines anywhere, "p max NODES ARCS" (NODES up to 902) first, then "n ID s"
 // and "n ID t", then "a TAIL HEAD CAPACITY" (capacities from 0 to
 // 2^31 - 1, a pair's parallel arcs together too); fields decimal, of any
-// length, separated by spaces and tabs; carriage returns dropped, one
-// Ctrl-Z at the very end, no line but a comment longer than 4096
+// length, separated by spaces and tabs; carriage returns dropped where they
+// end a line (before its line feed, or at the end), any other refusing its
+// line unless a comment; one Ctrl-Z at the very end, no line but a comment longer than 4096
 // characters, no NUL byte outside comments. Stricter than the program on
 // nothing it documents.
 std::optional<ArcNetwork> parseArcNetwork(std::string_view raw);

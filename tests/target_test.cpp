@@ -361,6 +361,17 @@ TEST_F(ProgramTest, SolutionToStandardOutputThroughAPipe) {
   EXPECT_NE(received.find("\ns 23\n"), std::string::npos) << received;
 }
 
+// /dev/stdout that leads to a full device is written there, and fails.
+TEST_F(ProgramTest, SolutionToAFullStandardOutputFails) {
+  if (!makeDevice(dir_ / "full", 7)) {
+    GTEST_SKIP() << "this user cannot make devices";
+  }
+  const Outcome r = run("", "-n --solution=/dev/stdout twelve.txt", "full");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("maxflow: /dev/stdout: No space left on device\n"), std::string::npos)
+      << r.err;
+}
+
 // Standard error that cannot be written: a run that had something to say
 // there (the result line beside a picture or solution on standard output,
 // --paths, a warning) fails; one that had nothing does not.
