@@ -1,0 +1,33 @@
+// The registry of algorithms.
+#include "flow/algorithms.hpp"
+
+namespace {
+
+constexpr Algorithm Registry[] = {
+    {"widest", "the widest path: the largest bottleneck first, ties to the lowest vertex", true,
+     nullptr},
+    {"shortest", "Edmonds-Karp: the fewest arcs, by breadth-first search", true,
+     solveShortestPaths},
+    {"depth-first", "Ford-Fulkerson: the first path a depth-first search finds", true,
+     solveDepthFirst},
+    {"scaling", "capacity scaling: the fewest arcs among those of residual delta or more", true,
+     solveCapacityScaling},
+    {"dinic", "Dinic: a blocking flow of the level graph, phase by phase", true, solveDinic},
+    {"push-relabel", "push-relabel: the highest active vertex first, with gap and global relabels",
+     false, solvePushRelabel},
+};
+
+}  // namespace
+
+std::span<const Algorithm> algorithms() { return Registry; }
+
+const Algorithm* algorithmNamed(std::string_view name) {
+  for (const Algorithm& algorithm : Registry) {
+    if (name == algorithm.name) {
+      return &algorithm;
+    }
+  }
+  return nullptr;
+}
+
+const Algorithm& widestAlgorithm() { return Registry[0]; }

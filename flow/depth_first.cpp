@@ -1,0 +1,61 @@
+// Ford-Fulkerson with a depth-first search: from each vertex the search goes
+// on along the first arc, by head, to a vertex it has not visited that has
+// residual capacity, and backs up from a vertex with none; the first path
+// to the sink is the augmenting path.
+#include "flow/algorithms.hpp"
+#include "flow/path_run.hpp"
+
+#include <vector>
+
+namespace {
+
+// The arcs of the path that the search finds, or none.
+std::vector<std::int32_t> depthFirstPath(PathRun& run) {
+  ResidualGraph& graph = run.graph();
+  const auto n = static_cast<std::size_t>(graph.vertexCount());
+  std::vector<bool> visited(n + 1, false);
+  std::vector<std::int32_t> next(n + 1, 0);  // the next arc to try, of each vertex on the path
+  std::vector<std::int32_t> path;            // arcs
+  std::int32_t v = run.source();
+  visited[static_cast<std::size_t>(v)] = true;
+  next[static_cast<std::size_t>(v)] = graph.firstArc(v);
+  run.observer().visited(v);
+  for (;;) {
+    std::int32_t& e = next[static_cast<std::size_t>(v)];
+    while (e < graph.endArc(v) &&
+           (visited[static_cast<std::size_t>(graph.headOf(e))] || graph.residualOf(e) == 0)) {
+      ++run.counts().arcsExamined;
+      ++e;
+    }
+    if (e == graph.endArc(v)) {
+      if (path.empty()) {
+        return {};
+      }
+      v = graph.headOf(graph.reverseOf(path.back()));
+      path.pop_back();
+      ++next[static_cast<std::size_t>(v)];
+      continue;
+    }
+    ++run.counts().arcsExamined;
+    path.push_back(e);
+    v = graph.headOf(e);
+    if (v == run.sink()) {
+      return path;
+    }
+    visited[static_cast<std::size_t>(v)] = true;
+    next[static_cast<std::size_t>(v)] = graph.firstArc(v);
+    run.observer().visited(v);
+  }
+}
+
+}  // namespace
+
+Run solveDepthFirst(const Network& network, RunObserver& observer) {
+  PathRun run(network, "depth-first", observer);
+  if (network.source != network.sink) {
+    for (auto path = depthFirstPath(run); !path.empty(); path = depthFirstPath(run)) {
+      run.augment(path);
+    }
+  }
+  return run.finish();
+}

@@ -1,0 +1,60 @@
+// A run of a maximum-flow algorithm on a Network, as a value, and the
+// observer its algorithm tells of its steps.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+struct Algorithm;  // flow/algorithms.hpp
+
+// The work a run did.
+struct WorkCounts {
+  std::int64_t augmentations = 0;
+  std::int64_t phases = 0;  // scaling's values of delta, Dinic's level graphs, push-relabel's two
+  std::int64_t pushes = 0;
+  std::int64_t relabels = 0;
+  std::int64_t arcsExamined = 0;  // residual arcs looked at by the searches, pushes and relabels
+};
+
+// An augmentation: its amount and its path, from the source to the sink.
+struct Augmentation {
+  std::int64_t amount;
+  std::vector<std::int32_t> path;
+};
+
+struct Run {
+  const Algorithm* algorithm = nullptr;
+  std::int64_t value = 0;
+  std::vector<std::int64_t> arcFlows;  // one for each arc of the network, in its order
+  std::vector<Augmentation> augmentations;
+  WorkCounts counts;
+  // The vertices that the final residual network reaches from the source
+  // (indexed from 1): the source side of a minimum cut.
+  std::vector<bool> sourceSide;
+};
+
+// Told of an algorithm's steps as it makes them; each does nothing unless
+// overridden.
+class RunObserver {
+ public:
+  RunObserver() = default;
+  RunObserver(const RunObserver&) = delete;
+  RunObserver& operator=(const RunObserver&) = delete;
+  virtual ~RunObserver() = default;
+
+  // A search took v (a breadth-first search's dequeue, a depth-first one's
+  // visit).
+  virtual void visited(std::int32_t /*v*/) {}
+  // An augmentation was made along `path`, source first.
+  virtual void augmented(std::int64_t /*amount*/, std::span<const std::int32_t> /*path*/) {}
+  // A phase began: scaling's delta, or Dinic's levels (level[v], -1 where
+  // the level graph does not reach), or push-relabel's second phase.
+  virtual void phaseBegan(std::int64_t /*delta*/, std::span<const std::int32_t> /*levels*/) {}
+  // Push-relabel pushed `amount` from `from` to `to`, leaving `to` that
+  // excess.
+  virtual void pushed(std::int32_t /*from*/, std::int32_t /*to*/, std::int64_t /*amount*/,
+                      std::int64_t /*excess*/) {}
+  // Push-relabel gave v a new height.
+  virtual void relabelled(std::int32_t /*v*/, std::int32_t /*height*/) {}
+};
