@@ -5,6 +5,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,10 @@ constexpr const char* Usage =
     "                       JSON document on standard output, and nothing else\n"
     "  -F, --format=FORMAT  read the network in FORMAT: maxflow (the default) or\n"
     "                       dimacs (the DIMACS maximum-flow format)\n"
+    "  -a, --algorithm=NAME solve by the algorithm NAME instead of the widest path;\n"
+    "                       list names them all\n"
+    "      --compare[=LIST] solve by each algorithm of LIST (names with commas; all by\n"
+    "                       default) and print a table of their work\n"
     "  -s, --strict         refuse the input where it reads otherwise than it looks,\n"
     "                       instead of warning\n"
     "  -t, --trace          trace every search, whatever the size of the network\n"
@@ -62,6 +67,7 @@ constexpr int StepsOption = 258;
 constexpr int BuildOption = 259;
 constexpr int SolutionOption = 260;
 constexpr int CheckOption = 261;
+constexpr int CompareOption = 262;
 
 constexpr option LongOptions[] = {
     {"cut", no_argument, nullptr, 'c'},
@@ -81,6 +87,8 @@ constexpr option LongOptions[] = {
     {"format", required_argument, nullptr, 'F'},
     {"solution", required_argument, nullptr, SolutionOption},
     {"check", required_argument, nullptr, CheckOption},
+    {"algorithm", required_argument, nullptr, 'a'},
+    {"compare", optional_argument, nullptr, CompareOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -125,6 +133,64 @@ const Build* chosenBuild(std::string_view name) {
   return build;
 }
 
+// The names of every algorithm, for messages.
+std::string algorithmNames() {
+  std::string names;
+  for (const Algorithm& each : algorithms()) {
+    names += names.empty() ? "" : ", ";
+    names += each.name;
+  }
+  return names;
+}
+
+// The algorithm named, or null after saying why not.
+const Algorithm* chosenAlgorithm(std::string_view option, std::string_view name) {
+  const Algorithm* algorithm = algorithmNamed(name);
+  if (algorithm == nullptr) {
+    writeErrorLine("maxflow: " + std::string(option) + ": no algorithm is named '" +
+                   std::string(name) + "' (" + algorithmNames() + ")");
+  }
+  return algorithm;
+}
+
+// Lists the algorithms, a name and its rule a line.
+void listAlgorithms() {
+  for (const Algorithm& each : algorithms()) {
+    std::string name = each.name;
+    name.resize(std::max<std::size_t>(name.size() + 2, 14), ' ');
+    standardOutput << name << each.rule << lineEnd;
+  }
+}
+
+// The algorithms that --compare names, each once, or all of them; false
+// after saying what is wrong.
+bool compareList(const char* list, std::vector<const Algorithm*>& compared) {
+  compared.clear();
+  if (list == nullptr) {
+    for (const Algorithm& each : algorithms()) {
+      compared.push_back(&each);
+    }
+    return true;
+  }
+  std::string_view rest = list;
+  for (;;) {
+    const std::size_t comma = rest.find(',');
+    const Algorithm* algorithm = chosenAlgorithm("--compare", rest.substr(0, comma));
+    if (algorithm == nullptr) {
+      return false;
+    }
+    if (std::find(compared.begin(), compared.end(), algorithm) != compared.end()) {
+      writeErrorLine("maxflow: --compare names " + std::string(algorithm->name) + " twice");
+      return false;
+    }
+    compared.push_back(algorithm);
+    if (comma == std::string_view::npos) {
+      return true;
+    }
+    rest.remove_prefix(comma + 1);
+  }
+}
+
 }  // namespace
 
 ParsedCommandLine parseCommandLine(int argc, char** argv) {
@@ -139,7 +205,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
   Options& options = parsed.options;
   optind = 0;  // full reinitialisation, so that a second parse starts afresh
   for (int opt = 0;
-       (opt = getopt_long(argc, args.data(), "cfd:tnhVjspF:", LongOptions, nullptr)) != -1;) {
+       (opt = getopt_long(argc, args.data(), "cfd:tnhVjspF:a:", LongOptions, nullptr)) != -1;) {
     switch (opt) {
       case 'c':
         options.cut = true;
@@ -202,6 +268,21 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
           problem += optarg;
           problem += "' (maxflow, dimacs)";
           return usageError(problem.c_str());
+        }
+        break;
+      case 'a':
+        if (std::string_view(optarg) == "list") {
+          listAlgorithms();
+          return {options, 0};
+        }
+        options.algorithm = chosenAlgorithm("--algorithm", optarg);
+        if (options.algorithm == nullptr) {
+          return usageError();
+        }
+        break;
+      case CompareOption:
+        if (!compareList(optarg, options.compared)) {
+          return usageError();
         }
         break;
       case BuildOption:

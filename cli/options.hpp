@@ -1,10 +1,12 @@
 // What the command line asks for.
 #pragma once
 
+#include "flow/algorithms.hpp"
 #include "processor/builds.hpp"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // The options.
 struct Options {
@@ -26,6 +28,10 @@ struct Options {
   bool paths = false;              // a line for every augmentation, as it is made
   Trace trace = Trace::BySize;
   Format format = Format::Maxflow;
+  // The algorithm that solves the network: the widest search by default.
+  const Algorithm* algorithm = &widestAlgorithm();
+  // The algorithms that --compare runs, in its order; none without it.
+  std::vector<const Algorithm*> compared;
   // The build of the vector kernels, for tests and benchmarks (not in the
   // usage text); none: the best this processor has.
   const Build* build = nullptr;

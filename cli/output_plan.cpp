@@ -18,7 +18,11 @@ std::vector<StandardOutputOwner> claimedOwners(const Options& options) {
   std::vector<StandardOutputOwner> owners;
   if (options.check != nullptr) {
     owners.push_back(StandardOutputOwner::CheckAnswer);
-  } else if (options.json) {
+  }
+  if (!options.compared.empty()) {
+    owners.push_back(StandardOutputOwner::Comparison);
+  }
+  if (owners.empty() && options.json) {
     owners.push_back(StandardOutputOwner::Json);
   }
   if (isStandardOutput(options.picture)) {
@@ -42,6 +46,42 @@ const char* checkConflict(const Options& options) {
   if (isStandardOutput(options.check) &&
       (options.file == nullptr || std::string_view(options.file) == "-")) {
     return "--check=- reads the flow from standard input, so the network needs FILE";
+  }
+  return nullptr;
+}
+
+// What the comparison, which writes no report of one run, cannot do.
+const char* comparisonConflict(const Options& options) {
+  if (options.cut || options.flows || options.paths || options.picture != nullptr ||
+      options.svg != nullptr || options.png != nullptr || options.steps != nullptr ||
+      options.solution != nullptr || options.trace == Options::Trace::Always ||
+      options.algorithm != &widestAlgorithm()) {
+    return "--compare prints one table of the algorithms' work, so it goes with none of --cut, "
+           "--flows, --paths, --dot, --svg, --png, --steps, --solution, --trace and "
+           "--algorithm";
+  }
+  if (options.json && options.file == nullptr) {
+    return "--compare --json keeps standard output for the document, so it needs FILE (or - "
+           "for standard input) instead of the prompt";
+  }
+  return nullptr;
+}
+
+// What an algorithm other than the widest search cannot do yet: the page
+// and the trace follow the widest search.
+const char* algorithmConflict(const Options& options) {
+  const Algorithm& algorithm = *options.algorithm;
+  if (&algorithm == &widestAlgorithm()) {
+    return nullptr;
+  }
+  if (options.steps != nullptr || options.trace == Options::Trace::Always ||
+      options.check != nullptr) {
+    return "--steps, --trace and --check follow the widest search, so they go with no other "
+           "--algorithm";
+  }
+  if (options.paths && !algorithm.augmentsPaths) {
+    return "push-relabel pushes flow vertex by vertex along no path, so it goes without "
+           "--paths";
   }
   return nullptr;
 }
@@ -143,18 +183,27 @@ std::variant<OutputPlan, std::string> planOutputs(const Options& options) {
   if (const auto* problem = std::get_if<std::string>(&files)) {
     return *problem;
   }
+  if (const char* problem = algorithmConflict(options)) {
+    return std::string(problem);
+  }
   OutputPlan plan;
   plan.files = std::get<std::vector<PlannedFile>>(std::move(files));
   const std::vector<StandardOutputOwner> owners = claimedOwners(options);
   if (owners.size() > 1) {
     return std::string(
-        "--json, --dot=-, --solution=- and --check each keep standard output for themselves: "
-        "ask for one of them");
+        "--json, --dot=-, --solution=-, --check and --compare each keep standard output for "
+        "themselves: ask for one of them");
   }
   if (owners.empty()) {
     return plan;
   }
   plan.owner = owners.front();
+  if (plan.owner == StandardOutputOwner::Comparison) {
+    if (const char* problem = comparisonConflict(options)) {
+      return std::string(problem);
+    }
+    return plan;
+  }
   if (plan.owner == StandardOutputOwner::CheckAnswer) {
     if (const char* problem = checkConflict(options)) {
       return std::string(problem);

@@ -15,6 +15,7 @@ enum class StandardOutputOwner {
   Picture,      // --dot=-: the digraph alone
   Solution,     // --solution=-: the solution alone
   CheckAnswer,  // --check: the answer, in words or as --json
+  Comparison,   // --compare: the table of the algorithms' work, or with --json a document
 };
 
 enum class FileKind { Picture, Svg, Png, Steps, Solution };

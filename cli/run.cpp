@@ -1,16 +1,19 @@
 // One run of the program: load, solve, write the result and the reports.
 #include "cli/run.hpp"
 
+#include "cli/compare.hpp"
 #include "cli/output_plan.hpp"
 
 #include "check/flow_check.hpp"
 
 #include "console/console.hpp"
 #include "files/safe_write.hpp"
+#include "flow/algorithms.hpp"
 #include "flow/augment.hpp"
 #include "flow/search.hpp"
 #include "network/dimacs_reader.hpp"
 #include "network/network.hpp"
+#include "network/network_value.hpp"
 #include "network/oddities.hpp"
 #include "network/prompt.hpp"
 #include "network/reader.hpp"
@@ -29,15 +32,25 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
+// The source side of a run's cut, marked as a search marks its tree.
+std::vector<std::int32_t> sideMarks(const ::Run& run) {
+  std::vector<std::int32_t> marks(run.sourceSide.size(), 0);
+  for (std::size_t v = 0; v < marks.size(); ++v) {
+    marks[v] = run.sourceSide[v] ? 1 : 0;
+  }
+  return marks;
+}
+
 // What one run is asked for, and what it keeps while it runs.
-struct Run {
-  Run(const Options& asked, const OutputPlan& planned) : options(asked), plan(planned) {}
+struct Invocation {
+  Invocation(const Options& asked, const OutputPlan& planned) : options(asked), plan(planned) {}
 
   const Options& options;
   // What the run writes, and where; none of its files may be the network
@@ -60,7 +73,7 @@ std::string dimacsNoteFor(std::string_view fileName) {
   return std::string(fileName) + ": note: " + LooksLikeDimacs;
 }
 
-std::optional<std::string> loadUnlessWritten(Run& run, int fd, std::string_view fileName) {
+std::optional<std::string> loadUnlessWritten(Invocation& run, int fd, std::string_view fileName) {
   for (const PlannedFile& file : run.plan.files) {
     if (namesOpenFile(file.path, fd)) {
       return std::string("maxflow: ") + file.path + ": is the network file";
@@ -69,8 +82,13 @@ std::optional<std::string> loadUnlessWritten(Run& run, int fd, std::string_view 
   NetworkInput input(fd);
   if (run.options.format == Options::Format::Dimacs) {
     const Options& options = run.options;
-    return loadDimacsNetwork(
-        input, fileName, options.flows || options.solution != nullptr || options.check != nullptr);
+    // The reports of every arc's own flow, and the algorithms that solve
+    // the network as a value, need the arcs.
+    return loadDimacsNetwork(input, fileName,
+                             options.flows || options.solution != nullptr ||
+                                 options.check != nullptr ||
+                                 options.algorithm != &widestAlgorithm() ||
+                                 !options.compared.empty());
   }
   std::optional<std::string> refusal = loadNetwork(input, fileName);
   if (looksLikeDimacs(input)) {
@@ -86,7 +104,7 @@ std::optional<std::string> loadUnlessWritten(Run& run, int fd, std::string_view 
 
 // The network the options name, opened without a prompt ("-" is standard
 // input), or the one the dialogue asks for.
-bool loadTheNetwork(Run& run) {
+bool loadTheNetwork(Invocation& run) {
   const NetworkLoader load = [&run](int fd, std::string_view fileName) {
     return loadUnlessWritten(run, fd, fileName);
   };
@@ -107,7 +125,7 @@ bool loadTheNetwork(Run& run) {
 
 // Says what the input held that reads otherwise than it looks, and whether
 // it looks like a DIMACS file; in strict mode either refuses it.
-bool acceptWarnings(const Run& run) {
+bool acceptWarnings(const Invocation& run) {
   const bool strict = run.options.strict;
   const auto& warnings = lastLoadWarnings();
   for (const ReadWarning& warning : warnings) {
@@ -147,23 +165,28 @@ std::int32_t traceSwitch(const Options& options, const OutputPlan& plan) {
   return vertexCount <= TraceLimit ? 1 : 0;
 }
 
-void writePath(const Run& run, const FlowResult& soFar) {
-  const std::int32_t amount = val[sink];
+// The line of --paths for one augmentation, or its entry in the document.
+void writePathOf(const Invocation& run, std::int64_t augmentation, std::int64_t amount,
+                 std::span<const std::int32_t> path, std::int64_t total) {
   TextOut& out = *run.pathsOut;
   if (run.options.json) {
-    writeJsonPath(out, soFar.augmentCount, amount, pathFromSource());
+    writeJsonPath(out, augmentation, amount, path);
     return;
   }
-  out << "Augmentation " << soFar.augmentCount << ": " << amount << " along";
-  for (const std::int32_t v : pathFromSource()) {
+  out << "Augmentation " << augmentation << ": " << amount << " along";
+  for (const std::int32_t v : path) {
     out << " " << v;
   }
-  out << " (total " << soFar.totalFlow << ")" << lineEnd;
+  out << " (total " << total << ")" << lineEnd;
+}
+
+void writePath(const Invocation& run, const FlowResult& soFar) {
+  writePathOf(run, soFar.augmentCount, val[sink], pathFromSource(), soFar.totalFlow);
 }
 
 // Pushes flow along the widest paths until none is left, telling --paths
 // and the page of each augmentation.
-FlowResult solve(Run& run) {
+FlowResult solve(Invocation& run) {
   if (!run.options.paths && !run.steps) {
     return augmentUntilMaximal();
   }
@@ -185,6 +208,49 @@ FlowResult solve(Run& run) {
   });
 }
 
+// Solves the loaded network by the algorithm asked for, other than the
+// widest search, as a value; puts its flow into the flow table, which the
+// reports read, and writes its paths for --paths.
+::Run solveByAlgorithm(const Invocation& run) {
+  const Network network = loadedNetwork();
+  RunObserver quiet;
+  ::Run solved = run.options.algorithm->solve(network, quiet);
+  for (std::size_t i = 0; i < network.arcs.size(); ++i) {
+    const Arc& arc = network.arcs[i];
+    if (solved.arcFlows[i] > 0 && arc.tail != arc.head) {
+      pushFlow(arc.tail, arc.head, static_cast<std::int32_t>(solved.arcFlows[i]));
+    }
+  }
+  if (run.options.paths) {
+    std::int64_t total = 0;
+    std::int64_t count = 0;
+    for (const Augmentation& augmentation : solved.augmentations) {
+      total += augmentation.amount;
+      writePathOf(run, ++count, augmentation.amount, augmentation.path, total);
+    }
+  }
+  return solved;
+}
+
+// `count` things, in words: "1 phase", "2 phases".
+std::string counted(std::int64_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// What the result line counts of a run: its augmentations, its phases too
+// where it has them, or its pushes and relabels.
+std::string countsOf(const ::Run& run) {
+  const WorkCounts& counts = run.counts;
+  if (!run.algorithm->augmentsPaths) {
+    return counted(counts.pushes, "push", "pushes") + " and " +
+           counted(counts.relabels, "relabel", "relabels");
+  }
+  const std::string augmentations =
+      counted(counts.augmentations, "augmentation", "augmentations");
+  return counts.phases > 0 ? counted(counts.phases, "phase", "phases") + " and " + augmentations
+                           : augmentations;
+}
+
 // Writes a file of the run's by `write`; says why when it cannot.
 bool saveFile(const char* path, const std::function<void(TextOut&)>& write) {
   const std::string failure = writeFileSafely(path, write);
@@ -200,10 +266,27 @@ bool saveFile(const char* path, const std::function<void(TextOut&)>& write) {
 struct Solved {
   FlowResult result;
   const MinimumCut& cut;
+  // The run of another algorithm than the widest search, which made it.
+  const ::Run* byAlgorithm = nullptr;
+
+  std::int64_t augmentations() const {
+    return byAlgorithm != nullptr ? byAlgorithm->counts.augmentations : result.augmentCount;
+  }
 };
 
-void writeSolutionOf(TextOut& out, const Options& options, const FlowResult& result) {
-  writeSolution(out, networkName(options), result.augmentCount, result.totalFlow, settledFlow());
+// The empty line and the result line, with the counts of the algorithm.
+void writeResultOf(TextOut& out, const Solved& solved) {
+  if (solved.byAlgorithm == nullptr) {
+    writeResult(out, solved.result);
+    return;
+  }
+  out << lineEnd << "After " << countsOf(*solved.byAlgorithm)
+      << ", the Max Flow result is: " << solved.result.totalFlow << lineEnd;
+}
+
+void writeSolutionOf(TextOut& out, const Options& options, const Solved& solved) {
+  writeSolution(out, networkName(options), solved.augmentations(), solved.result.totalFlow,
+                settledFlow());
 }
 
 void writePicture(TextOut& out, const Solved& solved) {
@@ -227,7 +310,7 @@ bool saveRendering(const char* path, const char* format, const Solved& solved) {
   return saveFile(path, [&rendering](TextOut& out) { out << rendering.bytes; });
 }
 
-bool saveOne(Run& run, const PlannedFile& file, const Solved& solved) {
+bool saveOne(Invocation& run, const PlannedFile& file, const Solved& solved) {
   switch (file.kind) {
     case FileKind::Picture:
       return saveFile(file.path, [&solved](TextOut& out) { writePicture(out, solved); });
@@ -244,13 +327,13 @@ bool saveOne(Run& run, const PlannedFile& file, const Solved& solved) {
       });
     case FileKind::Solution:
       return saveFile(file.path,
-                      [&](TextOut& out) { writeSolutionOf(out, run.options, solved.result); });
+                      [&](TextOut& out) { writeSolutionOf(out, run.options, solved); });
   }
   return false;
 }
 
 // Every file of the plan, each tried whatever became of the others.
-bool saveFiles(Run& run, const Solved& solved) {
+bool saveFiles(Invocation& run, const Solved& solved) {
   bool saved = true;
   for (const PlannedFile& file : run.plan.files) {
     saved = saveOne(run, file, solved) && saved;
@@ -268,28 +351,39 @@ bool cutShown(const Options& options, const OutputPlan& plan) {
 }
 
 // What standard output holds, by its owner.
-void writeStandardOutput(const Run& run, const Solved& solved) {
+void writeStandardOutput(const Invocation& run, const Solved& solved) {
   const Options& options = run.options;
   const FlowResult& result = solved.result;
   switch (run.plan.owner) {
-    case StandardOutputOwner::Json:
-      writeJson(standardOutput,
-                {result.augmentCount, result.totalFlow, options.cut ? &solved.cut : nullptr,
-                 options.flows ? &settledFlow() : nullptr, options.paths});
+    case StandardOutputOwner::Json: {
+      JsonReport report{solved.augmentations(),
+                        result.totalFlow,
+                        options.cut ? &solved.cut : nullptr,
+                        options.flows ? &settledFlow() : nullptr,
+                        options.paths};
+      if (const ::Run* byAlgorithm = solved.byAlgorithm) {
+        report.algorithm = byAlgorithm->algorithm->name;
+        report.phases = byAlgorithm->counts.phases;
+        report.pushes = byAlgorithm->counts.pushes;
+        report.relabels = byAlgorithm->counts.relabels;
+      }
+      writeJson(standardOutput, report);
       return;
+    }
     case StandardOutputOwner::Picture:
-      writeResult(standardError, result);
+      writeResultOf(standardError, solved);
       writePicture(standardOutput, solved);
       return;
     case StandardOutputOwner::Solution:
-      writeResult(standardError, result);
-      writeSolutionOf(standardOutput, options, result);
+      writeResultOf(standardError, solved);
+      writeSolutionOf(standardOutput, options, solved);
       return;
     case StandardOutputOwner::ResultText:
     case StandardOutputOwner::CheckAnswer:
+    case StandardOutputOwner::Comparison:
       break;
   }
-  writeResult(standardOutput, result);
+  writeResultOf(standardOutput, solved);
   if (options.cut) {
     writeMinimumCut(standardOutput, solved.cut);
   }
@@ -304,13 +398,16 @@ int runMaxflow(const Options& options, const OutputPlan& plan) {
   if (options.build != nullptr) {
     useBuild(*options.build);
   }
-  Run run(options, plan);
+  Invocation run(options, plan);
   if (!loadTheNetwork(run) || !acceptWarnings(run)) {
     return 1;
   }
   traceOn = traceSwitch(options, plan);
   if (plan.owner == StandardOutputOwner::CheckAnswer) {
     return checkFlowFile(options.check, options.json);
+  }
+  if (plan.owner == StandardOutputOwner::Comparison) {
+    return compareAlgorithms(options.compared, options.json);
   }
   run.pathsOut = plan.resultToStandardError() ? &standardError : &standardOutput;
   if (plan.owner == StandardOutputOwner::Json && options.paths) {
@@ -320,17 +417,28 @@ int runMaxflow(const Options& options, const OutputPlan& plan) {
                   [](const PlannedFile& file) { return file.kind == FileKind::Steps; })) {
     run.steps.emplace();
   }
-  const FlowResult result = solve(run);
+  std::optional<::Run> byAlgorithm;
+  FlowResult result{};
+  if (options.algorithm == &widestAlgorithm()) {
+    result = solve(run);
+  } else {
+    byAlgorithm = solveByAlgorithm(run);
+    result.totalFlow = byAlgorithm->value;
+  }
   // The cut is the certificate of the maximum: one whose capacity is not
-  // the flow's value would prove nothing, and is never shown.
+  // the flow's value would prove nothing, and is never shown. Another
+  // algorithm's is what its final residual network reaches.
   const bool shown = cutShown(options, plan);
-  const MinimumCut cut = shown ? minimumCutOf(intree) : MinimumCut{};
+  MinimumCut cut;
+  if (shown) {
+    cut = byAlgorithm ? minimumCutOf(sideMarks(*byAlgorithm).data()) : minimumCutOf(intree);
+  }
   if (const auto fault = shown ? cutFault(cut, result.totalFlow) : std::nullopt) {
     standardOutput.flush();
     writeErrorLine("maxflow: internal error: " + *fault);
     return 1;
   }
-  const Solved solved{result, cut};
+  const Solved solved{result, cut, byAlgorithm ? &*byAlgorithm : nullptr};
   writeStandardOutput(run, solved);
   standardOutput.flush();
   return saveFiles(run, solved) ? 0 : 1;

@@ -72,7 +72,7 @@ void writeFlowPicture(TextOut& out, const MinimumCut& cut, const FlowTable& flow
   out << PictureLegend << "}\n";
 }
 
-void writeSolution(TextOut& out, std::string_view name, std::int32_t augmentCount,
+void writeSolution(TextOut& out, std::string_view name, std::int64_t augmentCount,
                    std::int64_t totalFlow, const FlowTable& flow) {
   out << "c maxflow " MAXFLOW_VERSION ": widest-path augmentation\nc network: " << name
       << "\nc augmentations: " << augmentCount << "\ns " << totalFlow << "\n";
@@ -85,7 +85,7 @@ void writeSolution(TextOut& out, std::string_view name, std::int32_t augmentCoun
 // walked, so that the flows of a dense network take no memory of their own.
 void openJsonWithPaths(TextOut& out) { out << "{\"paths\": ["; }
 
-void writeJsonPath(TextOut& out, std::int32_t augmentation, std::int32_t amount,
+void writeJsonPath(TextOut& out, std::int64_t augmentation, std::int64_t amount,
                    std::span<const std::int32_t> vertices) {
   out << (augmentation == 1 ? "\n" : ",\n") << "{\"amount\": " << amount << ", \"vertices\": ";
   writeJsonIntegers(out, vertices);
@@ -111,8 +111,12 @@ void writeJsonCut(TextOut& out, const MinimumCut& cut) {
 void writeJson(TextOut& out, const JsonReport& report) {
   out << (report.pathsOpen ? "],\n" : "{") << "\"vertices\": " << vertexCount
       << ", \"source\": " << source << ", \"sink\": " << sink
-      << ", \"augmentations\": " << report.augmentCount
-      << ", \"maximum_flow\": " << report.totalFlow;
+      << ", \"augmentations\": " << report.augmentCount;
+  if (report.algorithm != nullptr) {
+    out << ", \"algorithm\": " << jsonString(report.algorithm) << ", \"phases\": " << report.phases
+        << ", \"pushes\": " << report.pushes << ", \"relabels\": " << report.relabels;
+  }
+  out << ", \"maximum_flow\": " << report.totalFlow;
   if (report.cut != nullptr) {
     out << ",\n\"cut\": ";
     writeJsonCut(out, *report.cut);

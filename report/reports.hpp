@@ -33,30 +33,38 @@ void writeFlowPicture(TextOut& out, const MinimumCut& cut, const FlowTable& flow
 // network `name` and the augmentation count, s and the maximum flow, and
 // f TAIL HEAD FLOW for every arc in input order (for a network of the
 // program's own format, every edge by tail then head).
-void writeSolution(TextOut& out, std::string_view name, std::int32_t augmentCount,
+void writeSolution(TextOut& out, std::string_view name, std::int64_t augmentCount,
                    std::int64_t totalFlow, const FlowTable& flow);
 
 // What the JSON document of a run holds: the counts and the result, the cut
 // when `cut` is given, the flows when `flow` is given.
 struct JsonReport {
-  std::int32_t augmentCount = 0;
+  std::int64_t augmentCount = 0;
   std::int64_t totalFlow = 0;
   const MinimumCut* cut = nullptr;
   const FlowTable* flow = nullptr;
   bool pathsOpen = false;  // the document was opened by openJsonWithPaths
+  // The algorithm other than the widest search that solved the network,
+  // with its phases, pushes and relabels; none for the widest search.
+  const char* algorithm = nullptr;
+  std::int64_t phases = 0;
+  std::int64_t pushes = 0;
+  std::int64_t relabels = 0;
 };
 
 // Opens the JSON document with its paths, which writeJsonPath then adds as
 // the augmentations are made: {"amount": A, "vertices": [source, ..., sink]}.
 void openJsonWithPaths(TextOut& out);
-void writeJsonPath(TextOut& out, std::int32_t augmentation, std::int32_t amount,
+void writeJsonPath(TextOut& out, std::int64_t augmentation, std::int64_t amount,
                    std::span<const std::int32_t> vertices);
 
 // The cut as JSON: source_side, edges as [tail, head, capacity] and
 // capacity, or null when the source is also the sink.
 void writeJsonCut(TextOut& out, const MinimumCut& cut);
 
-// One JSON object: vertices, source, sink, augmentations, maximum_flow, and
+// One JSON object: vertices, source, sink, augmentations (and the
+// algorithm, phases, pushes and relabels of another than the widest
+// search), maximum_flow, and
 // cut (source_side, edges as [tail, head, capacity], capacity; null when the
 // source is also the sink) and flows ([tail, head, capacity, flow]) when
 // asked for.

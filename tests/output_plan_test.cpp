@@ -169,39 +169,42 @@ struct Combination {
   bool dimacs;
 };
 
-std::vector<Combination> combinationsOf(const std::vector<OutputOption>& options) {
+// Either format, with or without --json: a quarter of the combinations,
+// a test each, so that each is short and they run in parallel.
+struct Kind {
+  bool dimacs;
+  bool json;
+};
+
+std::vector<Combination> combinationsOf(const std::vector<OutputOption>& options, Kind kind) {
   const std::size_t n = options.size();
   std::vector<Combination> combinations;
-  for (const bool dimacs : {false, true}) {
-    for (const bool json : {false, true}) {
-      for (std::uint32_t set = 0; set < (1U << n); ++set) {
-        if (std::popcount(set) > 3) {
-          continue;
-        }
-        Combination combination{{}, json, dimacs};
-        for (std::size_t i = 0; i < n; ++i) {
-          if ((set >> i & 1U) != 0) {
-            combination.chosen.push_back(&options[i]);
-          }
-        }
-        combinations.push_back(std::move(combination));
+  for (std::uint32_t set = 0; set < (1U << n); ++set) {
+    if (std::popcount(set) > 3) {
+      continue;
+    }
+    Combination combination{{}, kind.json, kind.dimacs};
+    for (std::size_t i = 0; i < n; ++i) {
+      if ((set >> i & 1U) != 0) {
+        combination.chosen.push_back(&options[i]);
       }
     }
+    combinations.push_back(std::move(combination));
   }
   return combinations;
 }
 
-class OutputCombinations : public ProgramTest {};
+class OutputCombinations : public ProgramTest, public testing::WithParamInterface<Kind> {};
 
 // The combinations run in parallel, a worker a core, each in a folder of
 // its own with the networks and the flow to check.
-TEST_F(OutputCombinations, EachMakesAllItsOutputsOrIsRefused) {
+TEST_P(OutputCombinations, EachMakesAllItsOutputsOrIsRefused) {
   if (!graphvizInstalled()) {
     EXPECT_FALSE(inContinuousIntegration()) << "Graphviz is not installed, which CI must have";
     std::printf("Graphviz is not installed: --svg and --png are left out\n");
   }
   const std::vector<OutputOption> options = outputOptions();
-  const std::vector<Combination> combinations = combinationsOf(options);
+  const std::vector<Combination> combinations = combinationsOf(options, GetParam());
   const unsigned workers = std::max(2U, std::thread::hardware_concurrency());
   const fs::path examples = fs::path(MAXFLOW_SOURCE_DIR) / "examples";
   std::atomic<std::size_t> next{0};
@@ -224,6 +227,14 @@ TEST_F(OutputCombinations, EachMakesAllItsOutputsOrIsRefused) {
   }
   std::printf("%zu combinations run by %u workers\n", combinations.size(), workers);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OutputCombinations,
+                         testing::Values(Kind{false, false}, Kind{false, true}, Kind{true, false},
+                                         Kind{true, true}),
+                         [](const testing::TestParamInfo<Kind>& kind) {
+                           return std::string(kind.param.dimacs ? "Dimacs" : "Own") +
+                                  (kind.param.json ? "Json" : "");
+                         });
 
 // The source side and capacity of the cut, as each report of one run
 // gives them.

@@ -1,0 +1,192 @@
+// --algorithm and --compare through the real program: the list, the result
+// lines, what they go with, and each algorithm's flow held to --check.
+#include "flow/algorithms.hpp"
+#include "testing/json_check.hpp"
+#include "tests/support/case_name.hpp"
+#include "tests/support/program_run.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct AlgorithmCase {
+  const char* name;
+  std::string arguments;
+  std::string out;
+  std::string err;
+  int status;
+};
+
+void PrintTo(const AlgorithmCase& tested, std::ostream* out) { *out << tested.name; }
+
+std::string refused(const std::string& problem) {
+  return "maxflow: " + problem + "\nTry 'maxflow --help' for more information.\n";
+}
+
+const std::string Names = "(widest, shortest, depth-first, scaling, dinic, push-relabel)";
+
+std::vector<AlgorithmCase> algorithmCases() {
+  return {
+      {"Shortest", "-n -a shortest twelve.txt",
+       "\nAfter 8 augmentations, the Max Flow result is: 23\n", "", 0},
+      {"DepthFirst", "-n --algorithm=depth-first twelve.txt",
+       "\nAfter 9 augmentations, the Max Flow result is: 23\n", "", 0},
+      {"Scaling", "-n -a scaling twelve.txt",
+       "\nAfter 4 phases and 8 augmentations, the Max Flow result is: 23\n", "", 0},
+      {"DinicOnePhase", "-n -a dinic twelve.txt",
+       "\nAfter 1 phase and 8 augmentations, the Max Flow result is: 23\n", "", 0},
+      {"PushRelabel", "-n -a push-relabel twelve.txt",
+       "\nAfter 44 pushes and 14 relabels, the Max Flow result is: 23\n", "", 0},
+      {"PushRelabelOneRelabel", "-n -a push-relabel sample.txt",
+       "\nAfter 5 pushes and 1 relabel, the Max Flow result is: 5\n", "", 0},
+      {"WidestAsAsked", "-n -a widest twelve.txt",
+       "\nAfter 7 augmentations, the Max Flow result is: 23\n", "", 0},
+      {"PathsOfAnother", "-a shortest --paths sample.txt",
+       "Augmentation 1: 2 along 1 2 4 (total 2)\nAugmentation 2: 2 along 1 3 4 (total 4)\n"
+       "Augmentation 3: 1 along 1 2 3 4 (total 5)\n\nAfter 3 augmentations, the Max Flow result "
+       "is: 5\n",
+       "", 0},
+      {"CutOfAnother", "-n -a push-relabel --cut sample.txt",
+       "\nAfter 5 pushes and 1 relabel, the Max Flow result is: 5\n\nSource side of a minimum "
+       "cut: 1\nCut edges (tail head capacity):\n1 2 3\n1 3 2\nCut capacity: 5\n",
+       "", 0},
+      {"JsonOfAnother", "--json -a dinic sample.txt",
+       "{\"vertices\": 4, \"source\": 1, \"sink\": 4, \"augmentations\": 3, \"algorithm\": "
+       "\"dinic\", \"phases\": 2, \"pushes\": 0, \"relabels\": 0, \"maximum_flow\": 5}\n",
+       "", 0},
+      {"UnknownAlgorithm", "-a fastest twelve.txt", "",
+       refused("--algorithm: no algorithm is named 'fastest' " + Names), 2},
+      {"UnknownCompared", "--compare=widest,fastest twelve.txt", "",
+       refused("--compare: no algorithm is named 'fastest' " + Names), 2},
+      {"ComparedTwice", "--compare=dinic,widest,dinic twelve.txt", "",
+       refused("--compare names dinic twice"), 2},
+      {"CompareWithACut", "--compare --cut twelve.txt", "",
+       refused("--compare prints one table of the algorithms' work, so it goes with none of "
+               "--cut, --flows, --paths, --dot, --svg, --png, --steps, --solution, --trace and "
+               "--algorithm"),
+       2},
+      {"CompareWithAnAlgorithm", "--compare -a dinic twelve.txt", "",
+       refused("--compare prints one table of the algorithms' work, so it goes with none of "
+               "--cut, --flows, --paths, --dot, --svg, --png, --steps, --solution, --trace and "
+               "--algorithm"),
+       2},
+      {"CompareAsJsonAtThePrompt", "--compare --json", "",
+       refused("--compare --json keeps standard output for the document, so it needs FILE (or "
+               "- for standard input) instead of the prompt"),
+       2},
+      {"CompareAndCheck", "--compare --check=x.sol twelve.txt", "",
+       refused("--json, --dot=-, --solution=-, --check and --compare each keep standard output "
+               "for themselves: ask for one of them"),
+       2},
+      {"PageOfAnother", "-a dinic --steps=page.html twelve.txt", "",
+       refused("--steps, --trace and --check follow the widest search, so they go with no other "
+               "--algorithm"),
+       2},
+      {"TraceOfAnother", "-a shortest --trace twelve.txt", "",
+       refused("--steps, --trace and --check follow the widest search, so they go with no other "
+               "--algorithm"),
+       2},
+      {"PathsOfPushRelabel", "-a push-relabel --paths twelve.txt", "",
+       refused("push-relabel pushes flow vertex by vertex along no path, so it goes without "
+               "--paths"),
+       2},
+  };
+}
+
+class AlgorithmCommandTest : public ProgramTest,
+                             public testing::WithParamInterface<AlgorithmCase> {};
+
+TEST_P(AlgorithmCommandTest, SolvesOrRefuses) {
+  const AlgorithmCase& c = GetParam();
+  write("sample.txt", readFile(std::string(MAXFLOW_SOURCE_DIR) + "/examples/sample-network.txt"));
+  const Outcome r = run("", c.arguments);
+  EXPECT_EQ(r.out, c.out);
+  EXPECT_EQ(r.err, c.err);
+  EXPECT_EQ(r.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AlgorithmCommandTest, testing::ValuesIn(algorithmCases()),
+                         CaseName{});
+
+TEST_F(ProgramTest, AlgorithmListNamesEveryOneWithItsRule) {
+  const Outcome r = run("", "--algorithm=list");
+  EXPECT_EQ(r.status, 0);
+  std::istringstream lines(r.out);
+  std::size_t count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    ASSERT_LT(count, algorithms().size());
+    const Algorithm& algorithm = algorithms()[count];
+    EXPECT_EQ(line.rfind(std::string(algorithm.name) + " ", 0), 0U) << line;
+    EXPECT_NE(line.find(algorithm.rule), std::string::npos) << line;
+  }
+  EXPECT_EQ(count, algorithms().size());
+}
+
+// Opposite arcs near 2^31 - 1, whose residual capacities pass 32 bits, and
+// parallel arcs: every algorithm's flow, as --solution writes it, is one
+// that --check proves maximum by a cut of its value.
+TEST_F(ProgramTest, EveryAlgorithmsFlowIsProvedMaximumByTheCheck) {
+  write("wide.max",
+        "p max 5 8\nn 1 s\nn 4 t\na 1 3 2\na 3 2 2\na 2 4 2\na 2 3 2147483647\na 1 2 1\n"
+        "a 3 4 1\na 1 5 7\na 1 5 9\n");
+  for (const auto& [network, maximum] :
+       {std::pair<std::string, std::string>{"twelve.txt", "23"}, {"-F dimacs wide.max", "3"}}) {
+    for (const Algorithm& algorithm : algorithms()) {
+      SCOPED_TRACE(std::string(algorithm.name) + " on " + network);
+      const Outcome solved =
+          run("", "-n -a " + std::string(algorithm.name) + " --cut --solution=best.sol " + network);
+      ASSERT_EQ(solved.status, 0) << solved.err;
+      EXPECT_NE(solved.out.find("Cut capacity: " + maximum + "\n"), std::string::npos)
+          << solved.out;
+      const Outcome checked = run("", "--check=best.sol " + network);
+      EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+      EXPECT_EQ(checked.out.rfind("a maximum flow of value " + maximum + ": ", 0), 0U)
+          << checked.out;
+    }
+  }
+}
+
+// The table: a row for each algorithm asked for, in order, each with the
+// same maximum; as JSON, one document.
+TEST_F(ProgramTest, CompareTabulatesEveryAlgorithm) {
+  const Outcome all = run("", "--compare twelve.txt");
+  ASSERT_EQ(all.status, 0) << all.err;
+  std::istringstream lines(all.out);
+  std::string line;
+  ASSERT_TRUE(std::getline(lines, line));
+  EXPECT_EQ(line,
+            "algorithm     maximum flow  augmentations  phases  pushes  relabels  arcs "
+            "examined  time (ms)");
+  for (const Algorithm& algorithm : algorithms()) {
+    ASSERT_TRUE(std::getline(lines, line));
+    std::istringstream fields(line);
+    std::string name;
+    std::string value;
+    fields >> name >> value;
+    EXPECT_EQ(name, algorithm.name);
+    EXPECT_EQ(value, "23") << line;
+  }
+  EXPECT_FALSE(std::getline(lines, line)) << line;
+  const Outcome two = run("", "--compare=push-relabel,widest twelve.txt");
+  EXPECT_EQ(two.status, 0);
+  EXPECT_NE(two.out.find("\npush-relabel            23              -       2      44        14"),
+            std::string::npos)
+      << two.out;
+  EXPECT_NE(two.out.find("\nwidest                  23              7       -       -         -"),
+            std::string::npos)
+      << two.out;
+  const Outcome json = run("", "--compare --json twelve.txt");
+  EXPECT_EQ(json.status, 0);
+  EXPECT_TRUE(isJsonDocument(json.out)) << json.out;
+  EXPECT_NE(json.out.find("{\"algorithm\": \"dinic\", \"maximum_flow\": 23, \"augmentations\": 8, "
+                          "\"phases\": 1, \"pushes\": null, \"relabels\": null, "
+                          "\"arcs_examined\": "),
+            std::string::npos)
+      << json.out;
+}
+
+}  // namespace
