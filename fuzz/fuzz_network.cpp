@@ -8,9 +8,11 @@
 // bytes choose. The same bytes are also a flow file for the checker on the
 // twelve-vertex example, whose answer must agree with its maximum.
 #include "check/flow_check.hpp"
+#include "flow/algorithms.hpp"
 #include "flow/augment.hpp"
 #include "flow/search.hpp"
 #include "network/network.hpp"
+#include "network/network_value.hpp"
 #include "report/minimum_cut.hpp"
 #include "report/reports.hpp"
 #include "testing/arc_network.hpp"
@@ -145,6 +147,49 @@ void checkCutShortFlow(std::string_view text, const ArcNetwork& network, const A
   }
 }
 
+// Every algorithm of the registry but the widest search on `network`: the
+// maximum `expected`, and a cut of that capacity around the side its final
+// residual network reaches. The depth-first rule may need as many
+// augmentations as the value, so it runs only where that stays small.
+void checkAlgorithms(const Network& network, std::int64_t expected) {
+  for (const Algorithm& algorithm : algorithms()) {
+    if (algorithm.solve == nullptr || (algorithm.solve == solveDepthFirst && expected > 1000000)) {
+      continue;
+    }
+    RunObserver quiet;
+    const Run run = algorithm.solve(network, quiet);
+    if (run.value != expected) {
+      fail(algorithm.name, "differs from Edmonds-Karp: " + std::to_string(run.value) + " for " +
+                               std::to_string(expected));
+    }
+    std::int64_t cut = 0;
+    for (const Arc& arc : network.arcs) {
+      if (network.source != network.sink && run.sourceSide[static_cast<std::size_t>(arc.tail)] &&
+          !run.sourceSide[static_cast<std::size_t>(arc.head)] && arc.capacity > 0) {
+        cut += arc.capacity;
+      }
+    }
+    if (network.source != network.sink && cut != run.value) {
+      fail(algorithm.name,
+           "its cut has capacity " + std::to_string(cut) + ", not " + std::to_string(run.value));
+    }
+  }
+}
+
+// The network the tests' own parser read, as a value.
+Network networkOf(const ArcNetwork& arcs) {
+  Network network{static_cast<std::int32_t>(arcs.nodes),
+                  static_cast<std::int32_t>(arcs.source),
+                  static_cast<std::int32_t>(arcs.sink),
+                  {}};
+  for (const ArcOfNetwork& arc : arcs.arcs) {
+    network.arcs.push_back({static_cast<std::int32_t>(arc.tail),
+                            static_cast<std::int32_t>(arc.head),
+                            static_cast<std::int32_t>(arc.capacity)});
+  }
+  return network;
+}
+
 // The DIMACS reader against the tests' own parser.
 void checkDimacs(std::string_view text) {
   const bool refused = loadDimacsText(text, "fuzz").has_value();
@@ -160,6 +205,7 @@ void checkDimacs(std::string_view text) {
     fail("dimacs", "the reader's counts, source or sink differ from the file's");
   }
   const ArcFlow maximum = edmondsKarp(*network);
+  checkAlgorithms(networkOf(*network), maximum.value);
   solveAndCheck(maximum.value);
   checkCutShortFlow(text, *network, maximum);
 }
@@ -183,6 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;  // refused: nothing is computed
   }
   const std::int64_t expected = referenceMaxFlow();
+  checkAlgorithms(loadedNetwork(), expected);
   solveAndCheck(expected);
   if (vertexCount <= TraceLimit && tracedMaximum(text) != expected) {
     fail("traced maximum", "differs from Edmonds-Karp");

@@ -62,6 +62,8 @@ std::vector<OutputOption> outputOptions() {
       {"--solution=best.sol", "best.sol", nullptr, isSolution},
       {"--solution=-", nullptr, "solution", nullptr},
       {"--check=given.sol", nullptr, "check", nullptr},
+      {"--algorithm=dinic", nullptr, nullptr, nullptr},
+      {"--compare", nullptr, "comparison", nullptr},
   };
   if (graphvizInstalled()) {
     options.push_back({"--svg=picture.svg", "picture.svg", nullptr, isSvg});
@@ -84,7 +86,8 @@ bool refused(const std::vector<const OutputOption*>& chosen, bool json) {
       (has(chosen, "--solution=-") && has(chosen, "--solution=best"))) {
     return true;  // an option given twice
   }
-  int owners = json && !has(chosen, "--check") ? 1 : 0;
+  // --json makes the document of what owns standard output, or is its owner.
+  int owners = json && !has(chosen, "--check") && !has(chosen, "--compare") ? 1 : 0;
   for (const OutputOption* option : chosen) {
     owners += option->owner != nullptr ? 1 : 0;
   }
@@ -94,12 +97,32 @@ bool refused(const std::vector<const OutputOption*>& chosen, bool json) {
   if (has(chosen, "--check") && chosen.size() > 1) {
     return true;
   }
+  // The comparison is a table of several algorithms, no report of one run;
+  // the page and the check follow the widest search.
+  if (has(chosen, "--compare") && chosen.size() > 1) {
+    return true;
+  }
+  if (has(chosen, "--algorithm") && (has(chosen, "--steps") || has(chosen, "--check"))) {
+    return true;
+  }
   return (has(chosen, "--dot=-") || has(chosen, "--solution=-")) &&
          (has(chosen, "--cut") || has(chosen, "--flows"));
 }
 
+// The result line of the sample network, by the widest search or Dinic.
+std::string resultLine(const std::vector<const OutputOption*>& chosen) {
+  return has(chosen, "--algorithm")
+             ? "\nAfter 2 phases and 3 augmentations, the Max Flow result is: 5\n"
+             : "\nAfter 3 augmentations, the Max Flow result is: 5\n";
+}
+
 // What standard output holds, by its owner.
 bool ownerWrote(const std::vector<const OutputOption*>& chosen, bool json, const std::string& out) {
+  if (has(chosen, "--compare")) {
+    return json ? isJsonDocument(out) && out.find("\"comparison\": [") != std::string::npos
+                : startsWith(out, "algorithm     maximum flow") &&
+                      out.find("\npush-relabel             5") != std::string::npos;
+  }
   if (has(chosen, "--check")) {
     return json ? isJsonDocument(out) && out.find("\"verdict\": \"maximum\"") != std::string::npos
                 : startsWith(out, "a maximum flow of value 5: ") && out.ends_with(" proves it\n");
@@ -116,7 +139,7 @@ bool ownerWrote(const std::vector<const OutputOption*>& chosen, bool json, const
   if (has(chosen, "--solution=-")) {
     return isSolution(out);
   }
-  return out.find("\nAfter 3 augmentations, the Max Flow result is: 5\n") != std::string::npos &&
+  return out.find(resultLine(chosen)) != std::string::npos &&
          (out.find("Cut capacity: 5\n") != std::string::npos) == has(chosen, "--cut") &&
          (out.find("Edge flows") != std::string::npos) == has(chosen, "--flows") &&
          (out.find("Augmentation 1: ") != std::string::npos) == has(chosen, "--paths");
@@ -156,8 +179,7 @@ void expectOutcome(const fs::path& folder, const std::string& program,
   }
   EXPECT_TRUE(ownerWrote(chosen, json, r.out)) << r.out;
   if (has(chosen, "--dot=-") || has(chosen, "--solution=-")) {
-    EXPECT_NE(r.err.find("After 3 augmentations, the Max Flow result is: 5\n"), std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find(resultLine(chosen)), std::string::npos) << r.err;
   }
 }
 
@@ -192,6 +214,10 @@ std::vector<Combination> combinationsOf(const std::vector<OutputOption>& options
     combinations.push_back(std::move(combination));
   }
   return combinations;
+}
+
+void PrintTo(const Kind& kind, std::ostream* out) {
+  *out << (kind.dimacs ? "DIMACS" : "the program's own format") << (kind.json ? ", --json" : "");
 }
 
 class OutputCombinations : public ProgramTest, public testing::WithParamInterface<Kind> {};
