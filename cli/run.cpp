@@ -84,11 +84,10 @@ std::optional<std::string> loadUnlessWritten(Invocation& run, int fd, std::strin
     const Options& options = run.options;
     // The reports of every arc's own flow, and the algorithms that solve
     // the network as a value, need the arcs.
-    return loadDimacsNetwork(input, fileName,
-                             options.flows || options.solution != nullptr ||
-                                 options.check != nullptr ||
-                                 options.algorithm != &widestAlgorithm() ||
-                                 !options.compared.empty());
+    return loadDimacsNetwork(
+        input, fileName,
+        options.flows || options.solution != nullptr || options.check != nullptr ||
+            options.algorithm != &widestAlgorithm() || !options.compared.empty());
   }
   std::optional<std::string> refusal = loadNetwork(input, fileName);
   if (looksLikeDimacs(input)) {
@@ -208,25 +207,34 @@ FlowResult solve(Invocation& run) {
   });
 }
 
+// Writes the lines of --paths of another algorithm than the widest search
+// as it makes its augmentations.
+class PathWriter : public RunObserver {
+ public:
+  explicit PathWriter(const Invocation& run) : run_(run) {}
+  void augmented(std::int64_t amount, std::span<const std::int32_t> path) override {
+    total_ += amount;
+    writePathOf(run_, ++count_, amount, path, total_);
+  }
+
+ private:
+  const Invocation& run_;
+  std::int64_t count_ = 0;
+  std::int64_t total_ = 0;
+};
+
 // Solves the loaded network by the algorithm asked for, other than the
-// widest search, as a value; puts its flow into the flow table, which the
-// reports read, and writes its paths for --paths.
+// widest search, as a value, telling --paths of each augmentation; puts its
+// flow into the flow table, which the reports read.
 ::Run solveByAlgorithm(const Invocation& run) {
   const Network network = loadedNetwork();
   RunObserver quiet;
-  ::Run solved = run.options.algorithm->solve(network, quiet);
+  PathWriter paths(run);
+  ::Run solved = run.options.algorithm->solve(network, run.options.paths ? paths : quiet);
   for (std::size_t i = 0; i < network.arcs.size(); ++i) {
     const Arc& arc = network.arcs[i];
     if (solved.arcFlows[i] > 0 && arc.tail != arc.head) {
       pushFlow(arc.tail, arc.head, static_cast<std::int32_t>(solved.arcFlows[i]));
-    }
-  }
-  if (run.options.paths) {
-    std::int64_t total = 0;
-    std::int64_t count = 0;
-    for (const Augmentation& augmentation : solved.augmentations) {
-      total += augmentation.amount;
-      writePathOf(run, ++count, augmentation.amount, augmentation.path, total);
     }
   }
   return solved;
@@ -245,8 +253,7 @@ std::string countsOf(const ::Run& run) {
     return counted(counts.pushes, "push", "pushes") + " and " +
            counted(counts.relabels, "relabel", "relabels");
   }
-  const std::string augmentations =
-      counted(counts.augmentations, "augmentation", "augmentations");
+  const std::string augmentations = counted(counts.augmentations, "augmentation", "augmentations");
   return counts.phases > 0 ? counted(counts.phases, "phase", "phases") + " and " + augmentations
                            : augmentations;
 }
@@ -326,8 +333,7 @@ bool saveOne(Invocation& run, const PlannedFile& file, const Solved& solved) {
                              {PageMarkup, PageScript, PageStyle, PageEngine});
       });
     case FileKind::Solution:
-      return saveFile(file.path,
-                      [&](TextOut& out) { writeSolutionOf(out, run.options, solved); });
+      return saveFile(file.path, [&](TextOut& out) { writeSolutionOf(out, run.options, solved); });
   }
   return false;
 }
@@ -356,11 +362,9 @@ void writeStandardOutput(const Invocation& run, const Solved& solved) {
   const FlowResult& result = solved.result;
   switch (run.plan.owner) {
     case StandardOutputOwner::Json: {
-      JsonReport report{solved.augmentations(),
-                        result.totalFlow,
+      JsonReport report{solved.augmentations(), result.totalFlow,
                         options.cut ? &solved.cut : nullptr,
-                        options.flows ? &settledFlow() : nullptr,
-                        options.paths};
+                        options.flows ? &settledFlow() : nullptr, options.paths};
       if (const ::Run* byAlgorithm = solved.byAlgorithm) {
         report.algorithm = byAlgorithm->algorithm->name;
         report.phases = byAlgorithm->counts.phases;

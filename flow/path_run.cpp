@@ -49,15 +49,14 @@ void PathRun::augment(std::span<const std::int32_t> arcs) {
   for (const std::int32_t e : arcs) {
     amount = std::min(amount, graph_.residualOf(e));
   }
-  Augmentation made{amount, {source()}};
+  path_.assign(1, source());
   for (const std::int32_t e : arcs) {
     graph_.push(e, amount);
-    made.path.push_back(graph_.headOf(e));
+    path_.push_back(graph_.headOf(e));
   }
   run_.value += amount;
   ++run_.counts.augmentations;
-  observer_.augmented(amount, made.path);
-  run_.augmentations.push_back(std::move(made));
+  observer_.augmented(amount, path_);
 }
 
 Run PathRun::finish() {

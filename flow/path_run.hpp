@@ -40,4 +40,5 @@ class PathRun {
   ResidualGraph graph_;
   RunObserver& observer_;
   Run run_;
+  std::vector<std::int32_t> path_;  // of the last augmentation, source first
 };

@@ -17,17 +17,13 @@ struct WorkCounts {
   std::int64_t arcsExamined = 0;  // residual arcs looked at by the searches, pushes and relabels
 };
 
-// An augmentation: its amount and its path, from the source to the sink.
-struct Augmentation {
-  std::int64_t amount;
-  std::vector<std::int32_t> path;
-};
-
 struct Run {
   const Algorithm* algorithm = nullptr;
   std::int64_t value = 0;
   std::vector<std::int64_t> arcFlows;  // one for each arc of the network, in its order
-  std::vector<Augmentation> augmentations;
+  // The steps themselves are told to the observer as they are made, not
+  // kept: the depth-first rule can make millions of augmentations along
+  // paths of hundreds of vertices.
   WorkCounts counts;
   // The vertices that the final residual network reaches from the source
   // (indexed from 1): the source side of a minimum cut.

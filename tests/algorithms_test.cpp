@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <random>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,16 +108,25 @@ struct RunShape {
   bool operator==(const RunShape&) const = default;
 };
 
-RunShape shapeOf(const ::Run& run) {
-  RunShape shape{run.value,
-                 run.arcFlows,
-                 {run.counts.augmentations, run.counts.phases, run.counts.pushes,
-                  run.counts.relabels, run.counts.arcsExamined},
-                 {}};
-  for (const Augmentation& augmentation : run.augmentations) {
-    shape.paths.push_back(augmentation.path);
+// Keeps the paths of the augmentations it is told of.
+class PathKeeper : public RunObserver {
+ public:
+  void augmented(std::int64_t amount, std::span<const std::int32_t> path) override {
+    EXPECT_GT(amount, 0);
+    paths.emplace_back(path.begin(), path.end());
   }
-  return shape;
+  std::vector<std::vector<std::int32_t>> paths;
+};
+
+// Solves the network by `algorithm`, keeping its paths.
+RunShape shapeOf(const Algorithm& algorithm, const Network& network) {
+  PathKeeper keeper;
+  const ::Run run = algorithm.solve(network, keeper);
+  return {run.value,
+          run.arcFlows,
+          {run.counts.augmentations, run.counts.phases, run.counts.pushes, run.counts.relabels,
+           run.counts.arcsExamined},
+          keeper.paths};
 }
 
 std::vector<const Algorithm*> solvers() {
@@ -164,8 +174,11 @@ TEST(Algorithms, EachFindsTheMaximumOfRandomNetworks) {
           EXPECT_EQ(run.algorithm, algorithm);
           EXPECT_EQ(run.value, maximum);
           expectMaximumFlowAndItsCut(network, run);
-          RunObserver again;
-          EXPECT_TRUE(shapeOf(algorithm->solve(network, again)) == shapeOf(run));
+          const RunShape shape = shapeOf(*algorithm, network);
+          EXPECT_EQ(shape.value, run.value);
+          EXPECT_EQ(shape.flows, run.arcFlows);
+          EXPECT_EQ(static_cast<std::int64_t>(shape.paths.size()), run.counts.augmentations);
+          EXPECT_TRUE(shapeOf(*algorithm, network) == shape);
         }
       }
     }
@@ -219,12 +232,12 @@ TEST_P(CountedRun, MakesTheRunWorkedOutByHand) {
   const CountedCase& c = GetParam();
   const Algorithm* algorithm = algorithmNamed(c.algorithm);
   ASSERT_NE(algorithm, nullptr);
-  RunObserver quiet;
-  const ::Run run = algorithm->solve(c.network, quiet);
+  PathKeeper keeper;
+  const ::Run run = algorithm->solve(c.network, keeper);
   EXPECT_EQ(run.value, c.value);
   EXPECT_EQ(run.counts.augmentations, c.augmentations);
   EXPECT_EQ(run.counts.phases, c.phases);
-  EXPECT_EQ(shapeOf(run).paths, c.paths);
+  EXPECT_EQ(keeper.paths, c.paths);
   expectMaximumFlowAndItsCut(c.network, run);
 }
 
@@ -267,7 +280,7 @@ TEST(Algorithms, PushRelabelTellsEveryPushAndRelabel) {
     const ::Run run = solvePushRelabel(network, tally);
     EXPECT_EQ(tally.pushes, run.counts.pushes);
     EXPECT_GE(tally.relabels, run.counts.relabels);  // a gap lifts vertices without a relabel
-    EXPECT_TRUE(run.augmentations.empty());
+    EXPECT_EQ(run.counts.augmentations, 0);
     EXPECT_GE(run.counts.phases, network.source == network.sink ? 0 : 1);
   }
 }
