@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
-// The maximum flow of the loaded network by Edmonds-Karp on its own copy of
-// the positive capacities: an algorithm independent of the program's.
+// The maximum flow of the loaded network by the tests' own Edmonds-Karp
+// (testing/arc_network.hpp) on a copy of its positive capacities: an
+// algorithm independent of the program's.
 std::int64_t referenceMaxFlow();
