@@ -36,8 +36,8 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
 Row widestRow() {
   const auto start = std::chrono::steady_clock::now();
   const FlowResult result = augmentUntilMaximal();
-  return {&widestAlgorithm(), result.totalFlow, result.augmentCount, std::nullopt, std::nullopt,
-          std::nullopt,       std::nullopt,     millisecondsSince(start)};
+  return {&widestAlgorithm(), result.totalFlow, result.augmentCount, std::nullopt,
+          std::nullopt,       std::nullopt,     std::nullopt,        millisecondsSince(start)};
 }
 
 Row rowOf(const Algorithm& algorithm, const Network& network) {
@@ -46,8 +46,8 @@ Row rowOf(const Algorithm& algorithm, const Network& network) {
   const Run run = algorithm.solve(network, quiet);
   const double milliseconds = millisecondsSince(start);
   const WorkCounts& counts = run.counts;
-  Row row{&algorithm, run.value,          std::nullopt,        std::nullopt, std::nullopt,
-          std::nullopt, counts.arcsExamined, milliseconds};
+  Row row{&algorithm,   run.value,    std::nullopt,        std::nullopt,
+          std::nullopt, std::nullopt, counts.arcsExamined, milliseconds};
   if (algorithm.augmentsPaths) {
     row.augmentations = counts.augmentations;
     if (counts.phases > 0) {
@@ -108,9 +108,10 @@ void writeDocument(TextOut& out, const std::vector<Row>& rows) {
   const char* separator = "\n";
   for (const Row& row : rows) {
     out << separator << "{\"algorithm\": " << jsonString(row.algorithm->name)
-        << ", \"maximum_flow\": " << row.value << ", \"augmentations\": "
-        << inJson(row.augmentations) << ", \"phases\": " << inJson(row.phases)
-        << ", \"pushes\": " << inJson(row.pushes) << ", \"relabels\": " << inJson(row.relabels)
+        << ", \"maximum_flow\": " << row.value
+        << ", \"augmentations\": " << inJson(row.augmentations)
+        << ", \"phases\": " << inJson(row.phases) << ", \"pushes\": " << inJson(row.pushes)
+        << ", \"relabels\": " << inJson(row.relabels)
         << ", \"arcs_examined\": " << inJson(row.arcsExamined)
         << ", \"milliseconds\": " << millisecondsText(row.milliseconds) << "}";
     separator = ",\n";

@@ -112,7 +112,8 @@ __attribute__((export_name("solve"))) int solve(int format, int trace, const cha
   if (trace != 0) {
     writeResult(standardOutput, flowResult);
   }
-  writeJson(result, {flowResult.augmentCount, flowResult.totalFlow, &*cut, &settledFlow(), false, nullptr, 0, 0, 0});
+  writeJson(result, {flowResult.augmentCount, flowResult.totalFlow, &*cut, &settledFlow(), false,
+                     nullptr, 0, 0, 0});
   standardOutput.flush();
   return result.flush() ? 0 : 1;
 }
