@@ -68,15 +68,14 @@ const char* comparisonConflict(const Options& options) {
 }
 
 // What an algorithm other than the widest search cannot do yet: the page
-// and the trace follow the widest search.
+// and the check follow the widest search.
 const char* algorithmConflict(const Options& options) {
   const Algorithm& algorithm = *options.algorithm;
   if (&algorithm == &widestAlgorithm()) {
     return nullptr;
   }
-  if (options.steps != nullptr || options.trace == Options::Trace::Always ||
-      options.check != nullptr) {
-    return "--steps, --trace and --check follow the widest search, so they go with no other "
+  if (options.steps != nullptr || options.check != nullptr) {
+    return "--steps and --check follow the widest search, so they go with no other "
            "--algorithm";
   }
   if (options.paths && !algorithm.augmentsPaths) {

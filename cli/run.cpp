@@ -3,6 +3,7 @@
 
 #include "cli/compare.hpp"
 #include "cli/output_plan.hpp"
+#include "cli/run_trace.hpp"
 
 #include "check/flow_check.hpp"
 
@@ -224,13 +225,18 @@ class PathWriter : public RunObserver {
 };
 
 // Solves the loaded network by the algorithm asked for, other than the
-// widest search, as a value, telling --paths of each augmentation; puts its
-// flow into the flow table, which the reports read.
+// widest search, as a value, telling the trace and --paths of its steps;
+// puts its flow into the flow table, which the reports read.
 ::Run solveByAlgorithm(const Invocation& run) {
   const Network network = loadedNetwork();
   RunObserver quiet;
   PathWriter paths(run);
-  ::Run solved = run.options.algorithm->solve(network, run.options.paths ? paths : quiet);
+  RunObserver& told = run.options.paths ? static_cast<RunObserver&>(paths) : quiet;
+  RunTrace trace(standardOutput, &told);
+  ::Run solved = run.options.algorithm->solve(network, traceOn != 0 ? trace : told);
+  if (traceOn != 0) {
+    trace.finish();
+  }
   for (std::size_t i = 0; i < network.arcs.size(); ++i) {
     const Arc& arc = network.arcs[i];
     if (solved.arcFlows[i] > 0 && arc.tail != arc.head) {

@@ -45,7 +45,7 @@ std::vector<AlgorithmCase> algorithmCases() {
        "\nAfter 5 pushes and 1 relabel, the Max Flow result is: 5\n", "", 0},
       {"WidestAsAsked", "-n -a widest twelve.txt",
        "\nAfter 7 augmentations, the Max Flow result is: 23\n", "", 0},
-      {"PathsOfAnother", "-a shortest --paths sample.txt",
+      {"PathsOfAnother", "-n -a shortest --paths sample.txt",
        "Augmentation 1: 2 along 1 2 4 (total 2)\nAugmentation 2: 2 along 1 3 4 (total 4)\n"
        "Augmentation 3: 1 along 1 2 3 4 (total 5)\n\nAfter 3 augmentations, the Max Flow result "
        "is: 5\n",
@@ -83,13 +83,38 @@ std::vector<AlgorithmCase> algorithmCases() {
                "for themselves: ask for one of them"),
        2},
       {"PageOfAnother", "-a dinic --steps=page.html twelve.txt", "",
-       refused("--steps, --trace and --check follow the widest search, so they go with no other "
+       refused("--steps and --check follow the widest search, so they go with no other "
                "--algorithm"),
        2},
-      {"TraceOfAnother", "-a shortest --trace twelve.txt", "",
-       refused("--steps, --trace and --check follow the widest search, so they go with no other "
+      {"CheckByAnother", "-a dinic --check=best.sol twelve.txt", "",
+       refused("--steps and --check follow the widest search, so they go with no other "
                "--algorithm"),
        2},
+      // A network of at most 10 vertices is traced, by any algorithm.
+      {"TraceOfScaling", "-a scaling sample.txt",
+       "Phase: delta = 2\nSearch takes 1 2\nFlow augmented by 2 along 1 2 4 (total 2)\n"
+       "Search takes 1 3\nFlow augmented by 2 along 1 3 4 (total 4)\n"
+       "Search takes 1: the sink is not reached\nPhase: delta = 1\nSearch takes 1 2 3\n"
+       "Flow augmented by 1 along 1 2 3 4 (total 5)\nSearch takes 1: the sink is not reached\n"
+       "\nAfter 2 phases and 3 augmentations, the Max Flow result is: 5\n",
+       "", 0},
+      {"TraceOfDinicWithPaths", "-a dinic --paths sample.txt",
+       "Search takes 1 2 3 4\nPhase: the level of each vertex = 0 1 1 2\n"
+       "Flow augmented by 2 along 1 2 4 (total 2)\nAugmentation 1: 2 along 1 2 4 (total 2)\n"
+       "Flow augmented by 2 along 1 3 4 (total 4)\nAugmentation 2: 2 along 1 3 4 (total 4)\n"
+       "Search takes 1 2 3 4\nPhase: the level of each vertex = 0 1 2 3\n"
+       "Flow augmented by 1 along 1 2 3 4 (total 5)\nAugmentation 3: 1 along 1 2 3 4 (total 5)\n"
+       "Search takes 1: the sink is not reached\n"
+       "\nAfter 2 phases and 3 augmentations, the Max Flow result is: 5\n",
+       "", 0},
+      {"TraceOfPushRelabel", "-t -a push-relabel sample.txt",
+       "Push 3 from 1 to 2, whose excess is now 3\nPush 2 from 1 to 3, whose excess is now 2\n"
+       "Push 2 from 2 to 4, whose excess is now 2\nRelabel 2 to height 2\n"
+       "Push 1 from 2 to 3, whose excess is now 3\nPush 3 from 3 to 4, whose excess is now 5\n"
+       "\nAfter 5 pushes and 1 relabel, the Max Flow result is: 5\n",
+       "", 0},
+      {"NoTraceOfAnotherOnTwelve", "-a depth-first twelve.txt",
+       "\nAfter 9 augmentations, the Max Flow result is: 23\n", "", 0},
       {"PathsOfPushRelabel", "-a push-relabel --paths twelve.txt", "",
        refused("push-relabel pushes flow vertex by vertex along no path, so it goes without "
                "--paths"),
