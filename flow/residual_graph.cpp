@@ -3,63 +3,48 @@
 
 #include <algorithm>
 #include <deque>
-#include <tuple>
-
-namespace {
-
-// One direction of a joined pair, as the arcs give it.
-struct Direction {
-  std::int32_t tail;
-  std::int32_t head;
-  std::uint32_t capacity;
-};
-
-bool byTailThenHead(const Direction& x, const Direction& y) {
-  return std::tie(x.tail, x.head) < std::tie(y.tail, y.head);
-}
-
-}  // namespace
 
 ResidualGraph::ResidualGraph(const Network& network)
     : vertexCount_(network.vertexCount),
       start_(static_cast<std::size_t>(network.vertexCount) + 2, 0) {
-  // Both directions of every joined pair, the arcs of one direction summed
-  // (the readers keep the sum within 2^31 - 1).
-  std::vector<Direction> directions;
-  directions.reserve(2 * network.arcs.size());
+  // The residual arc of each direction of a joined pair, by tail then head:
+  // the pairs are marked, numbered in order, then given their capacities,
+  // the arcs of one direction summed (the readers keep the sum within
+  // 2^31 - 1). No sort: a network has at most 902 vertices.
+  const auto n = static_cast<std::size_t>(vertexCount_) + 1;
+  constexpr std::int32_t Unjoined = -1;
+  std::vector<std::int32_t> arcOf(n * n, Unjoined);
+  const auto direction = [&arcOf, n](std::int32_t tail, std::int32_t head) -> std::int32_t& {
+    return arcOf[static_cast<std::size_t>(tail) * n + static_cast<std::size_t>(head)];
+  };
   for (const Arc& arc : network.arcs) {
     if (arc.tail != arc.head && arc.capacity > 0) {
-      directions.push_back({arc.tail, arc.head, static_cast<std::uint32_t>(arc.capacity)});
-      directions.push_back({arc.head, arc.tail, 0});
+      direction(arc.tail, arc.head) = 0;
+      direction(arc.head, arc.tail) = 0;
     }
   }
-  std::sort(directions.begin(), directions.end(), byTailThenHead);
-  std::size_t kept = 0;
-  for (const Direction& d : directions) {
-    if (kept > 0 && directions[kept - 1].tail == d.tail && directions[kept - 1].head == d.head) {
-      directions[kept - 1].capacity += d.capacity;
-    } else {
-      directions[kept++] = d;
+  std::int32_t arcs = 0;
+  for (std::int32_t v = 1; v <= vertexCount_; ++v) {
+    start_[static_cast<std::size_t>(v)] = arcs;
+    for (std::int32_t w = 1; w <= vertexCount_; ++w) {
+      if (direction(v, w) != Unjoined) {
+        direction(v, w) = arcs++;
+        head_.push_back(w);
+      }
     }
   }
-  directions.resize(kept);
-  for (const Direction& d : directions) {
-    ++start_[static_cast<std::size_t>(d.tail) + 1];
-  }
-  for (std::size_t v = 1; v < start_.size(); ++v) {
-    start_[v] += start_[v - 1];
-  }
-  head_.reserve(kept);
-  capacity_.reserve(kept);
-  for (const Direction& d : directions) {
-    head_.push_back(d.head);
-    capacity_.push_back(d.capacity);
+  start_[n] = arcs;
+  capacity_.assign(static_cast<std::size_t>(arcs), 0);
+  for (const Arc& arc : network.arcs) {
+    if (arc.tail != arc.head && arc.capacity > 0) {
+      capacity_[index(direction(arc.tail, arc.head))] += static_cast<std::uint32_t>(arc.capacity);
+    }
   }
   residual_ = capacity_;
-  reverse_.resize(kept);
+  reverse_.resize(static_cast<std::size_t>(arcs));
   for (std::int32_t v = 1; v <= vertexCount_; ++v) {
     for (std::int32_t e = firstArc(v); e < endArc(v); ++e) {
-      reverse_[index(e)] = arcBetween(headOf(e), v);
+      reverse_[index(e)] = direction(headOf(e), v);
     }
   }
 }
