@@ -3,7 +3,7 @@
 
 #include "cli/compare.hpp"
 #include "cli/output_plan.hpp"
-#include "cli/run_trace.hpp"
+#include "flow/run_trace.hpp"
 
 #include "check/flow_check.hpp"
 
@@ -11,6 +11,7 @@
 #include "files/safe_write.hpp"
 #include "flow/algorithms.hpp"
 #include "flow/augment.hpp"
+#include "flow/run.hpp"
 #include "flow/search.hpp"
 #include "network/dimacs_reader.hpp"
 #include "network/network.hpp"
@@ -39,15 +40,6 @@
 #include <vector>
 
 namespace {
-
-// The source side of a run's cut, marked as a search marks its tree.
-std::vector<std::int32_t> sideMarks(const ::Run& run) {
-  std::vector<std::int32_t> marks(run.sourceSide.size(), 0);
-  for (std::size_t v = 0; v < marks.size(); ++v) {
-    marks[v] = run.sourceSide[v] ? 1 : 0;
-  }
-  return marks;
-}
 
 // What one run is asked for, and what it keeps while it runs.
 struct Invocation {
@@ -237,31 +229,8 @@ class PathWriter : public RunObserver {
   if (traceOn != 0) {
     trace.finish();
   }
-  for (std::size_t i = 0; i < network.arcs.size(); ++i) {
-    const Arc& arc = network.arcs[i];
-    if (solved.arcFlows[i] > 0 && arc.tail != arc.head) {
-      pushFlow(arc.tail, arc.head, static_cast<std::int32_t>(solved.arcFlows[i]));
-    }
-  }
+  putFlowInTable(network, solved);
   return solved;
-}
-
-// `count` things, in words: "1 phase", "2 phases".
-std::string counted(std::int64_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
-// What the result line counts of a run: its augmentations, its phases too
-// where it has them, or its pushes and relabels.
-std::string countsOf(const ::Run& run) {
-  const WorkCounts& counts = run.counts;
-  if (!run.algorithm->augmentsPaths) {
-    return counted(counts.pushes, "push", "pushes") + " and " +
-           counted(counts.relabels, "relabel", "relabels");
-  }
-  const std::string augmentations = counted(counts.augmentations, "augmentation", "augmentations");
-  return counts.phases > 0 ? counted(counts.phases, "phase", "phases") + " and " + augmentations
-                           : augmentations;
 }
 
 // Writes a file of the run's by `write`; says why when it cannot.
@@ -293,8 +262,7 @@ void writeResultOf(TextOut& out, const Solved& solved) {
     writeResult(out, solved.result);
     return;
   }
-  out << lineEnd << "After " << countsOf(*solved.byAlgorithm)
-      << ", the Max Flow result is: " << solved.result.totalFlow << lineEnd;
+  writeRunResult(out, *solved.byAlgorithm);
 }
 
 void writeSolutionOf(TextOut& out, const Options& options, const Solved& solved) {
@@ -441,7 +409,7 @@ int runMaxflow(const Options& options, const OutputPlan& plan) {
   const bool shown = cutShown(options, plan);
   MinimumCut cut;
   if (shown) {
-    cut = byAlgorithm ? minimumCutOf(sideMarks(*byAlgorithm).data()) : minimumCutOf(intree);
+    cut = byAlgorithm ? minimumCutOf(sourceSideMarks(*byAlgorithm).data()) : minimumCutOf(intree);
   }
   if (const auto fault = shown ? cutFault(cut, result.totalFlow) : std::nullopt) {
     standardOutput.flush();

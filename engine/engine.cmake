@@ -24,6 +24,9 @@ set(maxflow_engine_sources
   network/quick_records.cpp network/record_store.cpp network/reader.cpp
   network/dimacs_reader.cpp network/record_batch.cpp network/oddities.cpp flow/search.cpp
   flow/search_state.cpp flow/table_pass.cpp flow/list_search.cpp flow/augment.cpp
+  network/network_value.cpp flow/algorithms.cpp flow/residual_graph.cpp flow/path_run.cpp
+  flow/shortest_paths.cpp flow/depth_first.cpp flow/capacity_scaling.cpp flow/dinic.cpp
+  flow/push_relabel.cpp flow/run.cpp flow/run_trace.cpp
   trace/trace.cpp report/json.cpp report/minimum_cut.cpp report/reports.cpp console/console.cpp
   steps/sha256.cpp steps/page_layout.cpp steps/steps_page.cpp)
 set(maxflow_engine_dir ${CMAKE_CURRENT_BINARY_DIR}/engine)

@@ -10,12 +10,16 @@
 // imported `abandon`, which throws a JavaScript error. The instance is left
 // mid-call, and the script starts a fresh one for the next call.
 #include "console/console.hpp"
+#include "flow/algorithms.hpp"
 #include "flow/augment.hpp"
+#include "flow/run.hpp"
+#include "flow/run_trace.hpp"
 #include "flow/search.hpp"
 #include "flow/search_state.hpp"
 #include "network/dimacs_reader.hpp"
 #include "network/network.hpp"
 #include "network/network_input.hpp"
+#include "network/network_value.hpp"
 #include "network/oddities.hpp"
 #include "network/reader.hpp"
 #include "network/token_reader.hpp"
@@ -38,6 +42,7 @@ namespace {
 std::vector<char> text;
 std::vector<double> places;
 std::vector<char> nameText;
+std::vector<char> algorithmText;
 
 TextOut result(3);
 
@@ -59,10 +64,11 @@ bool load(Format format, std::string_view name) {
   return true;
 }
 
-// The minimum cut of the run just made, which must prove its value.
-std::optional<MinimumCut> provenCut(const FlowResult& flowResult) {
-  MinimumCut cut = minimumCutOf(intree);
-  if (const auto fault = cutFault(cut, flowResult.totalFlow)) {
+// The minimum cut of the run just made, around the vertices `side` marks,
+// which must prove its value.
+std::optional<MinimumCut> provenCut(const std::int32_t* side, std::int64_t value) {
+  MinimumCut cut = minimumCutOf(side);
+  if (const auto fault = cutFault(cut, value)) {
     writeErrorLine("maxflow: internal error: " + *fault);
     return std::nullopt;
   }
@@ -96,24 +102,57 @@ __attribute__((export_name("places"))) double* placesOfCount(std::size_t count) 
   return places.data();
 }
 
-// Solves the text as --json --cut --flows does, into file 3; with `trace`,
-// writes on file 1 what --trace prints.
-__attribute__((export_name("solve"))) int solve(int format, int trace, const char* name) {
+// Room for the name of the algorithm that solve takes, ending in a NUL.
+__attribute__((export_name("algorithm"))) char* algorithmOfSize(std::size_t size) {
+  algorithmText.assign(size, '\0');
+  return algorithmText.data();
+}
+
+// Solves the text by the algorithm named (the widest search when none is)
+// as --json --cut --flows does, into file 3; with `trace`, writes on file 1
+// what --trace prints.
+__attribute__((export_name("solve"))) int solve(int format, int trace, const char* name,
+                                                const char* algorithmName) {
+  const std::string_view named = algorithmName[0] == '\0' ? "widest" : algorithmName;
+  const Algorithm* algorithm = algorithmNamed(named);
+  if (algorithm == nullptr) {
+    writeErrorLine("maxflow: no algorithm is named '" + std::string(named) + "'");
+    return 1;
+  }
   if (!load(static_cast<Format>(format), nameOf(name))) {
     return 1;
   }
-  traceOn = trace != 0 ? 1 : 0;
-  const FlowResult flowResult = augmentUntilMaximal();
-  traceOn = 0;
-  const std::optional<MinimumCut> cut = provenCut(flowResult);
-  if (!cut) {
-    return 1;
+  if (algorithm->solve == nullptr) {
+    traceOn = trace != 0 ? 1 : 0;
+    const FlowResult flowResult = augmentUntilMaximal();
+    traceOn = 0;
+    const std::optional<MinimumCut> cut = provenCut(intree, flowResult.totalFlow);
+    if (!cut) {
+      return 1;
+    }
+    if (trace != 0) {
+      writeResult(standardOutput, flowResult);
+    }
+    writeJson(result, {flowResult.augmentCount, flowResult.totalFlow, &*cut, &settledFlow(),
+                       false, nullptr, 0, 0, 0});
+  } else {
+    const Network network = loadedNetwork();
+    RunObserver quiet;
+    RunTrace traced(standardOutput, nullptr);
+    const Run run = algorithm->solve(network, trace != 0 ? traced : quiet);
+    putFlowInTable(network, run);
+    const std::optional<MinimumCut> cut = provenCut(sourceSideMarks(run).data(), run.value);
+    if (!cut) {
+      return 1;
+    }
+    if (trace != 0) {
+      traced.finish();
+      writeRunResult(standardOutput, run);
+    }
+    writeJson(result, {run.counts.augmentations, run.value, &*cut, &settledFlow(), false,
+                       algorithm->name, run.counts.phases, run.counts.pushes,
+                       run.counts.relabels});
   }
-  if (trace != 0) {
-    writeResult(standardOutput, flowResult);
-  }
-  writeJson(result, {flowResult.augmentCount, flowResult.totalFlow, &*cut, &settledFlow(), false,
-                     nullptr, 0, 0, 0});
   standardOutput.flush();
   return result.flush() ? 0 : 1;
 }
@@ -132,7 +171,7 @@ __attribute__((export_name("page"))) int page(int format, const char* name) {
         return findWidestPathTelling(start, target, steps);
       },
       [&steps](const FlowResult&) { steps.recordAugmentation(); });
-  const std::optional<MinimumCut> cut = provenCut(flowResult);
+  const std::optional<MinimumCut> cut = provenCut(intree, flowResult.totalFlow);
   if (!cut) {
     return 1;
   }

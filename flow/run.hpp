@@ -2,6 +2,9 @@
 // observer its algorithm tells of its steps.
 #pragma once
 
+#include "console/console.hpp"
+#include "network/network_value.hpp"
+
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -54,3 +57,16 @@ class RunObserver {
   // Push-relabel gave v a new height.
   virtual void relabelled(std::int32_t /*v*/, std::int32_t /*height*/) {}
 };
+
+// Puts the run's flow into the flow table of the loaded network, which
+// `network` is, for the reports that read the table.
+void putFlowInTable(const Network& network, const Run& run);
+
+// The source side of the run's cut, 1 for each vertex on it, as a search
+// marks its tree, for minimumCutOf.
+std::vector<std::int32_t> sourceSideMarks(const Run& run);
+
+// The empty line and the result line, with the counts that fit the
+// algorithm: "After 1 phase and 8 augmentations, ...", "After 44 pushes and
+// 14 relabels, ...".
+void writeRunResult(TextOut& out, const Run& run);

@@ -50,8 +50,8 @@ function wasmEngine(base64) {
   // Calls the export `name` on the text as `format`, with the places of
   // its vertices for a page; returns what it wrote, or throws the
   // program's message where the network was refused.
-  const call = (name, text, { format = "maxflow", trace = false, name: file = "network" } = {},
-                places = []) => {
+  const call = (name, text, { format = "maxflow", trace = false, name: file = "network",
+                              algorithm = "widest" } = {}, places = []) => {
     if (!available) throw new Error("this page has no engine");
     if (format !== "maxflow" && format !== "dimacs")
       throw new Error("the format is maxflow or dimacs, not " + format);
@@ -63,11 +63,13 @@ function wasmEngine(base64) {
                                   places.length);
     spot.set(places);
     const named = put(encoder.encode(String(file).replace(/\0/g, "") + "\0"), exports.name);
+    const chosen = put(encoder.encode(String(algorithm).replace(/\0/g, "") + "\0"),
+                       exports.algorithm);
     const dimacs = format === "dimacs" ? 1 : 0;
     let status = 1;
     try {
       status = name === "page" ? exports.page(dimacs, named) :
-        exports.solve(dimacs, trace ? 1 : 0, named);
+        exports.solve(dimacs, trace ? 1 : 0, named, chosen);
     } catch (error) {
       instance = null;  // left mid-call: the next call starts a fresh one
       if (error !== abandoned) throw error;
@@ -82,7 +84,9 @@ function wasmEngine(base64) {
     const made = call("solve", text, options);
     const report = JSON.parse(made.result);
     return {
-      augmentations: report.augmentations, maximumFlow: report.maximum_flow,
+      algorithm: report.algorithm || "widest", augmentations: report.augmentations,
+      phases: report.phases || 0, pushes: report.pushes || 0, relabels: report.relabels || 0,
+      maximumFlow: report.maximum_flow,
       cut: { sourceSide: report.cut.source_side, edges: report.cut.edges,
              capacity: report.cut.capacity },
       flows: report.flows, trace: options.trace ? made.trace : "", warnings: made.warnings,

@@ -122,6 +122,52 @@ def check_solve(driver, program, folder):
                f"a refused network gives the command line's message: {answer} / {err!r}")
 
 
+ALGORITHMS = ["shortest", "depth-first", "scaling", "dinic", "push-relabel"]
+
+
+def check_algorithms(driver, program, folder):
+    """maxflow.solve by each algorithm gives the command line's run by it:
+    its counts, maximum, cut, flows and trace."""
+    chooser = random.Random(41)
+    networks = [(own_network(chooser), False) for _ in range(20)]
+    networks += [(dimacs_network(chooser), True) for _ in range(20)]
+    answers = driver.execute_script("""
+        return arguments[0].flatMap(([text, dimacs]) => arguments[1].map((algorithm) => {
+          try {
+            return maxflow.solve(text, { format: dimacs ? "dimacs" : "maxflow", trace: true,
+                                         algorithm });
+          } catch (error) { return { error: error.message }; }
+        }));""", networks, ALGORITHMS)
+    mismatches = 0
+    for i, (text, dimacs) in enumerate(networks):
+        for j, algorithm in enumerate(ALGORITHMS):
+            answer = answers[i * len(ALGORITHMS) + j]
+            status, out, err = command_line(program, text, dimacs, folder, "network", "--json",
+                                            "--cut", "--flows", "-a", algorithm)
+            if status != 0:
+                mismatches += answer.get("error") != err.rstrip("\n")
+                continue
+            report = json.loads(out)
+            _, trace, _ = command_line(program, text, dimacs, folder, "network", "--trace",
+                                       "-a", algorithm)
+            seen = [answer.get(key) for key in ("algorithm", "augmentations", "phases", "pushes",
+                                                "relabels", "maximumFlow", "flows", "trace")]
+            wanted = [report["algorithm"], report["augmentations"], report["phases"],
+                      report["pushes"], report["relabels"], report["maximum_flow"],
+                      report["flows"], trace]
+            if seen != wanted or answer["cut"]["capacity"] != report["cut"]["capacity"]:
+                mismatches += 1
+                print(algorithm, text, answer, report, sep="\n")
+    expect(mismatches == 0, f"maxflow.solve by each algorithm gives the command line's run "
+                            f"({mismatches} of {len(networks) * len(ALGORITHMS)} differ)")
+    answer = driver.execute_script("""
+        try { return maxflow.solve("t\\n\\nV E 2 1\\ns 1 .\\nt 2 .\\ne 1 2 3\\n",
+                                   { algorithm: "fastest" }); }
+        catch (error) { return { error: error.message }; }""")
+    expect(answer.get("error") == "maxflow: no algorithm is named 'fastest'",
+           f"an unknown algorithm is refused: {answer}")
+
+
 def page_data(driver):
     return driver.execute_script("return JSON.parse(document.getElementById('steps').textContent)")
 
@@ -407,6 +453,7 @@ def main():
     try:
         driver.get("file://" + twelve)
         check_solve(driver, program, folder)
+        check_algorithms(driver, program, folder)
         expect(not script_errors(driver), f"no script error {script_errors(driver)}")
         check_editing(driver, program, folder, shots, "file://" + start)
         expect(not script_errors(driver), f"no script error in editing {script_errors(driver)}")

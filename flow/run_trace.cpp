@@ -1,5 +1,5 @@
 // The account of another algorithm's run.
-#include "cli/run_trace.hpp"
+#include "flow/run_trace.hpp"
 
 #include <string>
 
