@@ -133,8 +133,8 @@ __attribute__((export_name("solve"))) int solve(int format, int trace, const cha
     if (trace != 0) {
       writeResult(standardOutput, flowResult);
     }
-    writeJson(result, {flowResult.augmentCount, flowResult.totalFlow, &*cut, &settledFlow(),
-                       false, nullptr, 0, 0, 0});
+    writeJson(result, {flowResult.augmentCount, flowResult.totalFlow, &*cut, &settledFlow(), false,
+                       nullptr, 0, 0, 0});
   } else {
     const Network network = loadedNetwork();
     RunObserver quiet;
@@ -150,8 +150,7 @@ __attribute__((export_name("solve"))) int solve(int format, int trace, const cha
       writeRunResult(standardOutput, run);
     }
     writeJson(result, {run.counts.augmentations, run.value, &*cut, &settledFlow(), false,
-                       algorithm->name, run.counts.phases, run.counts.pushes,
-                       run.counts.relabels});
+                       algorithm->name, run.counts.phases, run.counts.pushes, run.counts.relabels});
   }
   standardOutput.flush();
   return result.flush() ? 0 : 1;

@@ -38,8 +38,7 @@ std::string countsOf(const Run& run) {
     return counted(counts.pushes, "push", "pushes") + " and " +
            counted(counts.relabels, "relabel", "relabels");
   }
-  const std::string augmentations =
-      counted(counts.augmentations, "augmentation", "augmentations");
+  const std::string augmentations = counted(counts.augmentations, "augmentation", "augmentations");
   return counts.phases > 0 ? counted(counts.phases, "phase", "phases") + " and " + augmentations
                            : augmentations;
 }
