@@ -191,18 +191,21 @@ struct Combination {
   bool dimacs;
 };
 
-// Either format, with or without --json: a quarter of the combinations,
-// a test each, so that each is short and they run in parallel.
+// Either format, with or without --json, and one of two halves of the
+// sets of options: an eighth of the combinations, a test each, so that each
+// is short and they run in parallel.
 struct Kind {
   bool dimacs;
   bool json;
+  std::uint32_t half;  // every other set of options, from the first (0) or the second (1)
 };
 
 std::vector<Combination> combinationsOf(const std::vector<OutputOption>& options, Kind kind) {
   const std::size_t n = options.size();
   std::vector<Combination> combinations;
+  std::uint32_t counted = 0;
   for (std::uint32_t set = 0; set < (1U << n); ++set) {
-    if (std::popcount(set) > 3) {
+    if (std::popcount(set) > 3 || counted++ % 2 != kind.half) {
       continue;
     }
     Combination combination{{}, kind.json, kind.dimacs};
@@ -217,7 +220,8 @@ std::vector<Combination> combinationsOf(const std::vector<OutputOption>& options
 }
 
 void PrintTo(const Kind& kind, std::ostream* out) {
-  *out << (kind.dimacs ? "DIMACS" : "the program's own format") << (kind.json ? ", --json" : "");
+  *out << (kind.dimacs ? "DIMACS" : "the program's own format") << (kind.json ? ", --json" : "")
+       << ", half " << kind.half + 1;
 }
 
 class OutputCombinations : public ProgramTest, public testing::WithParamInterface<Kind> {};
@@ -254,12 +258,23 @@ TEST_P(OutputCombinations, EachMakesAllItsOutputsOrIsRefused) {
   std::printf("%zu combinations run by %u workers\n", combinations.size(), workers);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, OutputCombinations,
-                         testing::Values(Kind{false, false}, Kind{false, true}, Kind{true, false},
-                                         Kind{true, true}),
+std::vector<Kind> kinds() {
+  std::vector<Kind> all;
+  for (const bool dimacs : {false, true}) {
+    for (const bool json : {false, true}) {
+      for (const std::uint32_t half : {0U, 1U}) {
+        all.push_back({dimacs, json, half});
+      }
+    }
+  }
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OutputCombinations, testing::ValuesIn(kinds()),
                          [](const testing::TestParamInfo<Kind>& kind) {
                            return std::string(kind.param.dimacs ? "Dimacs" : "Own") +
-                                  (kind.param.json ? "Json" : "");
+                                  (kind.param.json ? "Json" : "") + "Half" +
+                                  std::to_string(kind.param.half + 1);
                          });
 
 // The source side and capacity of the cut, as each report of one run
