@@ -83,8 +83,10 @@ void cell(TextOut& out, const std::string& text, std::size_t width) {
   out << "  " << text;
 }
 
+// After an empty line, as the result line, which it stands for.
 void writeTable(TextOut& out, const std::vector<Row>& rows) {
-  out << "algorithm     maximum flow  augmentations  phases  pushes  relabels  arcs examined"
+  out << lineEnd
+      << "algorithm     maximum flow  augmentations  phases  pushes  relabels  arcs examined"
          "  time (ms)"
       << lineEnd;
   for (const Row& row : rows) {

@@ -183,6 +183,8 @@ TEST_F(ProgramTest, CompareTabulatesEveryAlgorithm) {
   std::istringstream lines(all.out);
   std::string line;
   ASSERT_TRUE(std::getline(lines, line));
+  EXPECT_EQ(line, "");
+  ASSERT_TRUE(std::getline(lines, line));
   EXPECT_EQ(line,
             "algorithm     maximum flow  augmentations  phases  pushes  relabels  arcs "
             "examined  time (ms)");

@@ -120,7 +120,7 @@ std::string resultLine(const std::vector<const OutputOption*>& chosen) {
 bool ownerWrote(const std::vector<const OutputOption*>& chosen, bool json, const std::string& out) {
   if (has(chosen, "--compare")) {
     return json ? isJsonDocument(out) && out.find("\"comparison\": [") != std::string::npos
-                : startsWith(out, "algorithm     maximum flow") &&
+                : startsWith(out, "\nalgorithm     maximum flow") &&
                       out.find("\npush-relabel             5") != std::string::npos;
   }
   if (has(chosen, "--check")) {
