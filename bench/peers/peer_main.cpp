@@ -1,9 +1,11 @@
 // The generic graph libraries the program is timed against, each reading
 // the same network file with a simple fast reader of its own and building
 // its graph from it:
-//   maxflow_peer lemon|boost|lemon-widest|boost-widest FILE
+//   maxflow_peer lemon|boost|boost-ek|boost-bk|lemon-widest|boost-widest FILE
 // lemon and boost run push-relabel (LEMON's Preflow, Boost's
-// push_relabel_max_flow) and print "maximum flow N". lemon-widest and
+// push_relabel_max_flow), boost-ek and boost-bk Boost's
+// edmonds_karp_max_flow and boykov_kolmogorov_max_flow, and print
+// "maximum flow N". lemon-widest and
 // boost-widest do the program's own job with the library's Dijkstra over
 // the bottleneck semiring (paths compared by their narrowest arc, widest
 // first), augmenting along the widest path of the residual graph until the
@@ -17,6 +19,8 @@
 #include <boost/graph/compressed_sparse_row_graph.hpp>
 #include <boost/graph/dijkstra_shortest_paths.hpp>
 #include <boost/graph/filtered_graph.hpp>
+#include <boost/graph/boykov_kolmogorov_max_flow.hpp>
+#include <boost/graph/edmonds_karp_max_flow.hpp>
 #include <boost/graph/push_relabel_max_flow.hpp>
 #include <boost/range/iterator_range.hpp>
 
@@ -222,8 +226,11 @@ PairedArcs pairWithReverses(const Network& network) {
   return paired;
 }
 
+// Boost's maximum-flow algorithms on the residual graph with reverses.
+enum class BoostAlgorithm { PushRelabel, EdmondsKarp, BoykovKolmogorov };
+
 // The reverses have capacity 0; partner[i] is the position of i's reverse.
-std::int64_t boostMaximum(const Network& network) {
+std::int64_t boostMaximum(const Network& network, BoostAlgorithm algorithm) {
   const auto n = static_cast<std::size_t>(network.vertices);
   const PairedArcs paired = pairWithReverses(network);
   const std::vector<std::pair<std::size_t, std::size_t>>& ends = paired.ends;
@@ -239,10 +246,45 @@ std::int64_t boostMaximum(const Network& network) {
     const std::size_t index = boost::get(boost::edge_index, graph, edge);
     graph[edge].reverse = {boost::target(edge, graph), partner[index]};
   }
-  return boost::push_relabel_max_flow(
-      graph, static_cast<std::size_t>(network.source), static_cast<std::size_t>(network.sink),
-      boost::get(&BoostArc::capacity, graph), boost::get(&BoostArc::residual, graph),
-      boost::get(&BoostArc::reverse, graph), boost::get(boost::vertex_index, graph));
+  const auto s = static_cast<std::size_t>(network.source);
+  const auto t = static_cast<std::size_t>(network.sink);
+  const auto capacities = boost::get(&BoostArc::capacity, graph);
+  const auto residuals = boost::get(&BoostArc::residual, graph);
+  const auto reverses = boost::get(&BoostArc::reverse, graph);
+  const auto indices = boost::get(boost::vertex_index, graph);
+  using Edge = boost::graph_traits<BoostGraph>::edge_descriptor;
+  std::vector<boost::default_color_type> colors(n);
+  std::vector<Edge> predecessors(n);
+  const auto colorMap = boost::make_iterator_property_map(colors.begin(), indices);
+  const auto predecessorMap = boost::make_iterator_property_map(predecessors.begin(), indices);
+  // Edmonds-Karp filters the graph by residual capacity, which needs maps
+  // that can be made empty: the arcs' properties in vectors by edge index.
+  const auto edgeIndices = boost::get(boost::edge_index, graph);
+  std::vector<std::int64_t> capacityOf(ends.size());
+  std::vector<std::int64_t> residualOf(ends.size());
+  std::vector<Edge> reverseOf(ends.size());
+  for (const auto edge : boost::make_iterator_range(boost::edges(graph))) {
+    const std::size_t index = boost::get(boost::edge_index, graph, edge);
+    capacityOf[index] = graph[edge].capacity;
+    reverseOf[index] = graph[edge].reverse;
+  }
+  const auto capacityMap = boost::make_iterator_property_map(capacityOf.begin(), edgeIndices);
+  const auto residualMap = boost::make_iterator_property_map(residualOf.begin(), edgeIndices);
+  const auto reverseMap = boost::make_iterator_property_map(reverseOf.begin(), edgeIndices);
+  switch (algorithm) {
+    case BoostAlgorithm::EdmondsKarp:
+      return boost::edmonds_karp_max_flow(graph, s, t, capacityMap, residualMap, reverseMap,
+                                          colorMap, predecessorMap);
+    case BoostAlgorithm::BoykovKolmogorov: {
+      std::vector<std::size_t> distances(n);
+      return boost::boykov_kolmogorov_max_flow(
+          graph, capacityMap, residualMap, reverseMap, predecessorMap, colorMap,
+          boost::make_iterator_property_map(distances.begin(), indices), indices, s, t);
+    }
+    case BoostAlgorithm::PushRelabel:
+      break;
+  }
+  return boost::push_relabel_max_flow(graph, s, t, capacities, residuals, reverses, indices);
 }
 
 // What a widest-path peer found: the maximum and how many augmentations.
@@ -398,7 +440,9 @@ WidestRun boostWidest(const Network& network) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: maxflow_peer lemon|boost|lemon-widest|boost-widest FILE\n");
+    std::fprintf(stderr,
+                 "usage: maxflow_peer lemon|boost|boost-ek|boost-bk|lemon-widest|boost-widest "
+                 "FILE\n");
     return 2;
   }
   const std::string_view library = argv[1];
@@ -414,7 +458,10 @@ int main(int argc, char** argv) {
   }
   std::int64_t maximum = 0;
   if (network.source != network.sink) {
-    maximum = library == "lemon" ? lemonMaximum(network) : boostMaximum(network);
+    maximum = library == "lemon"      ? lemonMaximum(network)
+              : library == "boost-ek" ? boostMaximum(network, BoostAlgorithm::EdmondsKarp)
+              : library == "boost-bk" ? boostMaximum(network, BoostAlgorithm::BoykovKolmogorov)
+                                      : boostMaximum(network, BoostAlgorithm::PushRelabel);
   }
   std::printf("maximum flow %lld\n", static_cast<long long>(maximum));
   return 0;
