@@ -6,9 +6,10 @@ maxflow.solve is compared with the command line on random networks of
 both formats (counts, maximum, cut and the trace byte for byte) and on
 refused ones (the same message); after every edit made with the pointer,
 the page's result is the command line's on maxflow.network(). Exits with
-77 (skipped) where Selenium, Chromium or the engine is missing.
+77 (skipped) where Selenium, Chromium or the engine is missing, but fails so
+in CI. PART is solve, algorithms, editing or files; none runs them all.
 
-    engine_page_test.py MAXFLOW EXAMPLES_FOLDER SCREENSHOT_FOLDER
+    engine_page_test.py MAXFLOW EXAMPLES_FOLDER SCREENSHOT_FOLDER [PART]...
 """
 import json
 import os
@@ -432,8 +433,44 @@ def check_without_webassembly(driver, url):
                                       f"{script_errors(driver)}")
 
 
+def in_browser(check, url):
+    """Runs `check(driver)` on the page at `url` in a browser of its own,
+    and says whether the page's script failed meanwhile."""
+    driver = browser()
+    try:
+        driver.get(url)
+        check(driver)
+        expect(not script_errors(driver), f"no script error {script_errors(driver)}")
+    finally:
+        driver.quit()
+
+
+def check_files_and_plain_page(driver, program, examples, folder, url):
+    check_files(driver, program, examples, folder, url)
+    plain = browser()
+    try:
+        check_without_webassembly(plain, url)
+    finally:
+        plain.quit()
+
+
+# The parts, each a test of its own, so that each takes a short time and
+# they run in parallel.
+PARTS = {
+    "solve": lambda d, program, examples, shots, folder, pages:
+        check_solve(d, program, folder),
+    "algorithms": lambda d, program, examples, shots, folder, pages:
+        check_algorithms(d, program, folder),
+    "editing": lambda d, program, examples, shots, folder, pages:
+        check_editing(d, program, folder, shots, pages["start"]),
+    "files": lambda d, program, examples, shots, folder, pages:
+        check_files_and_plain_page(d, program, examples, folder, pages["twelve"]),
+}
+
+
 def main():
     program, examples, shots = sys.argv[1:4]
+    parts = sys.argv[4:] or list(PARTS)
     skip_without_chromium()
     folder = tempfile.mkdtemp()
     twelve = os.path.join(folder, "twelve.html")
@@ -449,23 +486,10 @@ def main():
     start = os.path.join(folder, "new.html")
     subprocess.run([program, "--format=dimacs", "--steps=" + start, "new-network.max"],
                    check=True, capture_output=True, cwd=examples)
-    driver = browser()
-    try:
-        driver.get("file://" + twelve)
-        check_solve(driver, program, folder)
-        check_algorithms(driver, program, folder)
-        expect(not script_errors(driver), f"no script error {script_errors(driver)}")
-        check_editing(driver, program, folder, shots, "file://" + start)
-        expect(not script_errors(driver), f"no script error in editing {script_errors(driver)}")
-        check_files(driver, program, examples, folder, "file://" + twelve)
-        expect(not script_errors(driver), f"no script error with files {script_errors(driver)}")
-    finally:
-        driver.quit()
-    driver = browser()
-    try:
-        check_without_webassembly(driver, "file://" + twelve)
-    finally:
-        driver.quit()
+    pages = {"twelve": "file://" + twelve, "start": "file://" + start}
+    for part in parts:
+        in_browser(lambda d, part=part: PARTS[part](d, program, examples, shots, folder, pages),
+                   pages["twelve"])
     if failures:
         print(f"{len(failures)} failed")
         sys.exit(1)
