@@ -15,37 +15,18 @@ std::vector<std::int32_t> depthFirstPath(PathRun& run) {
   const auto n = static_cast<std::size_t>(graph.vertexCount());
   std::vector<bool> visited(n + 1, false);
   std::vector<std::int32_t> next(n + 1, 0);  // the next arc to try, of each vertex on the path
-  std::vector<std::int32_t> path;            // arcs
-  std::int32_t v = run.source();
-  visited[static_cast<std::size_t>(v)] = true;
-  next[static_cast<std::size_t>(v)] = graph.firstArc(v);
-  run.observer().visited(v);
-  for (;;) {
-    std::int32_t& e = next[static_cast<std::size_t>(v)];
-    while (e < graph.endArc(v) &&
-           (visited[static_cast<std::size_t>(graph.headOf(e))] || graph.residualOf(e) == 0)) {
-      ++run.counts().arcsExamined;
-      ++e;
-    }
-    if (e == graph.endArc(v)) {
-      if (path.empty()) {
-        return {};
-      }
-      v = graph.headOf(graph.reverseOf(path.back()));
-      path.pop_back();
-      ++next[static_cast<std::size_t>(v)];
-      continue;
-    }
-    ++run.counts().arcsExamined;
-    path.push_back(e);
-    v = graph.headOf(e);
-    if (v == run.sink()) {
-      return path;
-    }
+  const auto enter = [&](std::int32_t v) {
     visited[static_cast<std::size_t>(v)] = true;
     next[static_cast<std::size_t>(v)] = graph.firstArc(v);
     run.observer().visited(v);
-  }
+  };
+  enter(run.source());
+  return run.pathAlong(
+      next,
+      [&](std::int32_t /*v*/, std::int32_t e) {
+        return !visited[static_cast<std::size_t>(graph.headOf(e))] && graph.residualOf(e) > 0;
+      },
+      enter);
 }
 
 }  // namespace

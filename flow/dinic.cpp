@@ -45,32 +45,10 @@ void blockingFlow(PathRun& run, const std::vector<std::int32_t>& level) {
     return graph.residualOf(e) > 0 && level[static_cast<std::size_t>(graph.headOf(e))] ==
                                           level[static_cast<std::size_t>(v)] + 1;
   };
-  std::vector<std::int32_t> path;  // arcs from the source
-  std::int32_t v = run.source();
-  for (;;) {
-    std::int32_t& e = current[static_cast<std::size_t>(v)];
-    while (e < graph.endArc(v) && !admissible(v, e)) {
-      ++run.counts().arcsExamined;
-      ++e;
-    }
-    if (e == graph.endArc(v)) {
-      if (path.empty()) {
-        return;
-      }
-      // A dead end: the arc into it is useless for the rest of the phase.
-      v = graph.headOf(graph.reverseOf(path.back()));
-      path.pop_back();
-      ++current[static_cast<std::size_t>(v)];
-      continue;
-    }
-    ++run.counts().arcsExamined;
-    path.push_back(e);
-    v = graph.headOf(e);
-    if (v == run.sink()) {
-      run.augment(path);
-      path.clear();
-      v = run.source();
-    }
+  // A dead end's arc is moved on for the rest of the phase: it leads nowhere.
+  for (auto path = run.pathAlong(current, admissible, [](std::int32_t) {}); !path.empty();
+       path = run.pathAlong(current, admissible, [](std::int32_t) {})) {
+    run.augment(path);
   }
 }
 

@@ -28,6 +28,42 @@ class PathRun {
   // sink is not reached.
   std::vector<std::int32_t> shortestPath(std::int64_t least);
 
+  // A depth-first search from the source to the sink along the arcs that
+  // `admissible(v, e)` allows: from each vertex v it goes on along its arc
+  // next[v], moved past the arcs not allowed, and backs up from a vertex
+  // whose arcs run out, moving its predecessor's arc past it. `enter(w)` is
+  // called for each vertex the search goes on to but the sink. The arcs of
+  // the path found, or none.
+  template <typename Admissible, typename Enter>
+  std::vector<std::int32_t> pathAlong(std::vector<std::int32_t>& next, Admissible admissible,
+                                      Enter enter) {
+    std::vector<std::int32_t> path;
+    std::int32_t v = source();
+    for (;;) {
+      std::int32_t& e = next[static_cast<std::size_t>(v)];
+      while (e < graph_.endArc(v) && !admissible(v, e)) {
+        ++run_.counts.arcsExamined;
+        ++e;
+      }
+      if (e == graph_.endArc(v)) {
+        if (path.empty()) {
+          return path;
+        }
+        v = graph_.headOf(graph_.reverseOf(path.back()));
+        path.pop_back();
+        ++next[static_cast<std::size_t>(v)];
+        continue;
+      }
+      ++run_.counts.arcsExamined;
+      path.push_back(e);
+      v = graph_.headOf(e);
+      if (v == sink()) {
+        return path;
+      }
+      enter(v);
+    }
+  }
+
   // Pushes the smallest residual of `arcs`, a path from the source to the
   // sink in order, along it, and records and tells the augmentation.
   void augment(std::span<const std::int32_t> arcs);
