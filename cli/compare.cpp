@@ -3,6 +3,8 @@
 
 #include "console/console.hpp"
 #include "flow/augment.hpp"
+#include "flow/residual_graph.hpp"
+#include "flow/search_state.hpp"
 #include "network/network.hpp"
 #include "network/network_value.hpp"
 #include "report/json.hpp"
@@ -23,7 +25,7 @@ struct Row {
   std::optional<std::int64_t> phases;
   std::optional<std::int64_t> pushes;
   std::optional<std::int64_t> relabels;
-  std::optional<std::int64_t> arcsExamined;  // the widest search does not count them
+  std::optional<std::int64_t> arcsExamined;
   double milliseconds;
 };
 
@@ -32,12 +34,45 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
       .count();
 }
 
-// The widest search on the loaded tables, which it leaves solved.
-Row widestRow() {
+// The residual arcs out of each vertex, which a take of the widest search
+// looks at: those the other algorithms' residual network has.
+std::vector<std::int64_t> residualDegrees(const Network& network) {
+  const ResidualGraph graph(network);
+  std::vector<std::int64_t> degree(static_cast<std::size_t>(network.vertexCount) + 1, 0);
+  for (std::int32_t v = 1; v <= network.vertexCount; ++v) {
+    degree[static_cast<std::size_t>(v)] = graph.endArc(v) - graph.firstArc(v);
+  }
+  return degree;
+}
+
+// The arcs out of the vertices the last search took into its tree.
+std::int64_t arcsOutOfTree(const std::vector<std::int64_t>& degree) {
+  std::int64_t arcs = 0;
+  for (std::int32_t v = 1; v <= vertexCount; ++v) {
+    arcs += intree[v] != 0 ? degree[static_cast<std::size_t>(v)] : 0;
+  }
+  return arcs;
+}
+
+// The widest search on the loaded tables, which it leaves solved. Its
+// arcs examined are counted as the other searches count theirs, after each
+// search from the tree it took, at a cost of one pass over the vertices.
+Row widestRow(const Network& network) {
+  const std::vector<std::int64_t> degree = residualDegrees(network);
+  std::int64_t arcs = 0;
   const auto start = std::chrono::steady_clock::now();
-  const FlowResult result = augmentUntilMaximal();
-  return {&widestAlgorithm(), result.totalFlow, result.augmentCount, std::nullopt,
-          std::nullopt,       std::nullopt,     std::nullopt,        millisecondsSince(start)};
+  const FlowResult result = augmentUntilMaximal(
+      findWidestPath, [&](const FlowResult&) { arcs += arcsOutOfTree(degree); });
+  const double milliseconds = millisecondsSince(start);
+  arcs += arcsOutOfTree(degree);  // the last search, which found no path
+  return {&widestAlgorithm(),
+          result.totalFlow,
+          result.augmentCount,
+          std::nullopt,
+          std::nullopt,
+          std::nullopt,
+          arcs,
+          milliseconds};
 }
 
 Row rowOf(const Algorithm& algorithm, const Network& network) {
@@ -128,7 +163,7 @@ int compareAlgorithms(std::span<const Algorithm* const> compared, bool json) {
   const Network network = loadedNetwork();
   std::vector<Row> rows;
   for (const Algorithm* algorithm : compared) {
-    rows.push_back(algorithm->solve == nullptr ? widestRow() : rowOf(*algorithm, network));
+    rows.push_back(algorithm->solve == nullptr ? widestRow(network) : rowOf(*algorithm, network));
   }
   if (json) {
     writeDocument(standardOutput, rows);

@@ -67,16 +67,16 @@ const char* comparisonConflict(const Options& options) {
   return nullptr;
 }
 
-// What an algorithm other than the widest search cannot do yet: the page
-// and the check follow the widest search.
+// What an algorithm other than the widest search cannot do: the check
+// follows the widest search.
 const char* algorithmConflict(const Options& options) {
   const Algorithm& algorithm = *options.algorithm;
   if (&algorithm == &widestAlgorithm()) {
     return nullptr;
   }
-  if (options.steps != nullptr || options.check != nullptr) {
-    return "--steps and --check follow the widest search, so they go with no other "
-           "--algorithm";
+  if (options.check != nullptr) {
+    return "--check judges a flow by the widest augmenting path it leaves, so it goes with no "
+           "other --algorithm";
   }
   if (options.paths && !algorithm.augmentsPaths) {
     return "push-relabel pushes flow vertex by vertex along no path, so it goes without "

@@ -219,13 +219,19 @@ class PathWriter : public RunObserver {
 // Solves the loaded network by the algorithm asked for, other than the
 // widest search, as a value, telling the trace and --paths of its steps;
 // puts its flow into the flow table, which the reports read.
-::Run solveByAlgorithm(const Invocation& run) {
+::Run solveByAlgorithm(Invocation& run) {
   const Network network = loadedNetwork();
-  RunObserver quiet;
   PathWriter paths(run);
-  RunObserver& told = run.options.paths ? static_cast<RunObserver&>(paths) : quiet;
+  Observers told;
+  if (run.options.paths) {
+    told.add(paths);
+  }
+  if (run.steps) {
+    told.add(*run.steps);
+  }
   RunTrace trace(standardOutput, &told);
-  ::Run solved = run.options.algorithm->solve(network, traceOn != 0 ? trace : told);
+  RunObserver& observer = traceOn != 0 ? static_cast<RunObserver&>(trace) : told;
+  ::Run solved = run.options.algorithm->solve(network, observer);
   if (traceOn != 0) {
     trace.finish();
   }
@@ -300,6 +306,12 @@ bool saveOne(Invocation& run, const PlannedFile& file, const Solved& solved) {
     case FileKind::Png:
       return saveRendering(file.path, "png", solved);
     case FileKind::Steps:
+      if (!run.steps->holdsEveryAugmentation()) {
+        writeProblem(file.path, "the run made " + std::to_string(run.steps->augmentationCount()) +
+                                    " augmentations, more than a page holds (" +
+                                    std::to_string(FrameRoom) + "): choose another --algorithm");
+        return false;
+      }
       return saveFile(file.path, [&](TextOut& out) {
         run.steps->writePage(out, networkName(run.options), solved.cut, settledFlow(),
                              solved.result.totalFlow,
@@ -393,7 +405,7 @@ int runMaxflow(const Options& options, const OutputPlan& plan) {
   }
   if (std::any_of(plan.files.begin(), plan.files.end(),
                   [](const PlannedFile& file) { return file.kind == FileKind::Steps; })) {
-    run.steps.emplace();
+    run.steps.emplace(*options.algorithm);
   }
   std::optional<::Run> byAlgorithm;
   FlowResult result{};

@@ -77,6 +77,17 @@ std::optional<MinimumCut> provenCut(const std::int32_t* side, std::int64_t value
 
 std::string_view nameOf(const char* name) { return name[0] == '\0' ? "network" : name; }
 
+// The algorithm of the name, the widest search for none; says so where
+// there is no such algorithm.
+const Algorithm* namedAlgorithm(const char* algorithmName) {
+  const std::string_view named = algorithmName[0] == '\0' ? "widest" : algorithmName;
+  const Algorithm* algorithm = algorithmNamed(named);
+  if (algorithm == nullptr) {
+    writeErrorLine("maxflow: no algorithm is named '" + std::string(named) + "'");
+  }
+  return algorithm;
+}
+
 }  // namespace
 
 // What the page's script calls, by these names. Each returns 0 when its
@@ -113,10 +124,8 @@ __attribute__((export_name("algorithm"))) char* algorithmOfSize(std::size_t size
 // what --trace prints.
 __attribute__((export_name("solve"))) int solve(int format, int trace, const char* name,
                                                 const char* algorithmName) {
-  const std::string_view named = algorithmName[0] == '\0' ? "widest" : algorithmName;
-  const Algorithm* algorithm = algorithmNamed(named);
+  const Algorithm* algorithm = namedAlgorithm(algorithmName);
   if (algorithm == nullptr) {
-    writeErrorLine("maxflow: no algorithm is named '" + std::string(named) + "'");
     return 1;
   }
   if (!load(static_cast<Format>(format), nameOf(name))) {
@@ -157,21 +166,41 @@ __attribute__((export_name("solve"))) int solve(int format, int trace, const cha
 }
 
 // Writes into file 3 the step-by-step page of the text, as --steps writes
-// it but without the page's script, style and engine, which the page has:
-// its vertices where places puts them when it holds one for each, else by
-// the own layout.
-__attribute__((export_name("page"))) int page(int format, const char* name) {
-  if (!load(static_cast<Format>(format), nameOf(name))) {
+// it but without the page's script, style and engine, which the page has,
+// for the algorithm named (the widest search when none is): its vertices
+// where places puts them when it holds one for each, else by the own
+// layout.
+__attribute__((export_name("page"))) int page(int format, const char* name,
+                                              const char* algorithmName) {
+  const Algorithm* algorithm = namedAlgorithm(algorithmName);
+  if (algorithm == nullptr || !load(static_cast<Format>(format), nameOf(name))) {
     return 1;
   }
-  StepRecorder steps;
-  const FlowResult flowResult = augmentUntilMaximal(
-      [&steps](std::int32_t start, std::int32_t target) {
-        return findWidestPathTelling(start, target, steps);
-      },
-      [&steps](const FlowResult&) { steps.recordAugmentation(); });
-  const std::optional<MinimumCut> cut = provenCut(intree, flowResult.totalFlow);
+  StepRecorder steps(*algorithm);
+  std::optional<MinimumCut> cut;
+  std::int64_t totalFlow = 0;
+  if (algorithm->solve == nullptr) {
+    const FlowResult flowResult = augmentUntilMaximal(
+        [&steps](std::int32_t start, std::int32_t target) {
+          return findWidestPathTelling(start, target, steps);
+        },
+        [&steps](const FlowResult&) { steps.recordAugmentation(); });
+    totalFlow = flowResult.totalFlow;
+    cut = provenCut(intree, totalFlow);
+  } else {
+    const Network network = loadedNetwork();
+    const Run run = algorithm->solve(network, steps);
+    putFlowInTable(network, run);
+    totalFlow = run.value;
+    cut = provenCut(sourceSideMarks(run).data(), totalFlow);
+  }
   if (!cut) {
+    return 1;
+  }
+  if (!steps.holdsEveryAugmentation()) {
+    writeErrorLine("maxflow: the run made " + std::to_string(steps.augmentationCount()) +
+                   " augmentations, more than a page holds (" + std::to_string(FrameRoom) +
+                   "): choose another algorithm");
     return 1;
   }
   PageLayout layout;
@@ -184,7 +213,7 @@ __attribute__((export_name("page"))) int page(int format, const char* name) {
   } else {
     layout = layOutByDistance(steps.edges());
   }
-  steps.writePage(result, nameOf(name), *cut, settledFlow(), flowResult.totalFlow, layout,
+  steps.writePage(result, nameOf(name), *cut, settledFlow(), totalFlow, layout,
                   {PageMarkup, "", "", ""});
   return result.flush() ? 0 : 1;
 }

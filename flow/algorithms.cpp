@@ -4,17 +4,18 @@
 namespace {
 
 constexpr Algorithm Registry[] = {
-    {"widest", "the widest path: the largest bottleneck first, ties to the lowest vertex", true,
-     nullptr},
-    {"shortest", "Edmonds-Karp: the fewest arcs, by breadth-first search", true,
-     solveShortestPaths},
-    {"depth-first", "Ford-Fulkerson: the first path a depth-first search finds", true,
-     solveDepthFirst},
-    {"scaling", "capacity scaling: the fewest arcs among those of residual delta or more", true,
-     solveCapacityScaling},
-    {"dinic", "Dinic: a blocking flow of the level graph, phase by phase", true, solveDinic},
+    {"widest", "the widest path: the largest bottleneck first, ties to the lowest vertex",
+     "Widest-path augmentation", true, nullptr},
+    {"shortest", "Edmonds-Karp: the fewest arcs, by breadth-first search",
+     "Shortest-path augmentation (Edmonds-Karp)", true, solveShortestPaths},
+    {"depth-first", "Ford-Fulkerson: the first path a depth-first search finds",
+     "Depth-first augmentation (Ford-Fulkerson)", true, solveDepthFirst},
+    {"scaling", "capacity scaling: the fewest arcs among those of residual delta or more",
+     "Capacity scaling", true, solveCapacityScaling},
+    {"dinic", "Dinic: a blocking flow of the level graph, phase by phase", "Dinic's blocking flows",
+     true, solveDinic},
     {"push-relabel", "push-relabel: the highest active vertex first, with gap and global relabels",
-     false, solvePushRelabel},
+     "Push-relabel", false, solvePushRelabel},
 };
 
 }  // namespace

@@ -10,7 +10,8 @@
 
 struct Algorithm {
   const char* name;
-  const char* rule;  // a line that says what it does
+  const char* rule;     // a line that says what it does
+  const char* heading;  // what the step-by-step page calls it
   // Whether it augments along paths, one at a time (not push-relabel).
   bool augmentsPaths;
   // Solves the network; null for the widest search, which solves the

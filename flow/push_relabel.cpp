@@ -138,6 +138,7 @@ class PushRelabel {
       ++countAt_[at(height_[at(v)])];
       current_[at(v)] = graph_.firstArc(v);
     }
+    observer_.relabelledGlobally(height_);
     for (std::int32_t v = n_; v >= 1; --v) {
       if (!isEnd(v) && excess_[at(v)] > 0) {
         activate(v);
@@ -149,12 +150,16 @@ class PushRelabel {
   // Lifts every vertex between `height` and V to V: with no vertex at
   // `height`, none above it can reach the sink.
   void closeGap(std::int32_t height) {
+    lifted_.clear();
     for (std::int32_t v = 1; v <= n_; ++v) {
       const std::int32_t h = height_[at(v)];
       if (h > height && h < n_ && v != network_.source) {
         setHeight(v, n_);
-        observer_.relabelled(v, n_);
+        lifted_.push_back(v);
       }
+    }
+    if (!lifted_.empty()) {
+      observer_.gapClosed(height, lifted_, n_);
     }
   }
 
@@ -225,6 +230,7 @@ class PushRelabel {
   RunObserver& observer_;
   std::int32_t n_;
   std::vector<std::int32_t> height_;
+  std::vector<std::int32_t> lifted_;  // by the last gap
   std::vector<std::int64_t> excess_;
   std::vector<std::int32_t> current_;
   std::vector<std::int32_t> countAt_;

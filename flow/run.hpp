@@ -56,6 +56,60 @@ class RunObserver {
                       std::int64_t /*excess*/) {}
   // Push-relabel gave v a new height.
   virtual void relabelled(std::int32_t /*v*/, std::int32_t /*height*/) {}
+  // Push-relabel set every height (heights[v]) by the residual distance:
+  // a global relabel.
+  virtual void relabelledGlobally(std::span<const std::int32_t> /*heights*/) {}
+  // No vertex was left at `height`: push-relabel lifted those above it to
+  // `to`.
+  virtual void gapClosed(std::int32_t /*height*/, std::span<const std::int32_t> /*lifted*/,
+                         std::int32_t /*to*/) {}
+};
+
+// Tells each of its observers in turn.
+class Observers final : public RunObserver {
+ public:
+  void add(RunObserver& observer) { each_.push_back(&observer); }
+
+  void visited(std::int32_t v) override {
+    for (RunObserver* observer : each_) {
+      observer->visited(v);
+    }
+  }
+  void augmented(std::int64_t amount, std::span<const std::int32_t> path) override {
+    for (RunObserver* observer : each_) {
+      observer->augmented(amount, path);
+    }
+  }
+  void phaseBegan(std::int64_t delta, std::span<const std::int32_t> levels) override {
+    for (RunObserver* observer : each_) {
+      observer->phaseBegan(delta, levels);
+    }
+  }
+  void pushed(std::int32_t from, std::int32_t to, std::int64_t amount,
+              std::int64_t excess) override {
+    for (RunObserver* observer : each_) {
+      observer->pushed(from, to, amount, excess);
+    }
+  }
+  void relabelled(std::int32_t v, std::int32_t height) override {
+    for (RunObserver* observer : each_) {
+      observer->relabelled(v, height);
+    }
+  }
+  void relabelledGlobally(std::span<const std::int32_t> heights) override {
+    for (RunObserver* observer : each_) {
+      observer->relabelledGlobally(heights);
+    }
+  }
+  void gapClosed(std::int32_t height, std::span<const std::int32_t> lifted,
+                 std::int32_t to) override {
+    for (RunObserver* observer : each_) {
+      observer->gapClosed(height, lifted, to);
+    }
+  }
+
+ private:
+  std::vector<RunObserver*> each_;
 };
 
 // Puts the run's flow into the flow table of the loaded network, which

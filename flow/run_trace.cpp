@@ -71,4 +71,27 @@ void RunTrace::relabelled(std::int32_t v, std::int32_t height) {
   }
 }
 
+void RunTrace::relabelledGlobally(std::span<const std::int32_t> heights) {
+  out_ << "Global relabel: the height of each vertex =";
+  for (std::size_t v = 1; v < heights.size(); ++v) {
+    out_ << " " << heights[v];
+  }
+  out_ << lineEnd;
+  if (next_ != nullptr) {
+    next_->relabelledGlobally(heights);
+  }
+}
+
+void RunTrace::gapClosed(std::int32_t height, std::span<const std::int32_t> lifted,
+                         std::int32_t to) {
+  out_ << "Gap at height " << height << ": no vertex is left there, so";
+  for (const std::int32_t v : lifted) {
+    out_ << " " << v;
+  }
+  out_ << (lifted.size() == 1 ? " goes" : " go") << " up to height " << to << lineEnd;
+  if (next_ != nullptr) {
+    next_->gapClosed(height, lifted, to);
+  }
+}
+
 void RunTrace::finish() { writeTakes(": the sink is not reached"); }

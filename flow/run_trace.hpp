@@ -24,6 +24,9 @@ class RunTrace : public RunObserver {
   void pushed(std::int32_t from, std::int32_t to, std::int64_t amount,
               std::int64_t excess) override;
   void relabelled(std::int32_t v, std::int32_t height) override;
+  void relabelledGlobally(std::span<const std::int32_t> heights) override;
+  void gapClosed(std::int32_t height, std::span<const std::int32_t> lifted,
+                 std::int32_t to) override;
   // Writes the vertices of the last search, which found no path.
   void finish();
 

@@ -22,7 +22,8 @@ const tell = (text, where = $("edit-message")) => { where.textContent = text; };
 // Edits are solved as DIMACS, which holds every network the editor makes
 // (edges both ways between two vertices too), and reads every field whole.
 const solveEdited = (next) => engine.show(networkText(next, "dimacs"),
-                                          { format: "dimacs", name: next.name, strict: true },
+                                          { format: "dimacs", name: next.name, strict: true,
+                                            algorithm: data.algorithm },
                                           next.places.flat());
 const change = (next, where) => {
   const before = networkShown();
@@ -283,7 +284,8 @@ const fileMessage = $("file-message");
 const openFile = (file) => {
   file.text().then((text) => {
     try {
-      engine.show(text, { format: $("open-format").value, name: file.name });
+      engine.show(text, { format: $("open-format").value, name: file.name,
+                         algorithm: data.algorithm });
       editing.undo = [];
       editing.redo = [];
     } catch (error) {
@@ -334,7 +336,7 @@ if (editable) {
   window.maxflow = Object.freeze({
     solve: (text, options) => engine.solve(text, options),
     open: (text, options = {}) => {
-      engine.show(text, options);
+      engine.show(text, { algorithm: data.algorithm, ...options });
       editing.undo = [];
       editing.redo = [];
     },

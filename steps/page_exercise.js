@@ -268,7 +268,7 @@ stepping.addressed.push((fields) => {
 });
 
 const setExercise = (on) => {
-  exercise = on;
+  exercise = on && widestRule;
   $("exercise-mode").setAttribute("aria-pressed", String(exercise));
   $("exercise").hidden = !exercise;
   say(exercise ? "Exercise mode: step forward, and the page asks before it shows." : "");

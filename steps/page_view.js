@@ -2,6 +2,9 @@
 // every edge, arc and vertex, drafted and written where it changed.
 const data = JSON.parse(document.getElementById("steps").textContent);
 const model = pageModel(data);
+// The searches take by take and the questions follow the widest search;
+// another rule's page shows its augmentations alone.
+const widestRule = data.algorithm === "widest";
 const { count, lastFrame, amountText, val, arrow, ordinal, flowsAfter, residualsAfter,
         searchAfter, takesAfter, takeCount, totalAfter, replay, passLines, takeCaption } = model;
 const edges = data.edges.map((_, i) => document.getElementById("e" + i));
@@ -101,9 +104,11 @@ const showSearch = (vals, places, onPath) => {
     toggle(g, "on-path", onPath.has(v));
   }
 };
-// The vals and places of a search as it ended.
+// The vals and places of a search as it ended; another rule's search has
+// neither that the legend tells of.
 const showFoundBy = (search, onPath) => {
   const vals = new Map(), places = new Map();
+  if (!widestRule) { showSearch(vals, places, onPath); return; }
   search.taken.forEach((v, i) => { vals.set(v, search.vals[i]); places.set(v, i + 1); });
   search.reached.forEach((v, i) => vals.set(v, search.vals[search.taken.length + i]));
   showSearch(vals, places, onPath);

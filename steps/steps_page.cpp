@@ -22,7 +22,7 @@ using Edge = PageEdge;
 
 // The version of the page's data, which its script reads: a change of its
 // fields changes it.
-constexpr int PageDataVersion = 1;
+constexpr int PageDataVersion = 2;
 
 std::string number(double value) {
   char text[32];
@@ -84,9 +84,53 @@ void writeSearch(TextOut& out, const SearchRecord& search) {
 
 // The run as the page's script reads it. The cut comes as the rule of the
 // reports has it: its source side and its edges, by their places in edges.
+// Another algorithm's phases and operations, as far as the page had room
+// for them; null where it had none.
+struct Account {
+  const Algorithm& algorithm;
+  const std::vector<PhaseRecord>& phases;
+  const std::vector<OperationRecord>& operations;
+  bool kept;
+};
+
+void writeAccount(TextOut& out, const Account& account) {
+  out << "\"algorithm\":" << jsonString(account.algorithm.name) << ",\"phases\":";
+  if (!account.kept) {
+    out << "null,\"operations\":null";
+    return;
+  }
+  out << "[";
+  const char* separator = "";
+  for (const PhaseRecord& phase : account.phases) {
+    out << separator << "[" << phase.frame << "," << phase.delta << ",";
+    writeJsonIntegers(out, phase.levels);
+    out << "]";
+    separator = ",";
+  }
+  out << "],\"operations\":[";
+  separator = "";
+  for (const OperationRecord& operation : account.operations) {
+    using Kind = OperationRecord::Kind;
+    out << separator << "[\"" << static_cast<char>(operation.kind) << "\"";
+    if (operation.kind != Kind::Global) {
+      out << "," << operation.vertex << "," << operation.other;
+    }
+    if (operation.kind == Kind::Push) {
+      out << "," << operation.amount << "," << operation.excess;
+    }
+    if (operation.kind == Kind::Gap || operation.kind == Kind::Global) {
+      out << ",";
+      writeJsonIntegers(out, operation.vertices);
+    }
+    out << "]";
+    separator = ",";
+  }
+  out << "]";
+}
+
 void writeData(TextOut& out, std::string_view name, const std::vector<Edge>& edges,
                const std::vector<AugmentationRecord>& augmentations, const SearchRecord& last,
-               const MinimumCut& cut, std::int64_t totalFlow) {
+               const MinimumCut& cut, std::int64_t totalFlow, const Account& account) {
   out << "{\"version\":" << PageDataVersion << ",\"name\":" << jsonString(name, true)
       << ",\"vertices\":" << vertexCount << ",\"source\":" << source << ",\"sink\":" << sink
       << ",\"takeRoom\":" << TakeRoom << ",\"total\":" << totalFlow << ",\"cut\":" << cut.capacity
@@ -118,7 +162,9 @@ void writeData(TextOut& out, std::string_view name, const std::vector<Edge>& edg
       separator = ",";
     }
   }
-  out << "],\n\"frames\":[";
+  out << "],\n";
+  writeAccount(out, account);
+  out << ",\n\"frames\":[";
   separator = "\n";
   for (const AugmentationRecord& step : augmentations) {
     out << separator << "{\"amount\":" << step.amount << ",\"path\":";
@@ -150,6 +196,10 @@ void writeData(TextOut& out, std::string_view name, const std::vector<Edge>& edg
   out << "],\n\"last\":{";
   writeSearch(out, last);
   out << "}}";
+}
+
+std::string counted(std::int64_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 std::string valText(std::int32_t value) {
@@ -207,9 +257,9 @@ void writeNetwork(TextOut& out, const std::vector<Edge>& edges, const PageLayout
   for (std::size_t i = 0; i < last.vals.size(); ++i) {
     const std::int32_t v = i < takenCount ? last.taken[i] : last.reached[i - takenCount];
     valOf[static_cast<std::size_t>(v)] = last.vals[i];
-    if (i < takenCount) {
-      placeOf[static_cast<std::size_t>(v)] = static_cast<std::int32_t>(i + 1);
-    }
+  }
+  for (std::size_t i = 0; i < takenCount; ++i) {
+    placeOf[static_cast<std::size_t>(last.taken[i])] = static_cast<std::int32_t>(i + 1);
   }
   for (std::int32_t v = 1; v <= vertexCount; ++v) {
     const PagePoint p = layout.at[static_cast<std::size_t>(v)];
@@ -269,7 +319,13 @@ void StepRecorder::newMax(std::int32_t i) {
 
 SearchRecord StepRecorder::takeSearchRecord() {
   SearchRecord record;
-  record.taken = order_;
+  record.taken = std::move(order_);
+  order_.clear();
+  if (&algorithm_ != &widestAlgorithm()) {
+    // Another algorithm's search is kept as the order of its visits alone.
+    record.takesKept = false;
+    return record;
+  }
   if (takeCost_ <= takeRoom_) {
     record.takes = std::move(takes_);
     takeRoom_ -= takeCost_;
@@ -289,11 +345,10 @@ SearchRecord StepRecorder::takeSearchRecord() {
       record.vals.push_back(val[v]);
     }
   }
-  order_.clear();
   return record;
 }
 
-StepRecorder::StepRecorder() {
+StepRecorder::StepRecorder(const Algorithm& algorithm) : algorithm_(algorithm) {
   forEachEdge([this](std::int32_t a, std::int32_t b) {
     indexOf_[{a, b}] = static_cast<std::int32_t>(edges_.size());
     edges_.push_back({a, b, capacity[a][b]});
@@ -305,20 +360,30 @@ std::int32_t StepRecorder::edgeIndex(std::int32_t a, std::int32_t b) const {
   return found == indexOf_.end() ? -1 : found->second;
 }
 
+void StepRecorder::recordAugmentation() {
+  const auto path = pathFromSource();
+  recordPath(val[sink], path, takeSearchRecord());
+  ++augmentationCount_;
+}
+
 // Each step by the rules of the tables: its residual capacity before the
 // push (a bottleneck has the amount), and the flow of each edge of its pair
 // after it.
-void StepRecorder::recordAugmentation() {
-  const auto path = pathFromSource();
-  AugmentationRecord record{val[sink], {path.begin(), path.end()}, {}, {}, {}, takeSearchRecord()};
-  const std::int32_t amount = record.amount;
+void StepRecorder::recordPath(std::int64_t amount, std::span<const std::int32_t> path,
+                              SearchRecord search) {
+  AugmentationRecord record{amount, {path.begin(), path.end()}, {}, {}, {}, std::move(search)};
   for (std::size_t i = 1; i < record.path.size(); ++i) {
     const std::int32_t a = record.path[i - 1];
     const std::int32_t b = record.path[i];
     std::int32_t& net = netFlow_[{a, b}];
-    const bool bottleneck = residualOf(capacity[a][b], net) == amount;
+    // The widest search's amounts are capped as its vals are; another
+    // algorithm's are the exact residual, which may pass 2^31 - 1.
+    const std::int64_t before = &algorithm_ == &widestAlgorithm()
+                                    ? residualOf(capacity[a][b], net)
+                                    : exactResidualOf(capacity[a][b], net);
+    const bool bottleneck = before == amount;
     const std::int32_t alongBefore = edgeFlowOf(net);
-    net += amount;
+    net = static_cast<std::int32_t>(net + amount);
     netFlow_[{b, a}] = -net;
     const std::int32_t along = edgeIndex(a, b);
     const std::int32_t against = edgeIndex(b, a);
@@ -338,10 +403,99 @@ void StepRecorder::recordAugmentation() {
   augmentations_.push_back(std::move(record));
 }
 
+bool StepRecorder::roomFor(std::int64_t cost) {
+  if (!accountKept_ || cost > takeRoom_) {
+    accountKept_ = false;
+    return false;
+  }
+  takeRoom_ -= cost;
+  return true;
+}
+
+void StepRecorder::visited(std::int32_t v) {
+  if (roomFor(1)) {
+    order_.push_back(v);
+  }
+}
+
+void StepRecorder::augmented(std::int64_t amount, std::span<const std::int32_t> path) {
+  if (augmentations_.size() < FrameRoom) {
+    recordPath(amount, path, takeSearchRecord());
+  } else {
+    order_.clear();
+  }
+  ++augmentationCount_;
+}
+
+void StepRecorder::phaseBegan(std::int64_t delta, std::span<const std::int32_t> levels) {
+  ++phaseCount_;
+  if (roomFor(1 + static_cast<std::int64_t>(levels.size()))) {
+    phases_.push_back({static_cast<std::int64_t>(augmentations_.size()), delta,
+                       std::vector<std::int32_t>(levels.begin(), levels.end())});
+  }
+}
+
+void StepRecorder::pushed(std::int32_t from, std::int32_t to, std::int64_t amount,
+                          std::int64_t excess) {
+  ++pushCount_;
+  if (roomFor(1)) {
+    operations_.push_back({OperationRecord::Kind::Push, from, to, amount, excess, {}});
+  }
+}
+
+void StepRecorder::relabelled(std::int32_t v, std::int32_t height) {
+  ++relabelCount_;
+  if (roomFor(1)) {
+    operations_.push_back({OperationRecord::Kind::Relabel, v, height, 0, 0, {}});
+  }
+}
+
+void StepRecorder::relabelledGlobally(std::span<const std::int32_t> heights) {
+  if (roomFor(static_cast<std::int64_t>(heights.size()))) {
+    operations_.push_back(
+        {OperationRecord::Kind::Global, 0, 0, 0, 0, {heights.begin() + 1, heights.end()}});
+  }
+}
+
+void StepRecorder::gapClosed(std::int32_t height, std::span<const std::int32_t> lifted,
+                             std::int32_t to) {
+  if (roomFor(1 + static_cast<std::int64_t>(lifted.size()))) {
+    operations_.push_back(
+        {OperationRecord::Kind::Gap, height, to, 0, 0, {lifted.begin(), lifted.end()}});
+  }
+}
+
+// What the page shows of another algorithm's run, and what it leaves to a
+// later version.
+std::string StepRecorder::ruleNote() const {
+  const std::string augmentations =
+      counted(static_cast<std::int64_t>(augmentationCount_), "augmentation", "augmentations");
+  const std::string later = " come in a later version of the page.";
+  const std::string_view name = algorithm_.name;
+  if (name == "widest") {
+    return "";
+  }
+  if (name == "push-relabel") {
+    return "Push-relabel moves flow vertex by vertex, along no path: the page holds its " +
+           counted(pushCount_, "push", "pushes") + " and " +
+           counted(relabelCount_, "relabel", "relabels") +
+           ", and plays them in a later version. The frames show the network, and the maximum "
+           "flow with its cut.";
+  }
+  if (name == "dinic") {
+    return "The frames show the " + augmentations + " of Dinic's " +
+           counted(phaseCount_, "blocking flow", "blocking flows") +
+           "; its level graphs step by step, and its exercises," + later;
+  }
+  return "The frames show the " + augmentations + " of the " + std::string(name) +
+         " rule; its searches step by step, and its exercises," + later;
+}
+
 void StepRecorder::writePage(TextOut& out, std::string_view name, const MinimumCut& cut,
                              const FlowTable& flow, std::int64_t totalFlow,
                              const PageLayout& layout, const PageAssets& assets) {
   const SearchRecord last = takeSearchRecord();
+  const bool widest = &algorithm_ == &widestAlgorithm();
   const std::vector<Edge>& edges = edges_;
   // A page handed out names its network by the file alone, not the
   // folders of the one who made it.
@@ -362,16 +516,26 @@ void StepRecorder::writePage(TextOut& out, std::string_view name, const MinimumC
       out << assets.style;
     } else if (slot == "engine") {
       out << assets.engine;
+    } else if (slot == "method") {
+      out << algorithm_.heading;
+    } else if (slot == "path") {
+      out << (widest ? "widest path" : "path");
+    } else if (slot == "reached") {
+      out << (widest ? "the last search reached" : "the final residual network reaches");
+    } else if (slot == "note") {
+      out << ruleNote();
     } else if (slot == "frames") {
       out << frames;
     } else if (slot == "caption") {
       out << caption;
     } else if (slot == "network") {
-      writeNetwork(out, edges, layout, cut, flow, last);
+      // Only the widest search's order of taking matches the legend's #n.
+      writeNetwork(out, edges, layout, cut, flow, widest ? last : SearchRecord{});
     } else if (slot == "layout") {
       out << escapedForHtml(layout.made);
     } else if (slot == "data") {
-      writeData(out, name, edges, augmentations_, last, cut, totalFlow);
+      writeData(out, name, edges, augmentations_, last, cut, totalFlow,
+                {algorithm_, phases_, operations_, accountKept_});
     } else if (slot == "script") {
       out << assets.script;
     }

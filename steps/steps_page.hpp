@@ -4,6 +4,8 @@
 #pragma once
 
 #include "console/console.hpp"
+#include "flow/algorithms.hpp"
+#include "flow/run.hpp"
 #include "flow/search.hpp"
 #include "network/network.hpp"
 #include "report/minimum_cut.hpp"
@@ -12,6 +14,8 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -40,6 +44,11 @@ struct SearchRecord {
 // pass it, that search and those after it are shown whole only.
 inline constexpr std::int64_t TakeRoom = 200000;
 
+// The augmentations a page holds of another algorithm than the widest
+// search, whose depth-first rule can make millions: a page of more would be
+// too large to open.
+inline constexpr std::size_t FrameRoom = 10000;
+
 // A step of a path as the page draws it: the edge it runs along (or
 // against, cancelling flow), and whether it is a bottleneck.
 struct PathStep {
@@ -49,7 +58,7 @@ struct PathStep {
 };
 
 struct AugmentationRecord {
-  std::int32_t amount;
+  std::int64_t amount;
   std::vector<std::int32_t> path;  // from the source to the sink
   std::vector<PathStep> steps;
   // The edges whose flow the augmentation changed, with their new flow.
@@ -71,19 +80,59 @@ struct PageAssets {
   std::string_view engine;
 };
 
+// A phase of another algorithm than the widest search: the frame it began
+// after, scaling's delta or Dinic's levels.
+struct PhaseRecord {
+  std::int64_t frame;
+  std::int64_t delta;
+  std::vector<std::int32_t> levels;
+};
+
+// An operation of push-relabel: a push (from `vertex` to `other`, the
+// amount and the excess it left), a relabel (`vertex` to height `other`),
+// a gap (at height `vertex`, `vertices` lifted to `other`) or a global
+// relabel (`vertices` the height of each vertex from 1).
+struct OperationRecord {
+  enum class Kind : char { Push = 'p', Relabel = 'r', Gap = 'g', Global = 'h' };
+  Kind kind;
+  std::int32_t vertex = 0;
+  std::int32_t other = 0;
+  std::int64_t amount = 0;
+  std::int64_t excess = 0;
+  std::vector<std::int32_t> vertices;
+};
+
 // The run as the page shows it, recorded as it is made: the listener of the
-// traced search, told of every take, raised val and choice of a search.
-class StepRecorder final : public SearchListener {
+// traced search, told of every take, raised val and choice of a search;
+// or the observer of another algorithm, told of its visits, paths, phases,
+// pushes and relabels.
+class StepRecorder final : public SearchListener, public RunObserver {
  public:
-  // For the network loaded now, before it is solved.
-  StepRecorder();
+  // For the network loaded now, before `algorithm` solves it.
+  explicit StepRecorder(const Algorithm& algorithm = widestAlgorithm());
 
   void taking(std::int32_t k) override;
   void improved(std::int32_t i, std::int32_t value) override;
   void newMax(std::int32_t i) override;
 
-  // After each augmentation: what its search found and took, and its path.
+  // After each augmentation of the widest search: what its search found
+  // and took, and its path.
   void recordAugmentation();
+
+  void visited(std::int32_t v) override;
+  void augmented(std::int64_t amount, std::span<const std::int32_t> path) override;
+  void phaseBegan(std::int64_t delta, std::span<const std::int32_t> levels) override;
+  void pushed(std::int32_t from, std::int32_t to, std::int64_t amount,
+              std::int64_t excess) override;
+  void relabelled(std::int32_t v, std::int32_t height) override;
+  void relabelledGlobally(std::span<const std::int32_t> heights) override;
+  void gapClosed(std::int32_t height, std::span<const std::int32_t> lifted,
+                 std::int32_t to) override;
+
+  // Whether the page holds every augmentation of the run, and how many
+  // the run made.
+  bool holdsEveryAugmentation() const { return augmentations_.size() == augmentationCount_; }
+  std::size_t augmentationCount() const { return augmentationCount_; }
 
   // The edges of the page, as its layout takes them.
   const std::vector<PageEdge>& edges() const { return edges_; }
@@ -97,6 +146,11 @@ class StepRecorder final : public SearchListener {
 
  private:
   SearchRecord takeSearchRecord();
+  // The augmentation of `amount` along `path`, source first.
+  void recordPath(std::int64_t amount, std::span<const std::int32_t> path, SearchRecord search);
+  // Whether the page has room for `cost` more of the run's account.
+  bool roomFor(std::int64_t cost);
+  std::string ruleNote() const;
   // The index in edges_ of the edge from a to b, or -1.
   std::int32_t edgeIndex(std::int32_t a, std::int32_t b) const;
 
@@ -110,4 +164,14 @@ class StepRecorder final : public SearchListener {
   std::int64_t takeCost_ = 0;         // of the search running now
   std::int64_t takeRoom_ = TakeRoom;  // left for the searches to come
   std::vector<AugmentationRecord> augmentations_;
+  const Algorithm& algorithm_;
+  std::vector<PhaseRecord> phases_;
+  std::vector<OperationRecord> operations_;
+  // Whether every phase and operation of the run found room in the page.
+  bool accountKept_ = true;
+  // Every augmentation, phase, push and relabel told, kept or not.
+  std::size_t augmentationCount_ = 0;
+  std::int64_t phaseCount_ = 0;
+  std::int64_t pushCount_ = 0;
+  std::int64_t relabelCount_ = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -82,13 +83,9 @@ std::vector<AlgorithmCase> algorithmCases() {
        refused("--json, --dot=-, --solution=-, --check and --compare each keep standard output "
                "for themselves: ask for one of them"),
        2},
-      {"PageOfAnother", "-a dinic --steps=page.html twelve.txt", "",
-       refused("--steps and --check follow the widest search, so they go with no other "
-               "--algorithm"),
-       2},
       {"CheckByAnother", "-a dinic --check=best.sol twelve.txt", "",
-       refused("--steps and --check follow the widest search, so they go with no other "
-               "--algorithm"),
+       refused("--check judges a flow by the widest augmenting path it leaves, so it goes with "
+               "no other --algorithm"),
        2},
       // A network of at most 10 vertices is traced, by any algorithm.
       {"TraceOfScaling", "-a scaling sample.txt",
@@ -109,6 +106,7 @@ std::vector<AlgorithmCase> algorithmCases() {
        "", 0},
       {"TraceOfPushRelabel", "-t -a push-relabel sample.txt",
        "Push 3 from 1 to 2, whose excess is now 3\nPush 2 from 1 to 3, whose excess is now 2\n"
+       "Global relabel: the height of each vertex = 4 1 1 0\n"
        "Push 2 from 2 to 4, whose excess is now 2\nRelabel 2 to height 2\n"
        "Push 1 from 2 to 3, whose excess is now 3\nPush 3 from 3 to 4, whose excess is now 5\n"
        "\nAfter 5 pushes and 1 relabel, the Max Flow result is: 5\n",
@@ -214,6 +212,87 @@ TEST_F(ProgramTest, CompareTabulatesEveryAlgorithm) {
                           "\"arcs_examined\": "),
             std::string::npos)
       << json.out;
+}
+
+// The widest search's arcs examined are those out of each vertex it takes:
+// on the sample network 1 has 2 residual arcs, 2 and 3 have 3, and the
+// sink, never taken, 2. Its searches take 1 2 3, then 1 3, then 1 2 3,
+// then 1 alone, which finds no path: 8 + 5 + 8 + 2.
+TEST_F(ProgramTest, CompareCountsTheArcsTheWidestSearchExamines) {
+  write("sample.txt", readFile(std::string(MAXFLOW_SOURCE_DIR) + "/examples/sample-network.txt"));
+  const Outcome r = run("", "--compare=widest --json sample.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\"augmentations\": 3, \"phases\": null, \"pushes\": null, "
+                       "\"relabels\": null, \"arcs_examined\": 23,"),
+            std::string::npos)
+      << r.out;
+}
+
+// How often `part` stands in `text`.
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// Another algorithm's page holds its run: a frame for each augmentation of
+// an augmenting rule, and push-relabel's pushes and relabels, with a note
+// of what the page plays of it.
+TEST_F(ProgramTest, PageOfAnotherAlgorithmHoldsItsRun) {
+  struct PageCase {
+    const char* algorithm;
+    std::size_t frames;
+    std::string note;
+  };
+  for (const PageCase& c : std::vector<PageCase>{
+           {"dinic", 8,
+            "The frames show the 8 augmentations of Dinic's 1 blocking flow; its level graphs "
+            "step by step, and its exercises, come in a later version of the page."},
+           {"depth-first", 9, "The frames show the 9 augmentations of the depth-first rule;"},
+           {"push-relabel", 0,
+            "Push-relabel moves flow vertex by vertex, along no path: the page holds its 44 "
+            "pushes and 14 relabels, and plays them in a later version."}}) {
+    SCOPED_TRACE(c.algorithm);
+    const Outcome r =
+        run("", "-n -a " + std::string(c.algorithm) + " --steps=page.html twelve.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string page = readFile(dir_ / "page.html");
+    EXPECT_NE(page.find("\"algorithm\":\"" + std::string(c.algorithm) + "\""), std::string::npos);
+    EXPECT_EQ(occurrences(page, "{\"amount\":"), c.frames);
+    EXPECT_NE(page.find("<p id=\"rule-note\">" + c.note), std::string::npos);
+    EXPECT_NE(page.find("Maximum flow 23 = capacity of the cut 23"), std::string::npos);
+    if (std::string(c.algorithm) == "push-relabel") {
+      EXPECT_EQ(occurrences(page, "[\"p\","), 44U);
+      EXPECT_EQ(occurrences(page, "[\"r\","), 14U);
+    }
+  }
+}
+
+// 120 by 120 arcs of 1 between two layers: every rule makes 14,400
+// augmentations, more than a page holds, and the page is not written.
+TEST_F(ProgramTest, PageOfTooManyAugmentationsIsRefused) {
+  constexpr int Side = 120;
+  std::string edges;
+  for (int a = 0; a < Side; ++a) {
+    edges += "e 1 " + std::to_string(2 + a) + " " + std::to_string(Side) + "\n";
+    edges += "e " + std::to_string(2 + Side + a) + " " + std::to_string(2 * Side + 2) + " " +
+             std::to_string(Side) + "\n";
+    for (int b = 0; b < Side; ++b) {
+      edges += "e " + std::to_string(2 + a) + " " + std::to_string(2 + Side + b) + " 1\n";
+    }
+  }
+  write("layers.txt", "layers\n\nvertices edges " + std::to_string(2 * Side + 2) + " " +
+                          std::to_string(Side * Side + 2 * Side) + "\nsource 1 ;\nsink " +
+                          std::to_string(2 * Side + 2) + " ;\n" + edges);
+  const Outcome r = run("", "-n -a shortest --steps=page.html layers.txt");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "\nAfter 14400 augmentations, the Max Flow result is: 14400\n");
+  EXPECT_EQ(r.err,
+            "maxflow: page.html: the run made 14400 augmentations, more than a page holds "
+            "(10000): choose another --algorithm\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "page.html"));
 }
 
 }  // namespace

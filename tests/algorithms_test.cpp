@@ -3,7 +3,11 @@
 // tests' own Edmonds-Karp on random networks, and counted by hand on small
 // ones.
 #include "flow/algorithms.hpp"
+#include "flow/search.hpp"
+#include "flow/search_state.hpp"
 #include "testing/arc_network.hpp"
+#include "testing/network_text.hpp"
+#include "tests/support/network_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -207,8 +211,45 @@ const Network Sample{4, 1, 4, {{1, 2, 3}, {1, 3, 2}, {2, 4, 2}, {3, 4, 3}, {2, 3
 // the shortest takes the two short ones first, then 9 along the wide one.
 const Network WideBesideShort{4, 1, 4, {{1, 2, 10}, {2, 3, 10}, {3, 4, 10}, {1, 3, 1}, {2, 4, 1}}};
 
+// Eight narrow routes 1 v 10 of 1 (v from 2 to 9) beside the wide arc
+// 1 10, all into 10 11 of 10. The depth-first rule goes to the lowest
+// neighbour first, so it takes each narrow route in turn, then 2 along
+// 1 10 11: 9 augmentations. The shortest and the widest take 1 10 11,
+// 10 at once, which leaves no path: 1 augmentation. Dinic's level graph
+// has no arc from a narrow vertex up to 10 (both are at level 1), and
+// scaling's first delta, 8, leaves only the wide arcs: 1 each.
+Network narrowRoutesFirst() {
+  Network network{11, 1, 11, {}};
+  for (std::int32_t v = 2; v <= 9; ++v) {
+    network.arcs.push_back({1, v, 1});
+    network.arcs.push_back({v, 10, 1});
+  }
+  network.arcs.push_back({1, 10, 10});
+  network.arcs.push_back({10, 11, 10});
+  return network;
+}
+const Network NarrowRoutesFirst = narrowRoutesFirst();
+
+std::vector<std::vector<std::int32_t>> narrowRoutes() {
+  std::vector<std::vector<std::int32_t>> paths;
+  for (std::int32_t v = 2; v <= 9; ++v) {
+    paths.push_back({1, v, 10, 11});
+  }
+  paths.push_back({1, 10, 11});
+  return paths;
+}
+
 std::vector<CountedCase> countedCases() {
   return {
+      // The widest search first takes the wider of 1 2 (3) and 1 3 (2),
+      // and reaches 4 by 2 at 2; then 1 3 4 at 2; then 1 2 3 4 at 1.
+      {"Sample", Sample, "widest", 5, 3, 0, {{1, 2, 4}, {1, 3, 4}, {1, 2, 3, 4}}},
+      {"WideBesideShort", WideBesideShort, "widest", 11, 2, 0, {{1, 2, 3, 4}, {1, 3, 2, 4}}},
+      {"NarrowRoutesFirst", NarrowRoutesFirst, "depth-first", 10, 9, 0, narrowRoutes()},
+      {"NarrowRoutesFirst", NarrowRoutesFirst, "widest", 10, 1, 0, {{1, 10, 11}}},
+      {"NarrowRoutesFirst", NarrowRoutesFirst, "shortest", 10, 1, 0, {{1, 10, 11}}},
+      {"NarrowRoutesFirst", NarrowRoutesFirst, "dinic", 10, 1, 1, {{1, 10, 11}}},
+      {"NarrowRoutesFirst", NarrowRoutesFirst, "scaling", 10, 1, 4, {{1, 10, 11}}},
       {"Sample", Sample, "shortest", 5, 3, 0, {{1, 2, 4}, {1, 3, 4}, {1, 2, 3, 4}}},
       {"Sample", Sample, "depth-first", 5, 3, 0, {{1, 2, 3, 4}, {1, 2, 4}, {1, 3, 4}}},
       {"Sample", Sample, "scaling", 5, 3, 2, {{1, 2, 4}, {1, 3, 4}, {1, 2, 3, 4}}},
@@ -228,12 +269,47 @@ std::vector<CountedCase> countedCases() {
 
 class CountedRun : public testing::TestWithParam<CountedCase> {};
 
+// The widest search runs on the tables: the network is loaded into them
+// as DIMACS, and its run read back as another algorithm's would be.
+::Run solveWidest(const Network& network, RunObserver& observer) {
+  std::string text = "p max " + std::to_string(network.vertexCount) + " " +
+                     std::to_string(network.arcs.size()) + "\nn " + std::to_string(network.source) +
+                     " s\nn " + std::to_string(network.sink) + " t\n";
+  for (const Arc& arc : network.arcs) {
+    text += "a " + std::to_string(arc.tail) + " " + std::to_string(arc.head) + " " +
+            std::to_string(arc.capacity) + "\n";
+  }
+  const auto refusal = loadDimacsText(text);
+  EXPECT_FALSE(refusal.has_value()) << *refusal;
+  ::Run run;
+  run.algorithm = &widestAlgorithm();
+  for (const Augmentation& step : recordAugmentations(findWidestPath)) {
+    const std::vector<std::int32_t> path(step.path.rbegin(), step.path.rend());
+    observer.augmented(step.amount, path);
+    run.value += step.amount;
+    ++run.counts.augmentations;
+  }
+  // These networks have no parallel or opposite arcs: each arc's flow is
+  // its pair's.
+  const FlowTable& flow = settledFlow();
+  for (const Arc& arc : network.arcs) {
+    run.arcFlows.push_back(edgeFlow(flow, arc.tail, arc.head));
+  }
+  // The last search found no path: its tree is what the residual network
+  // reaches.
+  for (std::int32_t v = 0; v <= network.vertexCount; ++v) {
+    run.sourceSide.push_back(v > 0 && intree[v] != 0);
+  }
+  return run;
+}
+
 TEST_P(CountedRun, MakesTheRunWorkedOutByHand) {
   const CountedCase& c = GetParam();
   const Algorithm* algorithm = algorithmNamed(c.algorithm);
   ASSERT_NE(algorithm, nullptr);
   PathKeeper keeper;
-  const ::Run run = algorithm->solve(c.network, keeper);
+  const ::Run run = algorithm->solve == nullptr ? solveWidest(c.network, keeper)
+                                                : algorithm->solve(c.network, keeper);
   EXPECT_EQ(run.value, c.value);
   EXPECT_EQ(run.counts.augmentations, c.augmentations);
   EXPECT_EQ(run.counts.phases, c.phases);
@@ -266,23 +342,40 @@ class Tally : public RunObserver {
     ++relabels;
     EXPECT_GT(height, 0);
   }
+  void relabelledGlobally(std::span<const std::int32_t> heights) override {
+    ++globals;
+    EXPECT_FALSE(heights.empty());
+  }
+  void gapClosed(std::int32_t height, std::span<const std::int32_t> lifted,
+                 std::int32_t to) override {
+    ++gaps;
+    EXPECT_FALSE(lifted.empty());
+    EXPECT_GT(to, height);
+  }
   std::int64_t pushes = 0;
   std::int64_t relabels = 0;
+  std::int64_t globals = 0;
+  std::int64_t gaps = 0;
 
  private:
   std::int32_t source_;
 };
 
 TEST(Algorithms, PushRelabelTellsEveryPushAndRelabel) {
+  std::int64_t gaps = 0;
   for (std::uint32_t seed = 0; seed < 20; ++seed) {
     const Network network = randomNetwork(seed, 12, 40, seed % 2 == 0);
     Tally tally(network.source);
     const ::Run run = solvePushRelabel(network, tally);
     EXPECT_EQ(tally.pushes, run.counts.pushes);
-    EXPECT_GE(tally.relabels, run.counts.relabels);  // a gap lifts vertices without a relabel
+    EXPECT_EQ(tally.relabels, run.counts.relabels);  // a gap's lifts are told apart
     EXPECT_EQ(run.counts.augmentations, 0);
     EXPECT_GE(run.counts.phases, network.source == network.sink ? 0 : 1);
+    // The heights are set by distance at the start of each phase.
+    EXPECT_GE(tally.globals, run.counts.phases);
+    gaps += tally.gaps;
   }
+  EXPECT_GT(gaps, 0) << "no network of the twenty closed a gap";
 }
 
 }  // namespace

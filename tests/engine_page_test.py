@@ -14,6 +14,7 @@ in CI. PART is solve, algorithms, editing or files; none runs them all.
 import json
 import os
 import random
+import re
 import subprocess
 import sys
 import tempfile
@@ -167,6 +168,44 @@ def check_algorithms(driver, program, folder):
         catch (error) { return { error: error.message }; }""")
     expect(answer.get("error") == "maxflow: no algorithm is named 'fastest'",
            f"an unknown algorithm is refused: {answer}")
+
+
+def check_pages_of_each_algorithm(driver, program, examples, folder):
+    """A page made by another algorithm keeps it: a network opened in it is
+    solved by that algorithm, and the page's data is the command line's
+    page's for that network, whatever the layout."""
+    chooser = random.Random(44)
+    networks = [(own_network(chooser), False) for _ in range(2)]
+    networks += [(dimacs_network(chooser), True) for _ in range(3)]
+    opened = 0
+    for algorithm in ["widest"] + ALGORITHMS:
+        page = os.path.join(folder, algorithm + ".html")
+        subprocess.run([program, "-a", algorithm, "--steps=" + page, "twelve-vertices.txt"],
+                       check=True, capture_output=True, cwd=examples)
+        driver.get("file://" + page)
+        for text, dimacs in networks:
+            status, _, _ = command_line(program, text, dimacs, folder, "network", "-n",
+                                        "-a", algorithm, "--steps=made.html")
+            if status != 0:
+                continue  # refused: the solve part holds the engine to its refusals
+            with open(os.path.join(folder, "made.html"), encoding="utf-8") as file:
+                wanted = json.loads(re.search(r'id="steps">(.*?)</script>', file.read(),
+                                              re.S).group(1))
+            driver.execute_script("maxflow.open(arguments[0], { format: arguments[1], "
+                                  "name: 'network' })", text, "dimacs" if dimacs else "maxflow")
+            shown = page_data(driver)
+            opened += 1
+            expect(shown == wanted, f"{algorithm}: the page opened in the {algorithm} page is "
+                                    f"the command line's ({text!r})")
+        note = driver.find_element(By.ID, "rule-note").text
+        expect((note == "") == (algorithm == "widest"), f"{algorithm}: the page's note {note!r}")
+        hidden = driver.execute_script(
+            "return ['search', 'exercise-mode'].map((id) => document.getElementById(id).hidden)")
+        expect(hidden == [algorithm != "widest"] * 2,
+               f"{algorithm}: the searches and exercises are offered only for the widest "
+               f"({hidden})")
+    print(f"{opened} networks opened in the pages of each algorithm")
+    expect(opened >= 3 * (len(ALGORITHMS) + 1), f"most random networks are read ({opened})")
 
 
 def page_data(driver):
@@ -460,7 +499,8 @@ PARTS = {
     "solve": lambda d, program, examples, shots, folder, pages:
         check_solve(d, program, folder),
     "algorithms": lambda d, program, examples, shots, folder, pages:
-        check_algorithms(d, program, folder),
+        check_algorithms(d, program, folder) or
+        check_pages_of_each_algorithm(d, program, examples, folder),
     "editing": lambda d, program, examples, shots, folder, pages:
         check_editing(d, program, folder, shots, pages["start"]),
     "files": lambda d, program, examples, shots, folder, pages:

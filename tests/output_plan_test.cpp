@@ -98,11 +98,11 @@ bool refused(const std::vector<const OutputOption*>& chosen, bool json) {
     return true;
   }
   // The comparison is a table of several algorithms, no report of one run;
-  // the page and the check follow the widest search.
+  // the check follows the widest search.
   if (has(chosen, "--compare") && chosen.size() > 1) {
     return true;
   }
-  if (has(chosen, "--algorithm") && (has(chosen, "--steps") || has(chosen, "--check"))) {
+  if (has(chosen, "--algorithm") && has(chosen, "--check")) {
     return true;
   }
   return (has(chosen, "--dot=-") || has(chosen, "--solution=-")) &&
