@@ -391,11 +391,21 @@ void writeVerdict(TextOut& out, const Verdict& verdict, bool json) {
 int checkFlows(int fd, std::string_view name, bool json, TextOut& out, TextOut& err) {
   GivenFlow given;
   std::optional<std::int64_t> valueLine;
+  NetworkInput input(fd);
+  const auto unreadable = [&] {
+    out.flush();
+    err << "maxflow: " << name << ": cannot read the file: " << std::strerror(input.error())
+        << lineEnd;
+    return 1;
+  };
   try {
-    NetworkInput input(fd);
     FlowLines lines(input, name);
     valueLine = readFlows(lines, given);
   } catch (const FlowFileRefusal& refusal) {
+    // A read that failed ends the lines as the end of the file would.
+    if (input.error() != 0) {
+      return unreadable();
+    }
     if (refusal.wrongFlow && json) {
       writeVerdict(out, {"not a flow", 0, refusal.message, {}}, true);
     } else {
@@ -403,11 +413,9 @@ int checkFlows(int fd, std::string_view name, bool json, TextOut& out, TextOut& 
       err << "maxflow: " << refusal.message << lineEnd;
     }
     return refusal.wrongFlow ? 3 : 1;
-  } catch (const UnreadableFile& failure) {
-    out.flush();
-    err << "maxflow: " << name << ": cannot read the file: " << std::strerror(failure.error)
-        << lineEnd;
-    return 1;
+  }
+  if (input.error() != 0) {
+    return unreadable();
   }
   Verdict verdict;
   try {

@@ -3,6 +3,19 @@
 # clang 14 with its WASI C and C++ libraries, made smaller by Binaryen's
 # wasm-opt, and carried in every page in base64. Without that toolchain
 # the pages carry no engine, and play the run they hold.
+#
+# Its sources, which the tests hold to the engine's rules too, built or not.
+set(maxflow_engine_sources
+  engine/engine.cpp network/network_input.cpp network/network.cpp network/chunk_scanner.cpp
+  network/token_index.cpp processor/builds.cpp processor/features.cpp network/token_reader.cpp
+  network/quick_records.cpp network/record_store.cpp network/reader.cpp
+  network/dimacs_reader.cpp network/record_batch.cpp network/oddities.cpp flow/search.cpp
+  flow/search_state.cpp flow/table_pass.cpp flow/list_search.cpp flow/augment.cpp
+  network/network_value.cpp flow/algorithms.cpp flow/residual_graph.cpp flow/path_run.cpp
+  flow/shortest_paths.cpp flow/depth_first.cpp flow/capacity_scaling.cpp flow/dinic.cpp
+  flow/push_relabel.cpp flow/run.cpp flow/run_trace.cpp
+  trace/trace.cpp report/json.cpp report/minimum_cut.cpp report/reports.cpp console/console.cpp
+  steps/sha256.cpp steps/page_layout.cpp steps/steps_page.cpp)
 option(MAXFLOW_ENGINE "Build the page's engine to WebAssembly where the toolchain is" ON)
 set(maxflow_engine_base64 "")
 if(NOT MAXFLOW_ENGINE)
@@ -18,17 +31,7 @@ if(NOT MAXFLOW_WASM_CXX OR NOT MAXFLOW_WASM_OPT OR NOT MAXFLOW_WASI_LIBCXX)
   return()
 endif()
 
-set(maxflow_engine_sources
-  engine/engine.cpp network/network_input.cpp network/network.cpp network/chunk_scanner.cpp
-  network/token_index.cpp processor/builds.cpp processor/features.cpp network/token_reader.cpp
-  network/quick_records.cpp network/record_store.cpp network/reader.cpp
-  network/dimacs_reader.cpp network/record_batch.cpp network/oddities.cpp flow/search.cpp
-  flow/search_state.cpp flow/table_pass.cpp flow/list_search.cpp flow/augment.cpp
-  network/network_value.cpp flow/algorithms.cpp flow/residual_graph.cpp flow/path_run.cpp
-  flow/shortest_paths.cpp flow/depth_first.cpp flow/capacity_scaling.cpp flow/dinic.cpp
-  flow/push_relabel.cpp flow/run.cpp flow/run_trace.cpp
-  trace/trace.cpp report/json.cpp report/minimum_cut.cpp report/reports.cpp console/console.cpp
-  steps/sha256.cpp steps/page_layout.cpp steps/steps_page.cpp)
+
 set(maxflow_engine_dir ${CMAKE_CURRENT_BINARY_DIR}/engine)
 # The module has the portable build of the kernels only. C++ exceptions
 # are compiled as calls (engine/engine.cpp says why), the search's code is

@@ -224,14 +224,12 @@ __attribute__((export_name("page"))) int page(int format, const char* name,
 // NOLINTBEGIN(bugprone-reserved-identifier): the C++ runtime's own names
 void* __cxa_allocate_exception(std::size_t size) noexcept { return std::malloc(size); }
 
-// Every exception the engine meets is a refusal, or a failure the script
-// reports as the engine's.
-[[noreturn]] void __cxa_throw(void* thrown, std::type_info* type, void (* /*destroy*/)(void*)) {
-  if (*type == typeid(Refusal)) {
-    writeErrorLine(static_cast<Refusal*>(thrown)->message);
-  } else {
-    writeErrorLine("maxflow: internal error: the engine could not go on");
-  }
+// A backstop only: the readers give their refusals as values, and nothing
+// else the engine runs throws but the standard library out of memory. The
+// script reports it as the engine's failure and starts a fresh one.
+[[noreturn]] void __cxa_throw(void* /*thrown*/, std::type_info* /*type*/,
+                              void (* /*destroy*/)(void*)) {
+  writeErrorLine("maxflow: internal error: the engine could not go on");
   abandon();
 }
 // NOLINTEND(bugprone-reserved-identifier)

@@ -57,35 +57,48 @@ class DimacsReader {
         seen_(seen),
         keepArcs_(keepArcs) {}
 
-  // Reads the whole network into the tables; throws a Refusal.
-  void readNetwork();
+  // Reads the whole network into the tables; false when it refuses the
+  // file, with the refusal kept.
+  bool readNetwork();
+  const std::optional<std::string>& refusal() const { return refusal_; }
 
  private:
-  [[noreturn]] void refuse(std::int64_t atLine, const std::string& problem) const {
+  // Keeps the refusal of the file, unless one is kept already: always
+  // false, for the reader to return. A refusal is a value, never thrown:
+  // the page's engine reads networks too, and cannot recover from a throw.
+  bool refuse(std::int64_t atLine, const std::string& problem) {
+    if (refusal_) {
+      return false;
+    }
     std::string message = std::string(name_) + ":" + std::to_string(atLine) + ": " + problem;
     if (in_.carriageReturnsOnly()) {
-      message += "\n" + std::string(name_) +
-                 ": note: the file has carriage returns and no line feed; its lines end at "
-                 "line feeds only";
+      message += '\n';
+      message += name_;
+      message +=
+          ": note: the file has carriage returns and no line feed; its lines end at line feeds "
+          "only";
     }
-    throw Refusal{message};
+    refusal_ = std::move(message);
+    return false;
   }
-  [[noreturn]] void refuseHere(const std::string& problem) { refuse(in_.line(), problem); }
+  bool refuseHere(const std::string& problem) { return refuse(in_.line(), problem); }
 
-  void skipBlanks();
+  // Each of these is false (or none) once it has refused the file.
+  bool skipBlanks();
   void skipLine();
-  void useOfLine(int c);
-  std::string word();
-  std::int64_t readField(const std::string& what, std::int64_t low, std::int64_t high);
-  void endLine(const char* after);
-  void refuseOtherWhiteSpace();
+  bool useOfLine(int c);
+  std::optional<std::string> word();
+  std::optional<std::int64_t> readField(const std::string& what, std::int64_t low,
+                                        std::int64_t high);
+  bool endLine(const char* after);
+  bool refuseOtherWhiteSpace();
 
-  void readProblem();
-  void readNode();
-  void readArc();
+  bool readProblem();
+  bool readNode();
+  bool readArc();
   void readArcsQuickly();
-  void addArc(const EdgeRecord& arc);
-  void checkEnd();
+  bool addArc(const EdgeRecord& arc);
+  bool checkEnd();
 
   ChunkScanner in_;
   std::string_view name_;
@@ -100,24 +113,29 @@ class DimacsReader {
   std::int32_t sink_ = 0;
   std::int32_t arcs_ = 0;     // read so far
   std::size_t lineUsed_ = 0;  // bytes of the line read by skipBlanks and word
+  std::optional<std::string> refusal_;
 };
 
 // Counts the byte c of the line being read, which it may not exceed; a NUL
 // byte is refused at once, since a text file has none.
-void DimacsReader::useOfLine(int c) {
+bool DimacsReader::useOfLine(int c) {
   if (c == 0) {
-    refuseHere("a NUL byte (\\x00): this is not a text file");
+    return refuseHere("a NUL byte (\\x00): this is not a text file");
   }
   if (++lineUsed_ > LineLimit) {
-    refuseHere("a line of more than " + std::to_string(LineLimit) + " characters");
+    return refuseHere("a line of more than " + std::to_string(LineLimit) + " characters");
   }
+  return true;
 }
 
-void DimacsReader::skipBlanks() {
+bool DimacsReader::skipBlanks() {
   while (isBlank(in_.peek())) {
-    useOfLine(' ');
+    if (!useOfLine(' ')) {
+      return false;
+    }
     in_.advance();
   }
+  return true;
 }
 
 void DimacsReader::skipLine() {
@@ -132,170 +150,205 @@ void DimacsReader::skipLine() {
 // The next field of the line, after blanks, whole. Empty at the end of the
 // line. A carriage return that does not end the line is read as part of the
 // field, which is refused, quoted as the file holds it.
-std::string DimacsReader::word() {
-  skipBlanks();
+std::optional<std::string> DimacsReader::word() {
+  if (!skipBlanks()) {
+    return std::nullopt;
+  }
   std::string text;
   for (int c = in_.peek(); c >= 0 && (!isSpace(c) || c == '\r') && c != EndOfDosFile;
        c = in_.peek()) {
-    useOfLine(c);
+    if (!useOfLine(c)) {
+      return std::nullopt;
+    }
     text += static_cast<char>(c);
     in_.advance();
   }
   if (text.find('\r') != std::string::npos) {
     refuseHere("a carriage return inside the field " + quoted(text) + StrayCarriageReturn);
+    return std::nullopt;
   }
   return text;
 }
 
 // A decimal field from low to high.
-std::int64_t DimacsReader::readField(const std::string& what, std::int64_t low, std::int64_t high) {
-  const std::string text = word();
-  if (text.empty()) {
+std::optional<std::int64_t> DimacsReader::readField(const std::string& what, std::int64_t low,
+                                                    std::int64_t high) {
+  const std::optional<std::string> text = word();
+  if (!text) {
+    return std::nullopt;
+  }
+  if (text->empty()) {
+    // Other white space here is the refusal, if any; else the line's end.
     refuseOtherWhiteSpace();
     refuseHere("expected " + what + ", found the end of the line");
+    return std::nullopt;
   }
-  const std::optional<std::int64_t> field = decimalField(text);
+  const std::optional<std::int64_t> field = decimalField(*text);
   if (!field) {
-    refuseHere("expected " + what + ", a decimal number, found " + quoted(text));
+    refuseHere("expected " + what + ", a decimal number, found " + quoted(*text));
+    return std::nullopt;
   }
-  const std::int64_t value = *field;
-  if (value < low || value > high) {
+  if (*field < low || *field > high) {
     refuseHere("expected " + what + " (from " + std::to_string(low) + " to " +
-               std::to_string(high) + "), found " + quoted(text));
+               std::to_string(high) + "), found " + quoted(*text));
+    return std::nullopt;
   }
-  return value;
+  return field;
 }
 
 // The line ends after its fields: blanks, then the line feed or the end of
 // the file.
-void DimacsReader::endLine(const char* after) {
-  skipBlanks();
-  refuseOtherWhiteSpace();
+bool DimacsReader::endLine(const char* after) {
+  if (!skipBlanks() || !refuseOtherWhiteSpace()) {
+    return false;
+  }
   const int c = in_.peek();
   if (c == EndOfDosFile) {
-    return;  // the reading of lines tells whether it ends the file
+    return true;  // the reading of lines tells whether it ends the file
   }
   if (c >= 0 && c != '\n') {
-    refuseHere(std::string("expected the end of the line after ") + after + ", found " +
-               quoted(in_.restOfToken(QuoteLimit)));
+    return refuseHere(std::string("expected the end of the line after ") + after + ", found " +
+                      quoted(in_.restOfToken(QuoteLimit)));
   }
   if (c == '\n') {
     in_.advance();
   }
+  return true;
 }
 
 // Refuses white space other than blanks and the line feed at the position
 // (a vertical tab, a form feed), which would otherwise end a field or hide
 // a line.
-void DimacsReader::refuseOtherWhiteSpace() {
+bool DimacsReader::refuseOtherWhiteSpace() {
   const int c = in_.peek();
   if (c < 0 || c == '\n' || !isSpace(c)) {
-    return;
+    return true;
   }
   if (c == '\r') {
-    refuseHere(std::string("a carriage return inside the line") + StrayCarriageReturn);
+    return refuseHere(std::string("a carriage return inside the line") + StrayCarriageReturn);
   }
   char byte[8];
   std::snprintf(byte, sizeof byte, "\\x%02X", static_cast<unsigned>(c));
-  refuseHere(std::string("unexpected white space ") + byte +
-             ": the fields of a line are separated by spaces and tabs");
+  return refuseHere(std::string("unexpected white space ") + byte +
+                    ": the fields of a line are separated by spaces and tabs");
 }
 
-void DimacsReader::readProblem() {
+bool DimacsReader::readProblem() {
   if (haveProblem_) {
-    refuseHere("a second problem line; a file holds one");
+    return refuseHere("a second problem line; a file holds one");
   }
-  const std::string problem = word();
-  if (problem != "max") {
-    refuseHere("the problem line is for " + quoted(problem) +
-               ", not \"max\": this program reads maximum-flow problems only");
+  const std::optional<std::string> problem = word();
+  if (!problem) {
+    return false;
   }
-  const std::int64_t nodes = readField("the node count", 1, Int32Max);
-  if (nodes > MaxVertexCount) {
-    refuseHere("the network has " + withSeparators(nodes) + " nodes; this program holds at most " +
-               std::to_string(MaxVertexCount));
+  if (*problem != "max") {
+    return refuseHere("the problem line is for " + quoted(*problem) +
+                      ", not \"max\": this program reads maximum-flow problems only");
+  }
+  const std::optional<std::int64_t> nodes = readField("the node count", 1, Int32Max);
+  if (!nodes) {
+    return false;
+  }
+  if (*nodes > MaxVertexCount) {
+    return refuseHere("the network has " + withSeparators(*nodes) +
+                      " nodes; this program holds at most " + std::to_string(MaxVertexCount));
   }
   problemLine_ = in_.line();
-  arcsCounted_ = readField("the arc count", 0, Int32Max);
-  endLine("the arc count");
+  const std::optional<std::int64_t> arcs = readField("the arc count", 0, Int32Max);
+  if (!arcs) {
+    return false;
+  }
+  arcsCounted_ = *arcs;
+  if (!endLine("the arc count")) {
+    return false;
+  }
   haveProblem_ = true;
-  nodes_ = static_cast<std::int32_t>(nodes);
+  nodes_ = static_cast<std::int32_t>(*nodes);
   vertexCount = nodes_;
   clearTables(nodes_);
+  return true;
 }
 
-void DimacsReader::readNode() {
+bool DimacsReader::readNode() {
   if (!haveProblem_) {
-    refuseHere("a node line before the problem line \"p max NODES ARCS\"");
+    return refuseHere("a node line before the problem line \"p max NODES ARCS\"");
   }
   if (arcs_ > 0) {
-    refuseHere("a node line after the arcs; the source and sink lines come before them");
+    return refuseHere("a node line after the arcs; the source and sink lines come before them");
   }
-  const auto id = static_cast<std::int32_t>(readField("the node", 1, nodes_));
-  const std::string kind = word();
-  if (kind != "s" && kind != "t") {
-    refuseHere("expected s (the source) or t (the sink) after the node, found " +
-               (kind.empty() ? std::string("the end of the line") : quoted(kind)));
+  const std::optional<std::int64_t> id = readField("the node", 1, nodes_);
+  const std::optional<std::string> kind = id ? word() : std::nullopt;
+  if (!kind) {
+    return false;
   }
-  std::int32_t& end = kind == "s" ? source_ : sink_;
+  if (*kind != "s" && *kind != "t") {
+    return refuseHere("expected s (the source) or t (the sink) after the node, found " +
+                      (kind->empty() ? std::string("the end of the line") : quoted(*kind)));
+  }
+  std::int32_t& end = *kind == "s" ? source_ : sink_;
   if (end != 0) {
-    refuseHere(std::string("a second ") + (kind == "s" ? "source" : "sink") + " line");
+    return refuseHere(std::string("a second ") + (*kind == "s" ? "source" : "sink") + " line");
   }
-  end = id;
+  end = static_cast<std::int32_t>(*id);
   if (source_ != 0 && source_ == sink_) {
-    refuseHere("node " + std::to_string(id) + " is both the source and the sink");
+    return refuseHere("node " + std::to_string(*id) + " is both the source and the sink");
   }
-  endLine(kind == "s" ? "the source" : "the sink");
+  return endLine(*kind == "s" ? "the source" : "the sink");
 }
 
 // An arc once its line is read: dropped when it runs to its own tail, its
 // capacity added when it runs beside an earlier arc, with a warning each.
-void DimacsReader::addArc(const EdgeRecord& arc) {
+bool DimacsReader::addArc(const EdgeRecord& arc) {
   if (arc.tail == arc.head) {
     if (seen_.sight(Oddity::LoopArc)) {
       seen_.describe(Oddity::LoopArc, in_.line(), loopArcText(arcs_, arc.tail));
     }
-    return;
+    return true;
   }
   if (arc.amount == 0) {
-    return;
+    return true;
   }
   const std::int32_t earlier = capacity[arc.tail][arc.head];
   if (earlier > 0) {
     if (earlier > Int32Max - arc.amount) {
-      refuseHere("the arcs from " + std::to_string(arc.tail) + " to " + std::to_string(arc.head) +
-                 " carry more than " + std::to_string(Int32Max) + " together");
+      return refuseHere("the arcs from " + std::to_string(arc.tail) + " to " +
+                        std::to_string(arc.head) + " carry more than " + std::to_string(Int32Max) +
+                        " together");
     }
     if (seen_.sight(Oddity::ParallelArc)) {
       seen_.describe(Oddity::ParallelArc, in_.line(), parallelArcText(arcs_, arc));
     }
   }
   storeArc(arc.tail, arc.head, arc.amount);
+  return true;
 }
 
-void DimacsReader::readArc() {
+bool DimacsReader::readArc() {
   if (!haveProblem_) {
-    refuseHere("an arc before the problem line \"p max NODES ARCS\"");
+    return refuseHere("an arc before the problem line \"p max NODES ARCS\"");
   }
   if (source_ == 0 || sink_ == 0) {
-    refuseHere(std::string("an arc before the ") +
-               (source_ == 0 && sink_ == 0 ? "source and sink lines (\"n ID s\", \"n ID t\")"
-                : source_ == 0             ? "source line (\"n ID s\")"
-                                           : "sink line (\"n ID t\")"));
+    return refuseHere(std::string("an arc before the ") +
+                      (source_ == 0 && sink_ == 0 ? "source and sink lines (\"n ID s\", \"n ID t\")"
+                       : source_ == 0             ? "source line (\"n ID s\")"
+                                                  : "sink line (\"n ID t\")"));
   }
   ++arcs_;
   const std::string number = std::to_string(arcs_);
-  EdgeRecord arc{};
-  arc.tail = static_cast<std::int32_t>(readField("the tail of arc " + number, 1, nodes_));
-  arc.head = static_cast<std::int32_t>(readField("the head of arc " + number, 1, nodes_));
-  arc.amount = static_cast<std::int32_t>(readField("the capacity of arc " + number, 0, Int32Max));
+  const auto tail = readField("the tail of arc " + number, 1, nodes_);
+  const auto head = tail ? readField("the head of arc " + number, 1, nodes_) : std::nullopt;
+  const auto amount = head ? readField("the capacity of arc " + number, 0, Int32Max) : std::nullopt;
+  if (!amount) {
+    return false;
+  }
+  const EdgeRecord arc{static_cast<std::int32_t>(*tail), static_cast<std::int32_t>(*head),
+                       static_cast<std::int32_t>(*amount)};
   // Told before the line's end is read, so that a warning names the arc's
   // line, counted only then.
   if (keepArcs_) {
     keepInputArc({arc.tail, arc.head, arc.amount});
   }
-  addArc(arc);
-  endLine("the capacity");
+  return addArc(arc) && endLine("the capacity");
 }
 
 // The arc lines of the common form, found through the token index: "a",
@@ -357,16 +410,17 @@ void DimacsReader::readArcsQuickly() {
   in_.moveTo(at, t);
 }
 
-void DimacsReader::checkEnd() {
+bool DimacsReader::checkEnd() {
   if (!haveProblem_) {
-    refuse(in_.lastLine(),
-           "no problem line \"p max NODES ARCS\": this is not a DIMACS "
-           "maximum-flow file");
+    return refuse(in_.lastLine(),
+                  "no problem line \"p max NODES ARCS\": this is not a DIMACS "
+                  "maximum-flow file");
   }
   if (source_ == 0 || sink_ == 0) {
-    refuse(in_.lastLine(), std::string("no ") + (source_ == 0 && sink_ == 0 ? "source or sink line"
-                                                 : source_ == 0 ? "source line (\"n ID s\")"
-                                                                : "sink line (\"n ID t\")"));
+    return refuse(in_.lastLine(),
+                  std::string("no ") + (source_ == 0 && sink_ == 0 ? "source or sink line"
+                                        : source_ == 0             ? "source line (\"n ID s\")"
+                                                                   : "sink line (\"n ID t\")"));
   }
   if (arcs_ != arcsCounted_) {
     seen_.sight(Oddity::ArcCount);
@@ -375,9 +429,11 @@ void DimacsReader::checkEnd() {
   source = source_;
   sink = sink_;
   edgeCount = arcs_;
+  return true;
 }
 
-void DimacsReader::readNetwork() {
+// The line's reader by its type; false when it refused the file.
+bool DimacsReader::readNetwork() {
   for (int c = in_.peek(); c >= 0; c = in_.peek()) {
     if (c == 'a' && source_ != 0 && sink_ != 0) {
       readArcsQuickly();
@@ -391,29 +447,38 @@ void DimacsReader::readNetwork() {
       if (in_.peek() < 0) {
         break;
       }
-      refuseHere("unexpected byte \\x1A (Ctrl-Z), which may only end the file");
+      return refuseHere("unexpected byte \\x1A (Ctrl-Z), which may only end the file");
     }
     lineUsed_ = 0;
-    skipBlanks();
+    if (!skipBlanks()) {
+      return false;
+    }
     if (in_.peek() == 'c') {
       skipLine();  // a comment, whatever follows its c
       continue;
     }
-    const std::string type = word();
-    if (type.empty()) {
-      endLine("the blanks");  // an empty line, or the blanks before a last Ctrl-Z
-    } else if (type == "p") {
-      readProblem();
-    } else if (type == "n") {
-      readNode();
-    } else if (type == "a") {
-      readArc();
+    const std::optional<std::string> type = word();
+    if (!type) {
+      return false;
+    }
+    bool read = true;
+    if (type->empty()) {
+      read = endLine("the blanks");  // an empty line, or the blanks before a last Ctrl-Z
+    } else if (*type == "p") {
+      read = readProblem();
+    } else if (*type == "n") {
+      read = readNode();
+    } else if (*type == "a") {
+      read = readArc();
     } else {
-      refuseHere("unknown line type " + quoted(type) +
-                 ": a line is a comment (c), the problem (p), a node (n) or an arc (a)");
+      read = refuseHere("unknown line type " + quoted(*type) +
+                        ": a line is a comment (c), the problem (p), a node (n) or an arc (a)");
+    }
+    if (!read) {
+      return false;
     }
   }
-  checkEnd();
+  return checkEnd();
 }
 
 }  // namespace
@@ -423,12 +488,14 @@ std::optional<std::string> loadDimacsNetwork(NetworkInput& input, std::string_vi
   keepLoadWarnings({});
   Oddities seen;
   DimacsReader reader(input, fileName, seen, keepArcs);
-  try {
-    reader.readNetwork();
-  } catch (const Refusal& refusal) {
-    return refusal.message;
-  } catch (const UnreadableFile& failure) {
-    return std::string(fileName) + ": cannot read the file: " + std::strerror(failure.error);
+  // A read that failed ended the reading as the end of the file would, so
+  // it is what the loader says, whatever the reader made of the rest.
+  const bool read = reader.readNetwork();
+  if (input.error() != 0) {
+    return std::string(fileName) + ": cannot read the file: " + std::strerror(input.error());
+  }
+  if (!read) {
+    return reader.refusal();
   }
   keepLoadWarnings(seen.warnings(fileName));
   return std::nullopt;

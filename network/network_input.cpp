@@ -16,15 +16,16 @@ std::size_t NetworkInput::read(char* into, std::size_t size) {
     }
     return count;
   }
-  for (;;) {
+  while (error_ == 0) {
     const ssize_t got = ::read(fd_, into, size);
     if (got >= 0) {
       return static_cast<std::size_t>(got);
     }
     if (errno != EINTR) {
-      throw UnreadableFile{errno};
+      error_ = errno;
     }
   }
+  return 0;
 }
 
 bool NetworkInput::canRewind() const { return fd_ < 0 || ::lseek(fd_, 0, SEEK_CUR) >= 0; }

@@ -29,15 +29,17 @@ class Reader {
   Reader(NetworkInput& input, std::string_view fileName, Oddities& seen, RecordStore& store)
       : in_(input, fileName, seen), seen_(seen), store_(store) {}
 
-  // Reads the whole network into the store; throws a Refusal.
-  void readNetwork();
+  // Reads the whole network into the store; false when it refuses the
+  // file, with the refusal kept.
+  bool readNetwork();
 
+  const std::optional<std::string>& refusal() const { return in_.refusal(); }
   // What explains a failure to read: notes on what was read before it.
   std::string notes() const { return in_.notes(""); }
 
  private:
-  NetworkHeader readHeader();
-  EdgeRecord readRecord(std::int32_t count, std::int32_t record);
+  std::optional<NetworkHeader> readHeader();
+  std::optional<EdgeRecord> readRecord(std::int32_t count, std::int32_t record);
   void countTrailingTokens(std::int32_t records);
 
   TokenReader in_;
@@ -45,38 +47,64 @@ class Reader {
   RecordStore& store_;
 };
 
-NetworkHeader Reader::readHeader() {
+std::optional<NetworkHeader> Reader::readHeader() {
   in_.skipLine();
   in_.skipLine();
   NetworkHeader header{};
   in_.readingHeader(true);
-  in_.readLabel({"the first label of the header", 0});
-  in_.readLabel({"the second label of the header", 0});
-  header.vertexCount = in_.readNumber({"the vertex count", 0}, 1, MaxVertexCount);
-  header.records = in_.readNumber({"the edge count", 0}, Int32Min, Int32Max);
+  if (!in_.readLabel({"the first label of the header", 0}) ||
+      !in_.readLabel({"the second label of the header", 0})) {
+    return std::nullopt;
+  }
+  const auto vertices = in_.readNumber({"the vertex count", 0}, 1, MaxVertexCount);
+  if (!vertices) {
+    return std::nullopt;
+  }
+  header.vertexCount = *vertices;
+  const auto records = in_.readNumber({"the edge count", 0}, Int32Min, Int32Max);
+  if (!records) {
+    return std::nullopt;
+  }
+  header.records = *records;
   in_.readingHeader(false);
   if (header.records <= 0 && seen_.sight(Oddity::NoRecords)) {
     seen_.describe(Oddity::NoRecords, in_.line(), noRecordsText(header.records));
   }
-  in_.readLabel({"the label before the source", 0});
-  header.source = in_.readNumber({"the source", 0}, 1, header.vertexCount);
-  in_.readLabel({"the label after the source", 0});
-  in_.readLabel({"the label before the sink", 0});
-  header.sink = in_.readNumber({"the sink", 0}, 1, header.vertexCount);
+  if (!in_.readLabel({"the label before the source", 0})) {
+    return std::nullopt;
+  }
+  const auto start = in_.readNumber({"the source", 0}, 1, header.vertexCount);
+  if (!start || !in_.readLabel({"the label after the source", 0}) ||
+      !in_.readLabel({"the label before the sink", 0})) {
+    return std::nullopt;
+  }
+  header.source = *start;
+  const auto end = in_.readNumber({"the sink", 0}, 1, header.vertexCount);
+  if (!end) {
+    return std::nullopt;
+  }
+  header.sink = *end;
   if (header.source == header.sink && seen_.sight(Oddity::SourceIsSink)) {
     seen_.describe(Oddity::SourceIsSink, in_.line(), sourceIsSinkText(header.sink));
   }
-  in_.readLabel({"the label after the sink", 0});
+  if (!in_.readLabel({"the label after the sink", 0})) {
+    return std::nullopt;
+  }
   return header;
 }
 
-EdgeRecord Reader::readRecord(std::int32_t count, std::int32_t record) {
-  in_.readLabel({"the label", record});
-  EdgeRecord edge{};
-  edge.tail = in_.readNumber({"the tail", record}, 1, count);
-  edge.head = in_.readNumber({"the head", record}, 1, count);
-  edge.amount = in_.readNumber({"the capacity", record}, LowestCapacity, Int32Max);
-  return edge;
+std::optional<EdgeRecord> Reader::readRecord(std::int32_t count, std::int32_t record) {
+  if (!in_.readLabel({"the label", record})) {
+    return std::nullopt;
+  }
+  const auto tail = in_.readNumber({"the tail", record}, 1, count);
+  const auto head = tail ? in_.readNumber({"the head", record}, 1, count) : std::nullopt;
+  const auto amount =
+      head ? in_.readNumber({"the capacity", record}, LowestCapacity, Int32Max) : std::nullopt;
+  if (!amount) {
+    return std::nullopt;
+  }
+  return EdgeRecord{*tail, *head, *amount};
 }
 
 // Counts the tokens after the last record, which the header does not count
@@ -103,8 +131,12 @@ void Reader::countTrailingTokens(std::int32_t records) {
 
 // The records of the common form go by the quick path; the careful path
 // reads the others, one at a time, with their places.
-void Reader::readNetwork() {
-  const NetworkHeader header = readHeader();
+bool Reader::readNetwork() {
+  const std::optional<NetworkHeader> read = readHeader();
+  if (!read) {
+    return false;
+  }
+  const NetworkHeader& header = *read;
   store_.startNetwork(header);
   const bool quickly = !store_.wantsPlaces();
   for (std::int32_t record = 1; record <= header.records;) {
@@ -113,14 +145,18 @@ void Reader::readNetwork() {
                                    store_);
     }
     if (record <= header.records) {
-      const EdgeRecord edge = readRecord(header.vertexCount, record);
-      if (!store_.storeRecord(edge, record, [this] { return in_.line(); })) {
-        return;
+      const std::optional<EdgeRecord> edge = readRecord(header.vertexCount, record);
+      if (!edge) {
+        return false;
+      }
+      if (!store_.storeRecord(*edge, record, [this] { return in_.line(); })) {
+        return true;
       }
       ++record;
     }
   }
   countTrailingTokens(header.records);
+  return true;
 }
 
 // Reads the input again from its start into `store`; a file that changed
@@ -131,11 +167,7 @@ void readAgain(NetworkInput& input, std::string_view fileName, RecordStore& stor
   }
   Oddities unused;
   Reader again(input, fileName, unused, store);
-  try {
-    again.readNetwork();
-  } catch (const Refusal&) {
-  } catch (const UnreadableFile&) {
-  }
+  again.readNetwork();
 }
 
 }  // namespace
@@ -146,13 +178,15 @@ std::optional<std::string> loadNetwork(NetworkInput& input, std::string_view fil
   TableStore tables;
   RecordWatch watch(tables, seen, !input.canRewind());
   Reader reader(input, fileName, seen, watch);
-  try {
-    reader.readNetwork();
-  } catch (const Refusal& refusal) {
-    return refusal.message;
-  } catch (const UnreadableFile& failure) {
-    return std::string(fileName) + ": cannot read the file: " + std::strerror(failure.error) +
+  // A read that failed ended the reading as the end of the file would, so
+  // it is what the loader says, whatever the reader made of the rest.
+  const bool read = reader.readNetwork();
+  if (input.error() != 0) {
+    return std::string(fileName) + ": cannot read the file: " + std::strerror(input.error()) +
            reader.notes();
+  }
+  if (!read) {
+    return reader.refusal();
   }
   watch.noteReplacedRecords(joinedPairCount(), [&input, fileName](RecordStore& store) {
     readAgain(input, fileName, store);

@@ -27,13 +27,16 @@ int digitValue(int c, int base) {
 
 }  // namespace
 
-void TokenReader::refuse(std::int64_t atLine, const std::string& problem, bool tokenMissing) const {
+bool TokenReader::refuse(std::int64_t atLine, const std::string& problem, bool tokenMissing) {
   const char* const headerNote =
       inHeader_ && tokenMissing
           ? "the third line must hold the header: label label VERTICES RECORDS"
           : "";
-  throw Refusal{std::string(name_) + ":" + std::to_string(atLine) + ": " + problem +
-                notes(headerNote)};
+  if (!refusal_) {
+    refusal_ =
+        std::string(name_) + ":" + std::to_string(atLine) + ": " + problem + notes(headerNote);
+  }
+  return false;
 }
 
 void TokenReader::skipLine() {
@@ -81,20 +84,24 @@ std::string TokenReader::notes(std::string_view headerNote) const {
   return notes;
 }
 
-void TokenReader::startToken(Expected expected) {
+bool TokenReader::startToken(Expected expected) {
   in_.skipSpace();
   if (in_.peek() < 0) {
-    refuse(in_.lastLine(), "expected " + describe(expected) + ", found the end of the file", true);
+    return refuse(in_.lastLine(), "expected " + describe(expected) + ", found the end of the file",
+                  true);
   }
+  return true;
 }
 
-[[noreturn]] void TokenReader::refuseTooLong(Expected expected, const char* kind) {
-  refuse(in_.line(), "expected " + describe(expected) + ", found " + kind + " of more than " +
-                         std::to_string(TokenLimit) + " characters");
+bool TokenReader::refuseTooLong(Expected expected, const char* kind) {
+  return refuse(in_.line(), "expected " + describe(expected) + ", found " + kind +
+                                " of more than " + std::to_string(TokenLimit) + " characters");
 }
 
-void TokenReader::readLabel(Expected expected) {
-  startToken(expected);
+bool TokenReader::readLabel(Expected expected) {
+  if (!startToken(expected)) {
+    return false;
+  }
   if (numericLabel_.empty()) {
     const std::string_view label = in_.restOfToken(QuoteLimit);
     if (!label.empty() &&
@@ -108,10 +115,10 @@ void TokenReader::readLabel(Expected expected) {
   for (std::int64_t length = 0;; ++length) {
     const int c = in_.peek();
     if (c < 0 || isSpace(c)) {
-      return;
+      return true;
     }
     if (length == TokenLimit) {
-      refuseTooLong(expected, "a label");
+      return refuseTooLong(expected, "a label");
     }
     in_.advance();
   }
@@ -127,19 +134,22 @@ void TokenReader::quoteRestOfToken(Quote& quote) {
 
 // A token holds no line feed, so the line where reading it stopped is the
 // line it starts on.
-[[noreturn]] void TokenReader::refuseNotNumber(Expected expected, Quote& quote) {
+bool TokenReader::refuseNotNumber(Expected expected, Quote& quote) {
   quoteRestOfToken(quote);
-  refuse(in_.line(), "expected " + describe(expected) + ", found " + quote.shown(), true);
+  return refuse(in_.line(), "expected " + describe(expected) + ", found " + quote.shown(), true);
 }
 
-[[noreturn]] void TokenReader::refuseOutOfRange(Expected expected, std::int64_t low,
-                                                std::int64_t high, const Quote& quote) {
-  refuse(in_.line(), "expected " + describe(expected) + " (from " + std::to_string(low) + " to " +
-                         std::to_string(high) + "), found " + quote.shown());
+bool TokenReader::refuseOutOfRange(Expected expected, std::int64_t low, std::int64_t high,
+                                   const Quote& quote) {
+  return refuse(in_.line(), "expected " + describe(expected) + " (from " + std::to_string(low) +
+                                " to " + std::to_string(high) + "), found " + quote.shown());
 }
 
-std::int32_t TokenReader::readNumber(Expected expected, std::int32_t low, std::int32_t high) {
-  startToken(expected);
+std::optional<std::int32_t> TokenReader::readNumber(Expected expected, std::int32_t low,
+                                                    std::int32_t high) {
+  if (!startToken(expected)) {
+    return std::nullopt;
+  }
   Quote quote;
   std::int64_t length = 0;
   auto take = [this, &quote, &length](int c) {
@@ -164,10 +174,12 @@ std::int32_t TokenReader::readNumber(Expected expected, std::int32_t low, std::i
       base = 16;
       if (digitValue(c, base) < 0) {
         refuseNotNumber(expected, quote);
+        return std::nullopt;
       }
     }
   } else if (digitValue(c, base) < 0) {
     refuseNotNumber(expected, quote);
+    return std::nullopt;
   }
   // Past this bound the value is out of range whatever follows.
   constexpr std::uint64_t Beyond = std::uint64_t{1} << 32;
@@ -175,6 +187,7 @@ std::int32_t TokenReader::readNumber(Expected expected, std::int32_t low, std::i
   for (int digit = digitValue(c, base); digit >= 0; digit = digitValue(c, base)) {
     if (length == TokenLimit) {
       refuseTooLong(expected, "a number");
+      return std::nullopt;
     }
     take(c);
     magnitude = std::min(
@@ -185,6 +198,7 @@ std::int32_t TokenReader::readNumber(Expected expected, std::int32_t low, std::i
       negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
   if (value < low || value > high) {
     refuseOutOfRange(expected, low, high, quote);
+    return std::nullopt;
   }
   if (base == 8 || (c >= 0 && !isSpace(c))) {
     noteNumberEnd(quote.text(), magnitude, base == 8);

@@ -8,14 +8,9 @@
 #include "network/quote.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
-
-// Thrown to abandon a malformed file, with its notes; the loader turns it
-// into its result.
-struct Refusal {
-  std::string message;
-};
 
 // What a token position holds, for messages: "the head of edge record 3".
 struct Expected {
@@ -37,11 +32,14 @@ class TokenReader {
   ChunkScanner& scanner() { return in_; }
   std::int64_t line() { return in_.line(); }
 
-  // Throws the Refusal "NAME:LINE: PROBLEM" with the notes that explain
-  // it. `tokenMissing`: the file ended, or held no number, where a token
-  // was expected.
-  [[noreturn]] void refuse(std::int64_t atLine, const std::string& problem,
-                           bool tokenMissing = false) const;
+  // Refuses the file: keeps the refusal "NAME:LINE: PROBLEM", with the
+  // notes that explain it, unless one is kept already; always false, for
+  // the reader to return. `tokenMissing`: the file ended, or held no
+  // number, where a token was expected. A refusal is a value, never thrown:
+  // the page's engine reads networks too, and cannot recover from a throw.
+  bool refuse(std::int64_t atLine, const std::string& problem, bool tokenMissing = false);
+  // The refusal kept, if any.
+  const std::optional<std::string>& refusal() const { return refusal_; }
   // Whether the header is being read, where a missing token gets a note
   // on what the header holds.
   void readingHeader(bool inHeader) { inHeader_ = inHeader; }
@@ -49,15 +47,16 @@ class TokenReader {
   // Consumes up to and including the next line feed, but at most 100
   // characters; remembers the line when it stops inside it.
   void skipLine();
-  // Skips white space; refuses the file when it ends there.
-  void startToken(Expected expected);
+  // Skips white space; refuses the file when it ends there. Each read
+  // below is false (or none) once it has refused the file.
+  bool startToken(Expected expected);
   // Reads a token whatever it holds.
-  void readLabel(Expected expected);
+  bool readLabel(Expected expected);
   // Reads an integer from low to high with an optional sign, whose base its
   // prefix chooses (0x hexadecimal, 0 octal, else decimal). It ends at the
   // first character that is not a digit of its base, which then starts the
   // next token.
-  std::int32_t readNumber(Expected expected, std::int32_t low, std::int32_t high);
+  std::optional<std::int32_t> readNumber(Expected expected, std::int32_t low, std::int32_t high);
 
   // What explains a refusal: notes on what was read before it, with
   // `headerNote` (if not empty) where the grammar found the header short.
@@ -65,10 +64,9 @@ class TokenReader {
 
  private:
   void quoteRestOfToken(Quote& quote);
-  [[noreturn]] void refuseNotNumber(Expected expected, Quote& quote);
-  [[noreturn]] void refuseOutOfRange(Expected expected, std::int64_t low, std::int64_t high,
-                                     const Quote& quote);
-  [[noreturn]] void refuseTooLong(Expected expected, const char* kind);
+  bool refuseNotNumber(Expected expected, Quote& quote);
+  bool refuseOutOfRange(Expected expected, std::int64_t low, std::int64_t high, const Quote& quote);
+  bool refuseTooLong(Expected expected, const char* kind);
   void noteNumberEnd(std::string_view number, std::uint64_t value, bool octal);
 
   ChunkScanner in_;
@@ -84,4 +82,5 @@ class TokenReader {
   // can be: a skip that stops inside a line leaves the next skip in it.
   std::int64_t cutLine_ = 0;
   bool inHeader_ = false;
+  std::optional<std::string> refusal_;
 };

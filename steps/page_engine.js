@@ -59,9 +59,10 @@ function wasmEngine(base64) {
     written = {};
     const exports = instance.exports;
     put(encoder.encode(text), exports.text);
-    const spot = new Float64Array(exports.memory.buffer, exports.places(places.length / 2),
-                                  places.length);
-    spot.set(places);
+    // The room first: making it may grow the memory, which detaches any
+    // view made over it before.
+    const placesAt = exports.places(places.length / 2);
+    new Float64Array(exports.memory.buffer, placesAt, places.length).set(places);
     const named = put(encoder.encode(String(file).replace(/\0/g, "") + "\0"), exports.name);
     const chosen = put(encoder.encode(String(algorithm).replace(/\0/g, "") + "\0"),
                        exports.algorithm);

@@ -1,5 +1,9 @@
 // The reader's refusals of malformed files, message by message.
+#include "check/flow_check.hpp"
+#include "console/console.hpp"
+#include "network/dimacs_reader.hpp"
 #include "network/reader.hpp"
+#include "tests/support/captured_output.hpp"
 #include "tests/support/network_fixture.hpp"
 
 #include "tests/support/case_name.hpp"
@@ -10,7 +14,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -132,15 +138,22 @@ TEST_P(RefusalTest, RefusesWithMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusalTest, testing::ValuesIn(refusalCases()), CaseName());
 
+// A read that fails is what each loader says, not the refusal its reader
+// makes of the input ending there ("no problem line", "expected the first
+// label"): reading a directory descriptor fails with EISDIR.
 TEST(RefusalUnreadable, ReadErrorIsRefused) {
-  // Reading a directory descriptor fails with EISDIR.
   const int fd = ::open("/", O_RDONLY | O_DIRECTORY);
   ASSERT_GE(fd, 0);
-  NetworkInput input(fd);
-  const auto refusal = loadNetwork(input, "somewhere");
+  const std::string expected =
+      std::string("somewhere: cannot read the file: ") + std::strerror(EISDIR);
+  NetworkInput own(fd);
+  EXPECT_EQ(loadNetwork(own, "somewhere").value_or("read"), expected);
+  NetworkInput dimacs(fd);
+  EXPECT_EQ(loadDimacsNetwork(dimacs, "somewhere", false).value_or("read"), expected);
+  const std::string checked = captured(
+      [fd] { EXPECT_EQ(checkFlows(fd, "somewhere", false, standardOutput, standardOutput), 1); });
+  EXPECT_EQ(checked, "maxflow: " + expected + "\n");
   ::close(fd);
-  ASSERT_TRUE(refusal.has_value());
-  EXPECT_EQ(refusal->rfind("somewhere: cannot read the file: ", 0), 0U) << *refusal;
 }
 
 TEST(RefusalUnreadable, FileRemovedAfterOpeningIsStillRead) {
