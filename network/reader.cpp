@@ -39,7 +39,7 @@ class Reader {
 
  private:
   std::optional<NetworkHeader> readHeader();
-  std::optional<EdgeRecord> readRecord(std::int32_t count, std::int32_t record);
+  bool readRecord(std::int32_t count, std::int32_t record, EdgeRecord& edge);
   void countTrailingTokens(std::int32_t records);
 
   TokenReader in_;
@@ -93,18 +93,25 @@ std::optional<NetworkHeader> Reader::readHeader() {
   return header;
 }
 
-std::optional<EdgeRecord> Reader::readRecord(std::int32_t count, std::int32_t record) {
+// False when it refused the record.
+bool Reader::readRecord(std::int32_t count, std::int32_t record, EdgeRecord& edge) {
   if (!in_.readLabel({"the label", record})) {
-    return std::nullopt;
+    return false;
   }
   const auto tail = in_.readNumber({"the tail", record}, 1, count);
-  const auto head = tail ? in_.readNumber({"the head", record}, 1, count) : std::nullopt;
-  const auto amount =
-      head ? in_.readNumber({"the capacity", record}, LowestCapacity, Int32Max) : std::nullopt;
-  if (!amount) {
-    return std::nullopt;
+  if (!tail) {
+    return false;
   }
-  return EdgeRecord{*tail, *head, *amount};
+  const auto head = in_.readNumber({"the head", record}, 1, count);
+  if (!head) {
+    return false;
+  }
+  const auto amount = in_.readNumber({"the capacity", record}, LowestCapacity, Int32Max);
+  if (!amount) {
+    return false;
+  }
+  edge = {*tail, *head, *amount};
+  return true;
 }
 
 // Counts the tokens after the last record, which the header does not count
@@ -145,11 +152,11 @@ bool Reader::readNetwork() {
                                    store_);
     }
     if (record <= header.records) {
-      const std::optional<EdgeRecord> edge = readRecord(header.vertexCount, record);
-      if (!edge) {
+      EdgeRecord edge{};
+      if (!readRecord(header.vertexCount, record, edge)) {
         return false;
       }
-      if (!store_.storeRecord(*edge, record, [this] { return in_.line(); })) {
+      if (!store_.storeRecord(edge, record, [this] { return in_.line(); })) {
         return true;
       }
       ++record;

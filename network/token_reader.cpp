@@ -84,13 +84,9 @@ std::string TokenReader::notes(std::string_view headerNote) const {
   return notes;
 }
 
-bool TokenReader::startToken(Expected expected) {
-  in_.skipSpace();
-  if (in_.peek() < 0) {
-    return refuse(in_.lastLine(), "expected " + describe(expected) + ", found the end of the file",
-                  true);
-  }
-  return true;
+bool TokenReader::refuseAtEnd(Expected expected) {
+  return refuse(in_.lastLine(), "expected " + describe(expected) + ", found the end of the file",
+                true);
 }
 
 bool TokenReader::refuseTooLong(Expected expected, const char* kind) {

@@ -37,7 +37,8 @@ class TokenReader {
   // the reader to return. `tokenMissing`: the file ended, or held no
   // number, where a token was expected. A refusal is a value, never thrown:
   // the page's engine reads networks too, and cannot recover from a throw.
-  bool refuse(std::int64_t atLine, const std::string& problem, bool tokenMissing = false);
+  [[gnu::cold]] bool refuse(std::int64_t atLine, const std::string& problem,
+                            bool tokenMissing = false);
   // The refusal kept, if any.
   const std::optional<std::string>& refusal() const { return refusal_; }
   // Whether the header is being read, where a missing token gets a note
@@ -49,7 +50,10 @@ class TokenReader {
   void skipLine();
   // Skips white space; refuses the file when it ends there. Each read
   // below is false (or none) once it has refused the file.
-  bool startToken(Expected expected);
+  bool startToken(Expected expected) {
+    in_.skipSpace();
+    return in_.peek() >= 0 || refuseAtEnd(expected);
+  }
   // Reads a token whatever it holds.
   bool readLabel(Expected expected);
   // Reads an integer from low to high with an optional sign, whose base its
@@ -64,9 +68,11 @@ class TokenReader {
 
  private:
   void quoteRestOfToken(Quote& quote);
-  bool refuseNotNumber(Expected expected, Quote& quote);
-  bool refuseOutOfRange(Expected expected, std::int64_t low, std::int64_t high, const Quote& quote);
-  bool refuseTooLong(Expected expected, const char* kind);
+  [[gnu::cold]] bool refuseNotNumber(Expected expected, Quote& quote);
+  [[gnu::cold]] bool refuseOutOfRange(Expected expected, std::int64_t low, std::int64_t high,
+                                      const Quote& quote);
+  [[gnu::cold]] bool refuseTooLong(Expected expected, const char* kind);
+  [[gnu::cold]] bool refuseAtEnd(Expected expected);
   void noteNumberEnd(std::string_view number, std::uint64_t value, bool octal);
 
   ChunkScanner in_;
