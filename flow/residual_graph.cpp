@@ -49,18 +49,18 @@ ResidualGraph::ResidualGraph(const Network& network)
   }
 }
 
-std::int32_t ResidualGraph::arcBetween(std::int32_t a, std::int32_t b) const {
-  const auto first = head_.begin() + firstArc(a);
-  const auto last = head_.begin() + endArc(a);
-  return static_cast<std::int32_t>(std::lower_bound(first, last, b) - head_.begin());
-}
-
 std::vector<std::int64_t> ResidualGraph::arcFlows(const Network& network) const {
-  // What each direction still has to hand out, in input order.
-  std::vector<std::int64_t> left(head_.size(), 0);
+  // What each direction still has to hand out, by its tail and head: a
+  // table, since a network has at most 902 vertices and as many arcs as
+  // their pairs, which a search for each arc would take long over.
+  const auto n = static_cast<std::size_t>(vertexCount_) + 1;
+  std::vector<std::int64_t> left(n * n, 0);
+  const auto direction = [&left, n](std::int32_t tail, std::int32_t head) -> std::int64_t& {
+    return left[static_cast<std::size_t>(tail) * n + static_cast<std::size_t>(head)];
+  };
   for (std::int32_t v = 1; v <= vertexCount_; ++v) {
     for (std::int32_t e = firstArc(v); e < endArc(v); ++e) {
-      left[index(e)] = std::max<std::int64_t>(netFlowOf(e), 0);
+      direction(v, headOf(e)) = std::max<std::int64_t>(netFlowOf(e), 0);
     }
   }
   std::vector<std::int64_t> flows;
@@ -70,7 +70,7 @@ std::vector<std::int64_t> ResidualGraph::arcFlows(const Network& network) const 
       flows.push_back(0);
       continue;
     }
-    std::int64_t& rest = left[index(arcBetween(arc.tail, arc.head))];
+    std::int64_t& rest = direction(arc.tail, arc.head);
     const std::int64_t flow = std::min<std::int64_t>(rest, arc.capacity);
     rest -= flow;
     flows.push_back(flow);

@@ -50,8 +50,6 @@ class ResidualGraph {
 
  private:
   static std::size_t index(std::int32_t e) { return static_cast<std::size_t>(e); }
-  // The residual arc from a to b; the pair must be joined.
-  std::int32_t arcBetween(std::int32_t a, std::int32_t b) const;
 
   std::int32_t vertexCount_;
   std::vector<std::int32_t> start_;
