@@ -1,0 +1,225 @@
+"use strict";
+// The network the page edits, as a value, and what is done to it: edits
+// that are pure functions from one network to the next, each refused with
+// a reason in the page's words; the history of networks that undo and redo
+// walk; and the network as text for an address or the browser's storage.
+// Nothing here touches the page (node --test runs it).
+//
+// A network is { name, names, places, source, sink, edges }: vertex v has
+// names[v - 1] (its number where the teacher gave none) and places[v - 1],
+// [x, y] in the drawing; edges are [tail, head, capacity].
+
+const pageState = (() => {
+  const CapacityLimit = 2147483647;
+  // A vertex's box in the drawing, as the program's layout draws it.
+  const BoxWidth = 80, BoxHeight = 50;
+  const arrowText = " \u2192 ";
+
+  // The network of a page's data, its vertices where `places` puts them.
+  function networkOfData(data, places, names = []) {
+    return {
+      name: data.name, source: data.source, sink: data.sink,
+      names: places.map((_, i) => names[i] || String(i + 1)),
+      places: places.map(([x, y]) => [x, y]),
+      edges: data.edges.map(([t, h, c]) => [t, h, c]),
+    };
+  }
+
+  const vertexCount = (network) => network.places.length;
+  const nameOf = (network, v) => network.names[v - 1];
+  const edgeText = (network, [t, h]) => nameOf(network, t) + arrowText + nameOf(network, h);
+  const edgeIndex = (network, t, h) => network.edges.findIndex(([a, b]) => a === t && b === h);
+  const refused = (reason) => ({ refused: reason });
+  const made = (network, said = "") => ({ network, said });
+
+  // Whether a box at `place` would cover another vertex's than `except`.
+  const covering = (network, place, except) => network.places.findIndex(([x, y], i) =>
+    i + 1 !== except && Math.abs(x - place[0]) < BoxWidth && Math.abs(y - place[1]) < BoxHeight);
+
+  const addVertex = (network, place) => {
+    const other = covering(network, place, 0);
+    if (other >= 0)
+      return refused("a new vertex there would cover " + nameOf(network, other + 1) +
+                     ": choose an empty place");
+    const v = vertexCount(network) + 1;
+    return made({ ...network, names: network.names.concat([String(v)]),
+                  places: network.places.concat([place]) });
+  };
+
+  const moveVertex = (network, v, place) => {
+    const other = covering(network, place, v);
+    if (other >= 0)
+      return refused(nameOf(network, v) + " would cover " + nameOf(network, other + 1) +
+                     ": drop it in an empty place");
+    return made({ ...network, places: network.places.map((p, i) => (i === v - 1 ? place : p)) });
+  };
+
+  // The vertices after v are numbered one lower, as the files number them,
+  // and keep their names and places: what the teacher sees does not move.
+  const deleteVertex = (network, v) => {
+    if (v === network.source || v === network.sink)
+      return refused("make another vertex the " + (v === network.source ? "source" : "sink") +
+                     " first: a network keeps its source and its sink");
+    const renumber = (w) => (w > v ? w - 1 : w);
+    return made({
+      ...network,
+      names: network.names.filter((_, i) => i !== v - 1),
+      places: network.places.filter((_, i) => i !== v - 1),
+      edges: network.edges.filter(([t, h]) => t !== v && h !== v)
+        .map(([t, h, c]) => [renumber(t), renumber(h), c]),
+      source: renumber(network.source), sink: renumber(network.sink),
+    });
+  };
+
+  const addEdge = (network, t, h, capacity = 1) => {
+    if (t === h) return refused("an edge from a vertex to itself is not allowed");
+    if (edgeIndex(network, t, h) >= 0)
+      return refused(edgeText(network, [t, h]) + " is there already: change its capacity");
+    return made({ ...network, edges: network.edges.concat([[t, h, capacity]]) });
+  };
+
+  const deleteEdge = (network, i) =>
+    made({ ...network, edges: network.edges.filter((_, j) => j !== i) });
+
+  // A capacity as typed: a whole number from 0 to 2147483647, written in
+  // decimal digits; 0 deletes the edge, and says so.
+  const setCapacity = (network, i, typed) => {
+    const text = String(typed).trim();
+    const edge = network.edges[i];
+    if (!/^\+?[0-9]+$/.test(text) || Number(text) > CapacityLimit)
+      return refused(edgeText(network, edge) + ": a capacity is a whole number from 0 to " +
+                     CapacityLimit + " (" + JSON.stringify(text) + ")");
+    const capacity = Number(text);
+    if (capacity === 0)
+      return made(deleteEdge(network, i).network, "0 deletes the edge " + edgeText(network, edge) +
+                  " (undo brings it back)");
+    return made({ ...network,
+                  edges: network.edges.map((e, j) => (j === i ? [e[0], e[1], capacity] : e)) });
+  };
+
+  const reverseEdge = (network, i) => {
+    const [t, h, c] = network.edges[i];
+    if (edgeIndex(network, h, t) >= 0)
+      return refused(edgeText(network, [h, t]) + " is there already: change its capacity instead");
+    return made({ ...network, edges: network.edges.map((e, j) => (j === i ? [h, t, c] : e)) });
+  };
+
+  // A name of at most 40 characters, shown in the drawing; none gives the
+  // vertex its number.
+  const NameLimit = 40;
+  const rename = (network, v, typed) => {
+    const name = String(typed).replace(/\s+/g, " ").trim() || String(v);
+    if ([...name].length > NameLimit)
+      return refused("a name has at most " + NameLimit + " characters");
+    const other = network.names.findIndex((n, i) => n === name && i !== v - 1);
+    if (other >= 0) return refused(JSON.stringify(name) + " names " + (other + 1) + " already");
+    return made({ ...network, names: network.names.map((n, i) => (i === v - 1 ? name : n)) });
+  };
+
+  // v as the network's `end` ("source" or "sink"); when v is the other end,
+  // the two change places, so that the network keeps both.
+  const makeEnd = (network, end, v) => {
+    const other = end === "source" ? "sink" : "source";
+    const next = { ...network, [end]: v };
+    if (network[other] === v) next[other] = network[end];
+    return made(next);
+  };
+
+  const edits = { addVertex, moveVertex, deleteVertex, addEdge, deleteEdge, setCapacity,
+                  reverseEdge, rename, makeEnd };
+
+  // The history: the networks before the one shown and those undone after
+  // it, each at most HistoryLimit long; the networks share what an edit did
+  // not change, so a long history holds little more than its edits.
+  const HistoryLimit = 200;
+  const historyOf = (network) => ({ past: [], present: network, future: [] });
+  const recorded = (history, network) => ({
+    past: history.past.concat([history.present]).slice(-HistoryLimit),
+    present: network, future: [],
+  });
+  const undone = (history) => (history.past.length === 0 ? history : {
+    past: history.past.slice(0, -1), present: history.past[history.past.length - 1],
+    future: [history.present].concat(history.future).slice(0, HistoryLimit),
+  });
+  const redone = (history) => (history.future.length === 0 ? history : {
+    past: history.past.concat([history.present]).slice(-HistoryLimit),
+    present: history.future[0], future: history.future.slice(1),
+  });
+
+  // The network as compact JSON, what an address and the storage hold:
+  // { n: name, v: [[x, y, name]], s, t, e: [[tail, head, capacity]] }, the
+  // places rounded to a tenth and a name left out where it is the number.
+  const keptForm = (network) => ({
+    n: network.name, s: network.source, t: network.sink,
+    v: network.places.map(([x, y], i) => {
+      const place = [Math.round(x * 10) / 10, Math.round(y * 10) / 10];
+      return network.names[i] === String(i + 1) ? place : place.concat([network.names[i]]);
+    }),
+    e: network.edges,
+  });
+
+  // The network of a kept form, or null where it is not one.
+  const networkOfKept = (kept) => {
+    const whole = (x, low, high) => Number.isInteger(x) && x >= low && x <= high;
+    if (!kept || typeof kept !== "object" || !Array.isArray(kept.v) || !Array.isArray(kept.e))
+      return null;
+    const count = kept.v.length;
+    if (count < 1 || count > 902 || !whole(kept.s, 1, count) || !whole(kept.t, 1, count))
+      return null;
+    if (!kept.v.every((p) => Array.isArray(p) && Number.isFinite(p[0]) && Number.isFinite(p[1]) &&
+                             (p.length === 2 || (p.length === 3 && typeof p[2] === "string"))))
+      return null;
+    if (!kept.e.every((e) => Array.isArray(e) && e.length === 3 && whole(e[0], 1, count) &&
+                             whole(e[1], 1, count) && whole(e[2], 0, CapacityLimit)))
+      return null;
+    return {
+      name: typeof kept.n === "string" ? kept.n : "network", source: kept.s, sink: kept.t,
+      names: kept.v.map((p, i) => (p.length === 3 ? p[2] : String(i + 1))),
+      places: kept.v.map(([x, y]) => [x, y]),
+      edges: kept.e.map(([t, h, c]) => [t, h, c]),
+    };
+  };
+
+  // The address of a network: its kept form compressed (deflate) and written
+  // in base64 for URLs, after "#net=". Promises, as compression is a stream.
+  const AddressLimit = 32 * 1024;
+  const base64Url = (bytes) => {
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+  };
+  const bytesOfBase64Url = (text) => {
+    const plain = atob(text.replace(/-/g, "+").replace(/_/g, "/"));
+    return Uint8Array.from(plain, (c) => c.charCodeAt(0));
+  };
+  const streamed = async (bytes, stream) => {
+    const through = new Blob([bytes]).stream().pipeThrough(stream);
+    return new Uint8Array(await new Response(through).arrayBuffer());
+  };
+
+  const addressOf = async (network) => {
+    const json = new TextEncoder().encode(JSON.stringify(keptForm(network)));
+    const packed = base64Url(await streamed(json, new CompressionStream("deflate-raw")));
+    if (packed.length > AddressLimit)
+      return refused("the network takes " + Math.ceil(packed.length / 1024) + " KB in an " +
+                     "address, more than the " + AddressLimit / 1024 + " KB one holds: save " +
+                     "the page instead");
+    return { address: "net=" + packed };
+  };
+
+  // The network of an address's field "net=...", or null.
+  const networkOfAddress = async (field) => {
+    try {
+      const bytes = await streamed(bytesOfBase64Url(field), new DecompressionStream("deflate-raw"));
+      return networkOfKept(JSON.parse(new TextDecoder().decode(bytes)));
+    } catch (error) {
+      return null;
+    }
+  };
+
+  return { edits, networkOfData, historyOf, recorded, undone, redone, HistoryLimit, keptForm,
+           networkOfKept, addressOf, networkOfAddress, AddressLimit, CapacityLimit, NameLimit };
+})();
+
+if (typeof module === "object" && module.exports) module.exports = pageState;

@@ -1,0 +1,163 @@
+"use strict";
+// The page's network as a value: its edits and their refusals, the
+// history, and the network through an address and back (node --test).
+const test = require("node:test");
+const assert = require("node:assert");
+const state = require("../steps/page_state.js");
+
+const { edits } = state;
+// 1 -> 2 -> 4 and 1 -> 3 -> 4, 3 named "Bonn", the boxes 200 apart.
+const sample = () => ({
+  name: "sample", source: 1, sink: 4, names: ["1", "2", "Bonn", "4"],
+  places: [[0, 0], [200, 0], [200, 200], [400, 100]],
+  edges: [[1, 2, 5], [2, 4, 3], [1, 3, 2], [3, 4, 7]],
+});
+
+test("each edit makes the network it says, and leaves the one it had", () => {
+  const before = sample();
+  const frozen = JSON.stringify(before);
+  const cases = [
+    ["a vertex in an empty place", edits.addVertex(before, [600, 0]),
+     (n) => n.places.length === 5 && n.names[4] === "5" && n.places[4][0] === 600],
+    ["a vertex moved", edits.moveVertex(before, 2, [200, -300]),
+     (n) => n.places[1][1] === -300 && n.places[0][0] === 0],
+    ["a new edge", edits.addEdge(before, 2, 3),
+     (n) => n.edges.length === 5 && n.edges[4].join() === "2,3,1"],
+    ["a capacity", edits.setCapacity(before, 1, " 12 "), (n) => n.edges[1][2] === 12],
+    ["an edge reversed", edits.reverseEdge(before, 0), (n) => n.edges[0].join() === "2,1,5"],
+    ["a name", edits.rename(before, 2, "  Köln  am Rhein "), (n) => n.names[1] === "Köln am Rhein"],
+    ["no name gives the number", edits.rename(before, 3, "  "), (n) => n.names[2] === "3"],
+    ["the sink", edits.makeEnd(before, "sink", 3), (n) => n.sink === 3 && n.source === 1],
+    ["the source made the sink: the two change places", edits.makeEnd(before, "sink", 1),
+     (n) => n.sink === 1 && n.source === 4],
+  ];
+  for (const [what, result, holds] of cases) {
+    assert.ok(result.network, what + ": " + result.refused);
+    assert.ok(holds(result.network), what);
+  }
+  assert.strictEqual(JSON.stringify(before), frozen, "no edit changes the network it is given");
+});
+
+test("deleting a vertex numbers the later ones one lower, with their names and places", () => {
+  const { network } = edits.deleteVertex(sample(), 2);
+  assert.deepStrictEqual(network.names, ["1", "Bonn", "4"]);
+  assert.deepStrictEqual(network.places, [[0, 0], [200, 200], [400, 100]]);
+  assert.deepStrictEqual(network.edges, [[1, 2, 2], [2, 3, 7]]);
+  assert.strictEqual(network.sink, 3);
+});
+
+test("an edit that cannot be made is refused with its reason, in the page's words", () => {
+  const n = sample();
+  const cases = [
+    [edits.addEdge(n, 2, 2), "an edge from a vertex to itself is not allowed"],
+    [edits.addEdge(n, 1, 2), "1 \u2192 2 is there already: change its capacity"],
+    [edits.setCapacity(n, 1, "abc"),
+     "2 \u2192 4: a capacity is a whole number from 0 to 2147483647 (\"abc\")"],
+    [edits.setCapacity(n, 2, "2147483648"),
+     "1 \u2192 Bonn: a capacity is a whole number from 0 to 2147483647 (\"2147483648\")"],
+    [edits.setCapacity(n, 1, "-1"),
+     "2 \u2192 4: a capacity is a whole number from 0 to 2147483647 (\"-1\")"],
+    [edits.setCapacity(n, 1, "1.5"),
+     "2 \u2192 4: a capacity is a whole number from 0 to 2147483647 (\"1.5\")"],
+    [edits.setCapacity(n, 1, "0x10"),
+     "2 \u2192 4: a capacity is a whole number from 0 to 2147483647 (\"0x10\")"],
+    [edits.reverseEdge({ ...n, edges: n.edges.concat([[2, 1, 1]]) }, 0),
+     "2 \u2192 1 is there already: change its capacity instead"],
+    [edits.deleteVertex(n, 1), "make another vertex the source first: a network keeps its " +
+     "source and its sink"],
+    [edits.deleteVertex(n, 4), "make another vertex the sink first: a network keeps its " +
+     "source and its sink"],
+    [edits.moveVertex(n, 2, [230, 180]), "2 would cover Bonn: drop it in an empty place"],
+    [edits.addVertex(n, [390, 80]), "a new vertex there would cover 4: choose an empty place"],
+    [edits.rename(n, 2, "Bonn"), "\"Bonn\" names 3 already"],
+    [edits.rename(n, 2, "x".repeat(41)), "a name has at most 40 characters"],
+  ];
+  for (const [result, reason] of cases) {
+    assert.strictEqual(result.network, undefined, reason);
+    assert.strictEqual(result.refused, reason);
+  }
+});
+
+test("a capacity of 0 deletes the edge, and says so", () => {
+  const result = edits.setCapacity(sample(), 2, "0");
+  assert.strictEqual(result.said, "0 deletes the edge 1 \u2192 Bonn (undo brings it back)");
+  assert.deepStrictEqual(result.network.edges, [[1, 2, 5], [2, 4, 3], [3, 4, 7]]);
+});
+
+test("the history walks back and forth, forgets what was undone at an edit, and is bounded", () => {
+  const a = sample();
+  const b = edits.addVertex(a, [600, 0]).network;
+  const c = edits.addEdge(b, 4, 5).network;
+  let history = state.recorded(state.recorded(state.historyOf(a), b), c);
+  history = state.undone(state.undone(history));
+  assert.strictEqual(history.present, a);
+  assert.strictEqual(state.undone(history), history, "nothing before the first");
+  history = state.redone(history);
+  assert.strictEqual(history.present, b);
+  history = state.recorded(history, a);
+  assert.deepStrictEqual(history.future, [], "an edit after an undo forgets what was undone");
+  assert.strictEqual(state.redone(history), history);
+  for (let i = 0; i < state.HistoryLimit + 50; i++)
+    history = state.recorded(history, edits.moveVertex(history.present, 1, [0, -i * 100]).network);
+  assert.strictEqual(history.past.length, state.HistoryLimit);
+  // The networks share what an edit left alone.
+  assert.strictEqual(history.past[0].edges, history.present.edges);
+});
+
+// A random network of up to 40 vertices with names, some long and
+// accented, and places anywhere.
+const randomNetwork = (seed) => {
+  let x = seed * 2654435761 % 4294967296 || 1;
+  const next = (n) => { x = (x * 1103515245 + 12345) % 2147483648; return x % n; };
+  const count = 2 + next(39);
+  const names = Array.from({ length: count }, (_, i) =>
+    next(3) === 0 ? "Vertex \u00e9\u00e8 " + i + " \u2192 \ud83d\ude00".repeat(next(3)) : String(i + 1));
+  const places = Array.from({ length: count }, () => [next(100000) / 7 - 5000, next(9000) / 3]);
+  const edges = [];
+  for (let i = 0; i < next(3 * count); i++) {
+    const t = 1 + next(count), h = 1 + next(count);
+    if (t !== h && !edges.some(([a, b]) => a === t && b === h))
+      edges.push([t, h, next(4) === 0 ? 2147483647 : next(50)]);
+  }
+  return { name: "random " + seed, source: 1 + next(count), sink: 1 + next(count), names,
+           places, edges };
+};
+
+test("200 random networks go through an address and back, their places to a tenth", async () => {
+  for (let seed = 1; seed <= 200; seed++) {
+    const network = randomNetwork(seed);
+    const made = await state.addressOf(network);
+    assert.ok(made.address && made.address.startsWith("net="), made.refused);
+    assert.match(made.address.slice(4), /^[A-Za-z0-9_-]+$/, "URL-safe");
+    const back = await state.networkOfAddress(made.address.slice(4));
+    const rounded = { ...network, places: network.places.map(([px, py]) =>
+      [Math.round(px * 10) / 10, Math.round(py * 10) / 10]) };
+    assert.deepStrictEqual(back, rounded, "seed " + seed);
+  }
+});
+
+test("a network too large for an address is told so, with its size", async () => {
+  const count = 400;
+  const edges = [];
+  for (let t = 1; t <= count; t++)
+    for (let h = 1; h <= count; h += 7) if (t !== h) edges.push([t, h, (t * 7919 + h * 104729) % 1000003]);
+  const network = { name: "large", source: 1, sink: count, names: [], places: [], edges };
+  for (let v = 1; v <= count; v++) {
+    network.names.push(String(v));
+    network.places.push([v * 97 % 1000, v * 31 % 1000]);
+  }
+  const made = await state.addressOf(network);
+  assert.match(made.refused, /^the network takes \d+ KB in an address, more than the 32 KB one holds/);
+});
+
+test("what is not a kept network gives none", async () => {
+  const good = state.keptForm(sample());
+  const cases = [null, 7, {}, { ...good, v: [] }, { ...good, s: 9 }, { ...good, t: 0 },
+                 { ...good, e: [[1, 5, 1]] }, { ...good, e: [[1, 2, -1]] },
+                 { ...good, e: [[1, 2, 2147483648]] }, { ...good, v: [[0, "a"]] },
+                 { ...good, v: [[0, 0, 5]] }];
+  for (const kept of cases) assert.strictEqual(state.networkOfKept(kept), null, JSON.stringify(kept));
+  assert.deepStrictEqual(state.networkOfKept(good), sample());
+  assert.strictEqual(await state.networkOfAddress("not an address!"), null);
+  assert.strictEqual(await state.networkOfAddress("AAAA"), null);
+});
