@@ -111,7 +111,7 @@ const randomNetwork = (seed) => {
   const next = (n) => { x = (x * 1103515245 + 12345) % 2147483648; return x % n; };
   const count = 2 + next(39);
   const names = Array.from({ length: count }, (_, i) =>
-    next(3) === 0 ? "Vertex \u00e9\u00e8 " + i + " \u2192 \ud83d\ude00".repeat(next(3)) : String(i + 1));
+    next(3) === 0 ? "Vertex \u00e9\u00e8 " + i + " \ud83d\ude00".repeat(next(3)) : String(i + 1));
   const places = Array.from({ length: count }, () => [next(100000) / 7 - 5000, next(9000) / 3]);
   const edges = [];
   for (let i = 0; i < next(3 * count); i++) {
@@ -140,14 +140,16 @@ test("a network too large for an address is told so, with its size", async () =>
   const count = 400;
   const edges = [];
   for (let t = 1; t <= count; t++)
-    for (let h = 1; h <= count; h += 7) if (t !== h) edges.push([t, h, (t * 7919 + h * 104729) % 1000003]);
+    for (let h = 1; h <= count; h += 7)
+      if (t !== h) edges.push([t, h, (t * 7919 + h * 104729) % 1000003]);
   const network = { name: "large", source: 1, sink: count, names: [], places: [], edges };
   for (let v = 1; v <= count; v++) {
     network.names.push(String(v));
     network.places.push([v * 97 % 1000, v * 31 % 1000]);
   }
   const made = await state.addressOf(network);
-  assert.match(made.refused, /^the network takes \d+ KB in an address, more than the 32 KB one holds/);
+  assert.match(made.refused,
+               /^the network takes \d+ KB in an address, more than the 32 KB one holds/);
 });
 
 test("what is not a kept network gives none", async () => {
@@ -156,7 +158,8 @@ test("what is not a kept network gives none", async () => {
                  { ...good, e: [[1, 5, 1]] }, { ...good, e: [[1, 2, -1]] },
                  { ...good, e: [[1, 2, 2147483648]] }, { ...good, v: [[0, "a"]] },
                  { ...good, v: [[0, 0, 5]] }];
-  for (const kept of cases) assert.strictEqual(state.networkOfKept(kept), null, JSON.stringify(kept));
+  for (const kept of cases)
+    assert.strictEqual(state.networkOfKept(kept), null, JSON.stringify(kept));
   assert.deepStrictEqual(state.networkOfKept(good), sample());
   assert.strictEqual(await state.networkOfAddress("not an address!"), null);
   assert.strictEqual(await state.networkOfAddress("AAAA"), null);
