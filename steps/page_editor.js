@@ -1,56 +1,70 @@
-// Editing the network in the page, files in and out, and window.maxflow:
-// every edit is solved again by the engine, which writes the page of the
-// new network; the page then starts again on it, its vertices where they
-// were. What outlives a start (edit mode, undo and redo) is the engine's.
+// Editing the network in the page, files in and out, and window.maxflow.
+// The network edited is a value (page_state.js) with its history, which
+// outlives the page's starts: each edit makes the next network, which the
+// engine solves and shows; the page then starts again on it, its vertices
+// where the network puts them, named as it names them.
 const editing = engine.editing;
 const editable = engine.available;
 $("files").hidden = !editable;
+const { edits, networkText } = pageState;
 
-// The network shown, with the places of its vertices.
-const networkShown = () => ({
-  name: data.name, vertices: data.vertices, source: data.source, sink: data.sink,
-  edges: data.edges.map((edge) => edge.slice()),
-  places: [...vertices.keys()].sort((a, b) => a - b).map((v) => {
-    const box = vertices.get(v).querySelector("rect");
-    return [Number(box.getAttribute("x")) + 40, Number(box.getAttribute("y")) + 25];
-  }),
-});
+// The network shown: the history's, or this page's own at its first start
+// and after a file is opened (which the history then records).
+const ownNetwork = () => pageState.networkOfData(data, data.places);
+if (!editing.history) editing.history = pageState.historyOf(ownNetwork());
+if (editing.opened) {
+  editing.history = pageState.recorded(editing.history, ownNetwork());
+  editing.opened = false;
+}
+const networkShown = () => editing.history.present;
 const tell = (text, where = $("edit-message")) => { where.textContent = text; };
 
-// Shows `next` solved, and keeps the network before it for undo; or says
-// why the engine refused it, beside `where`. True when shown.
-// Edits are solved as DIMACS, which holds every network the editor makes
-// (edges both ways between two vertices too), and reads every field whole.
+// Each vertex shows its name, where the teacher gave it one.
+for (const [v, g] of vertices) {
+  const name = networkShown().names[v - 1];
+  if (name && name !== String(v)) g.querySelector(".name").textContent = name;
+}
+
+// Shows `next` solved; throws the engine's refusal. Edits are solved as
+// DIMACS, which holds every network the editor makes (edges both ways
+// between two vertices too), and reads every field whole.
 const solveEdited = (next) => engine.show(networkText(next, "dimacs"),
                                           { format: "dimacs", name: next.name, strict: true,
                                             algorithm: data.algorithm },
                                           next.places.flat());
-const change = (next, where) => {
-  const before = networkShown();
+// Shows the history's network, which the page's next start then reads;
+// or says why the engine refused it, beside `where`, and keeps the
+// history as it was. True when shown.
+const showHistory = (next, where) => {
+  const before = editing.history;
+  editing.history = next;
   try {
-    solveEdited(next);
+    solveEdited(next.present);
   } catch (error) {
+    editing.history = before;
     tell(error.message, where);
     return false;
   }
-  editing.undo.push(before);
-  editing.redo = [];
+  editing.unsaved = true;
+  keep();
   return true;
 };
-const travel = (from, to) => {
-  const next = from.pop();
-  if (!next) return;
-  const now = networkShown();
-  try {
-    solveEdited(next);
-    to.push(now);
-  } catch (error) {
-    from.push(next);
-    tell(error.message);
+// Makes the edit, or says why not; true when made. What an edit says (a
+// capacity of 0 deletes its edge) stands in the page after it.
+const change = (result, where) => {
+  if (result.refused) {
+    tell(result.refused, where);
+    return false;
   }
+  editing.said = result.said || "";
+  return showHistory(pageState.recorded(editing.history, result.network), where);
 };
-const undo = () => travel(editing.undo, editing.redo);
-const redo = () => travel(editing.redo, editing.undo);
+const travel = (move) => {
+  const next = move(editing.history);
+  if (next !== editing.history) showHistory(next);
+};
+const undo = () => travel(pageState.undone);
+const redo = () => travel(pageState.redone);
 
 // The vertex or edge chosen for the buttons and Delete.
 let selected = null;
@@ -59,52 +73,40 @@ const select = (g) => {
   selected = g;
   if (g) g.classList.add("selected");
   const vertex = g && g.classList.contains("vertex");
-  $("make-source").disabled = $("make-sink").disabled = !vertex;
+  $("make-source").disabled = $("make-sink").disabled = $("vertex-name").disabled = !vertex;
+  $("vertex-name").value = vertex ? networkShown().names[Number(g.id.slice(1)) - 1] : "";
   $("delete").disabled = !g;
+  $("reverse").disabled = !g || vertex;
 };
 
-const addVertex = (point) => {
-  const next = networkShown();
-  next.vertices += 1;
-  next.places.push([point.x, point.y]);
-  change(next);
-};
-const deleteVertex = (v) => {
-  if (v === data.source || v === data.sink) {
-    tell("Make another vertex the " + (v === data.source ? "source" : "sink") +
-        " first: a network keeps its source and its sink.");
-    return;
-  }
-  change(withoutVertex(networkShown(), v));
-};
-const deleteEdge = (i) => {
-  const next = networkShown();
-  next.edges.splice(i, 1);
-  change(next);
-};
+const addVertex = (point) => change(edits.addVertex(networkShown(), [point.x, point.y]));
 const deleteSelected = () => {
   if (!selected) return;
   const index = Number(selected.id.slice(1));
-  if (selected.classList.contains("vertex")) deleteVertex(index); else deleteEdge(index);
+  change(selected.classList.contains("vertex") ? edits.deleteVertex(networkShown(), index)
+                                               : edits.deleteEdge(networkShown(), index));
 };
 const addEdge = (t, h) => {
   const at = indexOf.get(t + " " + h);
   if (at !== undefined) { openCapacity(at); return; }
-  const next = networkShown();
-  next.edges.push([t, h, 1]);
   // The new page opens the new edge's capacity.
   editing.typing = t + " " + h;
-  if (!change(next)) editing.typing = "";
+  if (!change(edits.addEdge(networkShown(), t, h))) editing.typing = "";
 };
-const moveVertex = (v, point) => {
-  const next = networkShown();
-  next.places[v - 1] = [point.x, point.y];
-  change(next);
-};
+const moveVertex = (v, point) => change(edits.moveVertex(networkShown(), v, [point.x, point.y]));
+const selectedVertex = () =>
+  selected && selected.classList.contains("vertex") ? Number(selected.id.slice(1)) : 0;
 const makeEnd = (end) => {
-  if (!selected || !selected.classList.contains("vertex")) return;
-  change(withEnd(networkShown(), end, Number(selected.id.slice(1))));
+  if (selectedVertex()) change(edits.makeEnd(networkShown(), end, selectedVertex()));
 };
+const reverseSelected = () => {
+  if (selected && selected.classList.contains("edge"))
+    change(edits.reverseEdge(networkShown(), Number(selected.id.slice(1))));
+};
+$("name-form").addEventListener("submit", (event) => {
+  event.preventDefault();
+  if (selectedVertex()) change(edits.rename(networkShown(), selectedVertex(), $("vertex-name").value));
+});
 
 // The capacity of edge i, typed into a field over its label; what the
 // engine says of a value it refuses stands beside the field.
@@ -127,14 +129,9 @@ const closeCapacity = () => { capacityForm.hidden = true; typedEdge = -1; };
 capacityForm.addEventListener("submit", (event) => {
   event.preventDefault();
   if (typedEdge < 0) return;
-  const value = $("capacity").value.trim();
-  if (!/^\S+$/.test(value)) {
-    tell("Type a capacity: a whole number.", $("capacity-message"));
-    return;
-  }
-  const next = networkShown();
-  next.edges[typedEdge][2] = value;
-  if (change(next, $("capacity-message"))) closeCapacity();
+  const value = $("capacity").value;
+  if (change(edits.setCapacity(networkShown(), typedEdge, value), $("capacity-message")))
+    closeCapacity();
 });
 $("capacity").addEventListener("keydown", (event) => {
   if (event.key === "Escape") { event.preventDefault(); closeCapacity(); }
@@ -253,7 +250,9 @@ svg.addEventListener("click", (event) => {
   pressed = null;
   if (g || !press || !press.background ||
       Math.hypot(event.clientX - press.x, event.clientY - press.y) >= 4) return;
-  addVertex(drawingPoint(event));
+  // A click beside what is chosen lets it go; only a click with nothing
+  // chosen adds a vertex.
+  if (selected) select(null); else addVertex(drawingPoint(event));
 });
 stepping.quiet.push(() => editing.on);
 
@@ -261,6 +260,7 @@ $("edit").addEventListener("click", () => setEditing(!editing.on));
 $("make-source").addEventListener("click", () => makeEnd("source"));
 $("make-sink").addEventListener("click", () => makeEnd("sink"));
 $("delete").addEventListener("click", deleteSelected);
+$("reverse").addEventListener("click", reverseSelected);
 $("undo").addEventListener("click", undo);
 $("redo").addEventListener("click", redo);
 const editKeys = (event) => {
@@ -275,25 +275,45 @@ const editKeys = (event) => {
     deleteSelected();
     return true;
   }
+  if (event.key === "Escape" && selected) {
+    select(null);
+    return true;
+  }
   return false;
 };
 
 // Files: a network opened (chosen or dropped) in the format the control
 // says, the network shown saved in either format, and the page itself.
 const fileMessage = $("file-message");
+// A network opened takes the place of the one shown, which undo brings
+// back.
+const openNetwork = (text, options) => {
+  editing.opened = true;
+  try {
+    engine.show(text, { algorithm: data.algorithm, ...options });
+  } finally {
+    editing.opened = false;
+  }
+};
 const openFile = (file) => {
   file.text().then((text) => {
+    const format = $("open-format").value;
     try {
-      engine.show(text, { format: $("open-format").value, name: file.name,
-                         algorithm: data.algorithm });
-      editing.undo = [];
-      editing.redo = [];
+      openNetwork(text, { format, name: file.name });
+      editing.unsaved = true;
+      keep();
     } catch (error) {
-      fileMessage.textContent = error.message;
+      fileMessage.textContent = error.message + (format === "maxflow" &&
+        pageState.looksLikeDimacs(text) ? "\nThis file looks like DIMACS: choose DIMACS to read it." : "");
       fileMessage.hidden = false;
     }
   });
 };
+// The formats chosen stay chosen from one start of the page to the next.
+for (const id of ["open-format", "save-format"]) {
+  if (editing.formats[id]) $(id).value = editing.formats[id];
+  $(id).addEventListener("change", () => { editing.formats[id] = $(id).value; });
+}
 $("open-file").addEventListener("change", (event) => {
   const [file] = event.target.files;
   if (file) openFile(file);
@@ -322,28 +342,104 @@ const baseName = () => data.name.replace(/\.[^.]*$/, "") || "network";
 $("save-network").addEventListener("click", () => {
   const format = $("save-format").value;
   try {
-    download(networkText(networkShown(), format), baseName() + (format === "dimacs" ? ".max" : ".txt"),
-             "text/plain");
+    download(networkText(networkShown(), format),
+             baseName() + (format === "dimacs" ? ".max" : ".txt"), "text/plain");
+    editing.unsaved = false;
   } catch (error) {
     fileMessage.textContent = error.message;
     fileMessage.hidden = false;
   }
 });
-$("save-page").addEventListener("click", () =>
-  download(engine.pageText(), baseName() + ".html", "text/html"));
+$("save-page").addEventListener("click", () => {
+  download(engine.pageText(), baseName() + ".html", "text/html");
+  editing.unsaved = false;
+});
+
+// The network edited is kept in the browser, by the page's address and
+// name, as it changes; opening the page again offers it back. Leaving with
+// edits not saved asks first.
+const keptKey = "maxflow-page:" + location.pathname + ":" + data.name;
+const keep = () => {
+  try {
+    localStorage.setItem(keptKey, JSON.stringify({ at: Date.now(),
+                                                   network: pageState.keptForm(networkShown()) }));
+  } catch (error) {
+    // A browser that keeps nothing (private, full, or a file it refuses).
+  }
+};
+const offerKept = () => {
+  let kept = null;
+  try {
+    kept = JSON.parse(localStorage.getItem(keptKey) || "null");
+  } catch (error) {
+    return;
+  }
+  const network = kept && pageState.networkOfKept(kept.network);
+  if (!network || JSON.stringify(pageState.keptForm(network)) ===
+      JSON.stringify(pageState.keptForm(networkShown()))) return;
+  $("restore-text").textContent = "This page's network was edited here on " +
+    new Date(kept.at).toLocaleString("en") + ". ";
+  $("restore").hidden = false;
+  $("restore-yes").addEventListener("click", () => {
+    $("restore").hidden = true;
+    change({ network });
+  });
+  $("restore-no").addEventListener("click", () => {
+    $("restore").hidden = true;
+    try { localStorage.removeItem(keptKey); } catch (error) { /* nothing kept */ }
+  });
+};
+window.addEventListener("beforeunload", (event) => {
+  if (!editing.unsaved) return;
+  event.preventDefault();
+  event.returnValue = "";
+}, { signal });
+
+// A link that carries the network: "#net=" and the network compressed.
+// The page opens the network of such an address.
+$("copy-link").addEventListener("click", async () => {
+  const made = await pageState.addressOf(networkShown());
+  if (made.refused) { tell(made.refused, $("link-message")); return; }
+  const link = location.href.replace(/#.*$/, "") + "#" + made.address;
+  $("link").value = link;
+  $("link").hidden = false;
+  $("link").select();
+  try {
+    await navigator.clipboard.writeText(link);
+    tell("The link is copied: it opens this network in the page.", $("link-message"));
+  } catch (error) {
+    tell("Copy the link from the field: it opens this network in the page.", $("link-message"));
+  }
+});
+const addressedNetwork = location.hash.slice(1).split("&").find((f) => f.startsWith("net="));
+if (editable && addressedNetwork && !editing.addressed) {
+  editing.addressed = true;
+  pageState.networkOfAddress(addressedNetwork.slice(4)).then((network) => {
+    if (!network) {
+      tell("The address holds no network the page can read: the page shows its own.",
+           $("link-message"));
+      return;
+    }
+    if (showHistory(pageState.recorded(editing.history, network), $("link-message")))
+      editing.unsaved = false;
+  });
+} else if (editable && !editing.offered) {
+  editing.offered = true;
+  offerKept();
+}
 
 if (editable) {
   window.maxflow = Object.freeze({
     solve: (text, options) => engine.solve(text, options),
-    open: (text, options = {}) => {
-      engine.show(text, { algorithm: data.algorithm, ...options });
-      editing.undo = [];
-      editing.redo = [];
-    },
+    open: (text, options = {}) => openNetwork(text, options),
     network: (options = {}) => networkText(networkShown(), options.format || "maxflow"),
   });
 }
 setEditing(editing.on);
+if (editing.said) {
+  tell(editing.said);
+  editing.said = "";
+}
 if (engine.warnings().length) {
   fileMessage.textContent = engine.warnings().join("\n");
   fileMessage.hidden = false;

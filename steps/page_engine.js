@@ -88,8 +88,9 @@ function wasmEngine(base64) {
       algorithm: report.algorithm || "widest", augmentations: report.augmentations,
       phases: report.phases || 0, pushes: report.pushes || 0, relabels: report.relabels || 0,
       maximumFlow: report.maximum_flow,
-      cut: { sourceSide: report.cut.source_side, edges: report.cut.edges,
-             capacity: report.cut.capacity },
+      // No cut where the source is the sink.
+      cut: report.cut && { sourceSide: report.cut.source_side, edges: report.cut.edges,
+                           capacity: report.cut.capacity },
       flows: report.flows, trace: options.trace ? made.trace : "", warnings: made.warnings,
     };
   };

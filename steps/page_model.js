@@ -214,58 +214,5 @@ function pageModel(data) {
            judgeBottleneck, judgeAmount, judgeTake };
 }
 
-// A network ({ name, vertices, source, sink, edges: [[tail, head,
-// capacity]] }) as a file in the program's own format, or in DIMACS
-// ("dimacs"). A capacity is written as it is given, so that the reader
-// judges what was typed. The own format holds one edge between two
-// vertices: a network with edges both ways between two is DIMACS only.
-function networkText(network, format = "maxflow") {
-  const { vertices, source, sink, edges } = network;
-  // The name on the first line, which the reader skips, within the 100
-  // characters it skips.
-  const name = String(network.name || "network").replace(/[\u0000-\u001f\u007f]/g, " ")
-    .slice(0, 80);
-  const lines = (head, prefix) => head.concat(edges.map(([t, h, c]) => prefix + t + " " + h +
-                                                       " " + c)).join("\n") + "\n";
-  if (format === "dimacs")
-    return lines(["c " + name, "c written by the step-by-step page",
-                  "p max " + vertices + " " + edges.length, "n " + source + " s",
-                  "n " + sink + " t"], "a ");
-  if (format !== "maxflow") throw new Error("the format is maxflow or dimacs, not " + format);
-  const pairs = new Set(edges.map(([t, h]) => t + " " + h));
-  const both = edges.find(([t, h]) => pairs.has(h + " " + t));
-  if (both)
-    throw new Error("The program's own format holds one edge between two vertices, and this " +
-                    "network has edges both ways between " + both[0] + " and " + both[1] +
-                    ": save it as DIMACS.");
-  return lines([name, "  written by the step-by-step page",
-                "vertices edges " + vertices + " " + edges.length, "source " + source + " ;",
-                "sink " + sink + " ;"], "e ");
-}
-
-// The network without vertex v (neither its source nor its sink) and its
-// edges: the vertices after it are numbered one lower, and keep their places.
-function withoutVertex(network, v) {
-  const renumber = (w) => (w > v ? w - 1 : w);
-  return {
-    ...network,
-    vertices: network.vertices - 1,
-    places: network.places.filter((place, i) => i !== v - 1),
-    edges: network.edges.filter(([t, h]) => t !== v && h !== v)
-      .map(([t, h, c]) => [renumber(t), renumber(h), c]),
-    source: renumber(network.source),
-    sink: renumber(network.sink),
-  };
-}
-
-// The network with v as its `end` ("source" or "sink"); when v is the other
-// end, the two change places, so that the network keeps both.
-function withEnd(network, end, v) {
-  const other = end === "source" ? "sink" : "source";
-  const next = { ...network, [end]: v };
-  if (network[other] === v) next[other] = network[end];
-  return next;
-}
-
 if (typeof module === "object" && module.exports)
-  module.exports = { pageModel, networkText, withoutVertex, withEnd };
+  module.exports = { pageModel };

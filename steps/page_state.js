@@ -7,7 +7,8 @@
 //
 // A network is { name, names, places, source, sink, edges }: vertex v has
 // names[v - 1] (its number where the teacher gave none) and places[v - 1],
-// [x, y] in the drawing; edges are [tail, head, capacity].
+// [x, y] in the drawing; edges are [tail, head, capacity], by tail then
+// head, as the page's drawing numbers them.
 
 const pageState = (() => {
   const CapacityLimit = 2147483647;
@@ -30,6 +31,8 @@ const pageState = (() => {
   const edgeText = (network, [t, h]) => nameOf(network, t) + arrowText + nameOf(network, h);
   const edgeIndex = (network, t, h) => network.edges.findIndex(([a, b]) => a === t && b === h);
   const refused = (reason) => ({ refused: reason });
+  // The edges by tail, then head, as the page's drawing numbers them.
+  const inOrder = (edges) => edges.slice().sort((a, b) => a[0] - b[0] || a[1] - b[1]);
   const made = (network, said = "") => ({ network, said });
 
   // Whether a box at `place` would cover another vertex's than `except`.
@@ -75,7 +78,7 @@ const pageState = (() => {
     if (t === h) return refused("an edge from a vertex to itself is not allowed");
     if (edgeIndex(network, t, h) >= 0)
       return refused(edgeText(network, [t, h]) + " is there already: change its capacity");
-    return made({ ...network, edges: network.edges.concat([[t, h, capacity]]) });
+    return made({ ...network, edges: inOrder(network.edges.concat([[t, h, capacity]])) });
   };
 
   const deleteEdge = (network, i) =>
@@ -101,7 +104,8 @@ const pageState = (() => {
     const [t, h, c] = network.edges[i];
     if (edgeIndex(network, h, t) >= 0)
       return refused(edgeText(network, [h, t]) + " is there already: change its capacity instead");
-    return made({ ...network, edges: network.edges.map((e, j) => (j === i ? [h, t, c] : e)) });
+    return made({ ...network,
+                  edges: inOrder(network.edges.map((e, j) => (j === i ? [h, t, c] : e))) });
   };
 
   // A name of at most 40 characters, shown in the drawing; none gives the
@@ -176,7 +180,7 @@ const pageState = (() => {
       name: typeof kept.n === "string" ? kept.n : "network", source: kept.s, sink: kept.t,
       names: kept.v.map((p, i) => (p.length === 3 ? p[2] : String(i + 1))),
       places: kept.v.map(([x, y]) => [x, y]),
-      edges: kept.e.map(([t, h, c]) => [t, h, c]),
+      edges: inOrder(kept.e.map(([t, h, c]) => [t, h, c])),
     };
   };
 
@@ -218,7 +222,47 @@ const pageState = (() => {
     }
   };
 
-  return { edits, networkOfData, historyOf, recorded, undone, redone, HistoryLimit, keptForm,
+  // The network as a file in the program's own format, or in DIMACS
+  // ("dimacs"). A capacity is written as it is given. The own format holds
+  // one edge between two vertices: a network with edges both ways between
+  // two is DIMACS only. The names and places are the page's own, which no
+  // format holds: a file numbers the vertices, and says so.
+  const networkText = (network, format = "maxflow") => {
+    const { source, sink, edges } = network;
+    const vertices = vertexCount(network);
+    // The name on the first line, which the reader skips, within the 100
+    // bytes it skips: at most 80 bytes of UTF-8, whole characters.
+    let name = "";
+    for (const c of String(network.name || "network").replace(/[\u0000-\u001f\u007f]/g, " ")) {
+      if (new TextEncoder().encode(name + c).length > 80) break;
+      name += c;
+    }
+    const note = "written by the step-by-step page; its vertices by number";
+    const lines = (head, prefix) => head.concat(edges.map(([t, h, c]) => prefix + t + " " + h +
+                                                         " " + c)).join("\n") + "\n";
+    if (format === "dimacs")
+      return lines(["c " + name, "c " + note, "p max " + vertices + " " + edges.length,
+                    "n " + source + " s", "n " + sink + " t"], "a ");
+    if (format !== "maxflow") throw new Error("the format is maxflow or dimacs, not " + format);
+    const pairs = new Set(edges.map(([t, h]) => t + " " + h));
+    const both = edges.find(([t, h]) => pairs.has(h + " " + t));
+    if (both)
+      throw new Error("The program's own format holds one edge between two vertices, and this " +
+                      "network has edges both ways between " + both[0] + " and " + both[1] +
+                      ": save it as DIMACS.");
+    return lines([name, "  " + note, "vertices edges " + vertices + " " + edges.length,
+                  "source " + source + " ;", "sink " + sink + " ;"], "e ");
+  };
+
+  // Whether a text looks like a DIMACS file: its first line that is not a
+  // comment (c) is the problem line "p max ...", as the command line says.
+  const looksLikeDimacs = (text) => {
+    const first = String(text).split("\n").map((line) => line.trim())
+      .find((line) => line !== "" && !line.startsWith("c"));
+    return first !== undefined && /^p[ \t]+max(\s|$)/.test(first);
+  };
+
+  return { edits, networkOfData, networkText, looksLikeDimacs, historyOf, recorded, undone, redone, HistoryLimit, keptForm,
            networkOfKept, addressOf, networkOfAddress, AddressLimit, CapacityLimit, NameLimit };
 })();
 

@@ -130,7 +130,8 @@ void writeAccount(TextOut& out, const Account& account) {
 
 void writeData(TextOut& out, std::string_view name, const std::vector<Edge>& edges,
                const std::vector<AugmentationRecord>& augmentations, const SearchRecord& last,
-               const MinimumCut& cut, std::int64_t totalFlow, const Account& account) {
+               const MinimumCut& cut, std::int64_t totalFlow, const Account& account,
+               const PageLayout& layout) {
   out << "{\"version\":" << PageDataVersion << ",\"name\":" << jsonString(name, true)
       << ",\"vertices\":" << vertexCount << ",\"source\":" << source << ",\"sink\":" << sink
       << ",\"takeRoom\":" << TakeRoom << ",\"total\":" << totalFlow << ",\"cut\":" << cut.capacity
@@ -161,6 +162,14 @@ void writeData(TextOut& out, std::string_view name, const std::vector<Edge>& edg
       out << separator << static_cast<std::int64_t>(e);
       separator = ",";
     }
+  }
+  // Where the layout put each vertex's box, its centre: the page's editor
+  // keeps the vertices there.
+  out << "],\n\"places\":[";
+  separator = "";
+  for (std::size_t v = 1; v < layout.at.size(); ++v) {
+    out << separator << "[" << number(layout.at[v].x) << "," << number(layout.at[v].y) << "]";
+    separator = ",";
   }
   out << "],\n";
   writeAccount(out, account);
@@ -535,7 +544,7 @@ void StepRecorder::writePage(TextOut& out, std::string_view name, const MinimumC
       out << escapedForHtml(layout.made);
     } else if (slot == "data") {
       writeData(out, name, edges, augmentations_, last, cut, totalFlow,
-                {algorithm_, phases_, operations_, accountKept_});
+                {algorithm_, phases_, operations_, accountKept_}, layout);
     } else if (slot == "script") {
       out << assets.script;
     }

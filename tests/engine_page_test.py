@@ -194,6 +194,9 @@ def check_pages_of_each_algorithm(driver, program, examples, folder):
             driver.execute_script("maxflow.open(arguments[0], { format: arguments[1], "
                                   "name: 'network' })", text, "dimacs" if dimacs else "maxflow")
             shown = page_data(driver)
+            # The places are the layout's: the engine's own, Graphviz's here.
+            shown.pop("places")
+            wanted.pop("places")
             opened += 1
             expect(shown == wanted, f"{algorithm}: the page opened in the {algorithm} page is "
                                     f"the command line's ({text!r})")
@@ -328,30 +331,28 @@ def check_editing(driver, program, folder, shots, start_page):
     ActionChains(driver).key_down(Keys.CONTROL).send_keys("y").key_up(Keys.CONTROL).perform()
     expect(page_data(driver)["total"] == 6, "redo takes it again")
     driver.find_element(By.ID, "undo").click()
-    # A refused capacity: the program's own message beside the field, and
-    # the network unchanged.
+    # A refused capacity: the page's words beside the field, naming the
+    # edge by its vertices, and the network unchanged.
     before = driver.execute_script("return maxflow.network({format: 'dimacs'})")
     driver.find_element(By.CSS_SELECTOR, "#e0 text").click()
     type_capacity(driver, "abc")
     message = driver.find_element(By.ID, "capacity-message").text
-    refused = before.replace(f"a {data['edges'][0][0]} {data['edges'][0][1]} "
-                             f"{data['edges'][0][2]}\n",
-                             f"a {data['edges'][0][0]} {data['edges'][0][1]} abc\n")
-    _, _, err = command_line(program, refused, True, folder, data["name"])
-    expect(message == err.strip() and message, f"a refused capacity says {err.strip()!r} "
-                                               f"beside the field ({message!r})")
+    wanted = (f"{data['edges'][0][0]} \u2192 {data['edges'][0][1]}: a capacity is a whole "
+              f"number from 0 to 2147483647 (\"abc\")")
+    expect(message == wanted, f"a refused capacity says {wanted!r} beside the field "
+                              f"({message!r})")
     expect(driver.execute_script("return maxflow.network({format: 'dimacs'})") == before,
            "a refused capacity changes nothing")
     driver.save_screenshot(os.path.join(shots, "engine-refused-capacity.png"))
     type_capacity(driver, "2.5")
-    expect("2.5" in driver.find_element(By.ID, "capacity-message").text,
-           "a capacity that is not whole is refused with the program's words")
+    expect("(\"2.5\")" in driver.find_element(By.ID, "capacity-message").text,
+           "a capacity that is not whole is refused with what was typed")
     driver.find_element(By.ID, "capacity").send_keys(Keys.ESCAPE)
     # A loop is the program's warning, and no edit.
     drag(driver, connector(driver, 3), vertex(driver, 3), by=(-40, 0))
-    expect("itself" in driver.find_element(By.ID, "edit-message").text,
-           "a loop gets the program's warning: " +
-           driver.find_element(By.ID, "edit-message").text)
+    expect(driver.find_element(By.ID, "edit-message").text ==
+           "an edge from a vertex to itself is not allowed",
+           "a loop is refused: " + driver.find_element(By.ID, "edit-message").text)
     # A vertex moved: it alone changes place.
     places = dict((v, (x, y)) for v, x, y in vertex_places(driver))
     drag(driver, vertex(driver, 4), None, by=(60, 30))

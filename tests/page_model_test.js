@@ -10,7 +10,7 @@ const { execFileSync } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { pageModel, networkText, withoutVertex, withEnd } = require("../steps/page_model.js");
+const { pageModel } = require("../steps/page_model.js");
 
 const pageData = (network) => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "maxflow-model-"));
@@ -157,35 +157,6 @@ test("stepping forward and back through frames and takes returns", () => {
   }
 });
 
-// What `save network` and maxflow.network() write, read back by the program.
-test("the network shown, written in either format, is the network the program reads", () => {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "maxflow-text-"));
-  const solved = (text, dimacs) => {
-    const file = path.join(folder, dimacs ? "net.max" : "net.txt");
-    fs.writeFileSync(file, text);
-    const run = execFileSync(process.env.MAXFLOW, ["--json", "--cut", "--flows", "--strict",
-                                                   ...(dimacs ? ["--format=dimacs"] : []), file]);
-    return JSON.parse(run);
-  };
-  const original = solved(fs.readFileSync(path.join(process.env.EXAMPLES, "twelve-vertices.txt"),
-                                          "utf8"), false);
-  for (const format of ["maxflow", "dimacs"]) {
-    const again = solved(networkText(data, format), format === "dimacs");
-    assert.deepEqual(again, original, format);
-  }
-  // A name that would break the first line, and a network of no edges.
-  const bare = { name: "a\nname\u0000" + "x".repeat(200), vertices: 3, source: 2, sink: 3,
-                 edges: [] };
-  assert.equal(solved(networkText(bare, "dimacs"), true).maximum_flow, 0);
-  assert.equal(networkText(bare).split("\n")[0].length, 80);
-  // Edges both ways between two vertices: DIMACS alone holds them.
-  const both = { name: "both", vertices: 2, source: 1, sink: 2, edges: [[1, 2, 4], [2, 1, 3]] };
-  assert.throws(() => networkText(both), /edges both ways between 1 and 2/);
-  assert.equal(solved(networkText(both, "dimacs"), true).maximum_flow, 4);
-  assert.throws(() => networkText(both, "csv"), /maxflow or dimacs/);
-  fs.rmSync(folder, { recursive: true });
-});
-
 test("the widest outside the tree has a val: none when no vertex outside has one", () => {
   const cases = [
     [[[1, 9], [2, 0], [3, 0]], [1], []],
@@ -199,38 +170,3 @@ test("the widest outside the tree has a val: none when no vertex outside has one
                      JSON.stringify({ vals, tree }));
 });
 
-// Five vertices, each with a place of its own, source 1 and sink 5.
-const five = () => ({
-  name: "five", vertices: 5, source: 1, sink: 5,
-  places: [[10, 11], [20, 21], [30, 31], [40, 41], [50, 51]],
-  edges: [[1, 2, 3], [2, 3, 4], [3, 5, 1], [4, 5, 2], [1, 4, 6]],
-});
-
-test("deleting a vertex takes its edges and place, and renumbers the vertices after it", () => {
-  const network = five();
-  const cases = [
-    [3, { vertices: 4, source: 1, sink: 4, places: [[10, 11], [20, 21], [40, 41], [50, 51]],
-          edges: [[1, 2, 3], [3, 4, 2], [1, 3, 6]] }],
-    [2, { vertices: 4, source: 1, sink: 4, places: [[10, 11], [30, 31], [40, 41], [50, 51]],
-          edges: [[2, 4, 1], [3, 4, 2], [1, 3, 6]] }],
-    [4, { vertices: 4, source: 1, sink: 4, places: [[10, 11], [20, 21], [30, 31], [50, 51]],
-          edges: [[1, 2, 3], [2, 3, 4], [3, 4, 1]] }],
-  ];
-  for (const [v, expected] of cases) {
-    const { vertices, source, sink, places, edges } = withoutVertex(network, v);
-    assert.deepEqual({ vertices, source, sink, places, edges }, expected, "vertex " + v);
-  }
-  assert.deepEqual(network, five(), "the network it was given stays as it was");
-});
-
-test("a new source or sink changes places with the other end when it is that end", () => {
-  const cases = [
-    ["source", 5, 5, 1], ["sink", 1, 5, 1], ["source", 3, 3, 5], ["sink", 2, 1, 2],
-    ["source", 1, 1, 5], ["sink", 5, 1, 5],
-  ];
-  for (const [end, v, source, sink] of cases) {
-    const next = withEnd(five(), end, v);
-    assert.deepEqual([next.source, next.sink], [source, sink], end + " " + v);
-    assert.deepEqual(next.edges, five().edges);
-  }
-});

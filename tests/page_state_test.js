@@ -3,6 +3,10 @@
 // history, and the network through an address and back (node --test).
 const test = require("node:test");
 const assert = require("node:assert");
+const { execFileSync } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
 const state = require("../steps/page_state.js");
 
 const { edits } = state;
@@ -10,7 +14,7 @@ const { edits } = state;
 const sample = () => ({
   name: "sample", source: 1, sink: 4, names: ["1", "2", "Bonn", "4"],
   places: [[0, 0], [200, 0], [200, 200], [400, 100]],
-  edges: [[1, 2, 5], [2, 4, 3], [1, 3, 2], [3, 4, 7]],
+  edges: [[1, 2, 5], [1, 3, 2], [2, 4, 3], [3, 4, 7]],
 });
 
 test("each edit makes the network it says, and leaves the one it had", () => {
@@ -21,10 +25,10 @@ test("each edit makes the network it says, and leaves the one it had", () => {
      (n) => n.places.length === 5 && n.names[4] === "5" && n.places[4][0] === 600],
     ["a vertex moved", edits.moveVertex(before, 2, [200, -300]),
      (n) => n.places[1][1] === -300 && n.places[0][0] === 0],
-    ["a new edge", edits.addEdge(before, 2, 3),
-     (n) => n.edges.length === 5 && n.edges[4].join() === "2,3,1"],
+    ["a new edge, in its place by tail and head", edits.addEdge(before, 2, 3),
+     (n) => n.edges.length === 5 && n.edges[2].join() === "2,3,1"],
     ["a capacity", edits.setCapacity(before, 1, " 12 "), (n) => n.edges[1][2] === 12],
-    ["an edge reversed", edits.reverseEdge(before, 0), (n) => n.edges[0].join() === "2,1,5"],
+    ["an edge reversed", edits.reverseEdge(before, 0), (n) => n.edges[1].join() === "2,1,5"],
     ["a name", edits.rename(before, 2, "  Köln  am Rhein "), (n) => n.names[1] === "Köln am Rhein"],
     ["no name gives the number", edits.rename(before, 3, "  "), (n) => n.names[2] === "3"],
     ["the sink", edits.makeEnd(before, "sink", 3), (n) => n.sink === 3 && n.source === 1],
@@ -51,15 +55,15 @@ test("an edit that cannot be made is refused with its reason, in the page's word
   const cases = [
     [edits.addEdge(n, 2, 2), "an edge from a vertex to itself is not allowed"],
     [edits.addEdge(n, 1, 2), "1 \u2192 2 is there already: change its capacity"],
-    [edits.setCapacity(n, 1, "abc"),
+    [edits.setCapacity(n, 2, "abc"),
      "2 \u2192 4: a capacity is a whole number from 0 to 2147483647 (\"abc\")"],
-    [edits.setCapacity(n, 2, "2147483648"),
+    [edits.setCapacity(n, 1, "2147483648"),
      "1 \u2192 Bonn: a capacity is a whole number from 0 to 2147483647 (\"2147483648\")"],
-    [edits.setCapacity(n, 1, "-1"),
+    [edits.setCapacity(n, 2, "-1"),
      "2 \u2192 4: a capacity is a whole number from 0 to 2147483647 (\"-1\")"],
-    [edits.setCapacity(n, 1, "1.5"),
+    [edits.setCapacity(n, 2, "1.5"),
      "2 \u2192 4: a capacity is a whole number from 0 to 2147483647 (\"1.5\")"],
-    [edits.setCapacity(n, 1, "0x10"),
+    [edits.setCapacity(n, 2, "0x10"),
      "2 \u2192 4: a capacity is a whole number from 0 to 2147483647 (\"0x10\")"],
     [edits.reverseEdge({ ...n, edges: n.edges.concat([[2, 1, 1]]) }, 0),
      "2 \u2192 1 is there already: change its capacity instead"],
@@ -79,7 +83,7 @@ test("an edit that cannot be made is refused with its reason, in the page's word
 });
 
 test("a capacity of 0 deletes the edge, and says so", () => {
-  const result = edits.setCapacity(sample(), 2, "0");
+  const result = edits.setCapacity(sample(), 1, "0");
   assert.strictEqual(result.said, "0 deletes the edge 1 \u2192 Bonn (undo brings it back)");
   assert.deepStrictEqual(result.network.edges, [[1, 2, 5], [2, 4, 3], [3, 4, 7]]);
 });
@@ -119,6 +123,7 @@ const randomNetwork = (seed) => {
     if (t !== h && !edges.some(([a, b]) => a === t && b === h))
       edges.push([t, h, next(4) === 0 ? 2147483647 : next(50)]);
   }
+  edges.sort((a, b) => a[0] - b[0] || a[1] - b[1]);
   return { name: "random " + seed, source: 1 + next(count), sink: 1 + next(count), names,
            places, edges };
 };
@@ -163,4 +168,61 @@ test("what is not a kept network gives none", async () => {
   assert.deepStrictEqual(state.networkOfKept(good), sample());
   assert.strictEqual(await state.networkOfAddress("not an address!"), null);
   assert.strictEqual(await state.networkOfAddress("AAAA"), null);
+});
+
+test("a text looks like DIMACS where its first line not a comment is p max", () => {
+  const cases = [["c a comment\n\np max 4 5\nn 1 s\n", true], ["p max 2 1\n", true],
+                 ["  p\tmax 2 1", true], ["sample\n\nvertices edges 4 5\n", false],
+                 ["p min 2 1\n", false], ["p maximum 2 1\n", false], ["", false]];
+  for (const [text, looks] of cases)
+    assert.strictEqual(state.looksLikeDimacs(text), looks, JSON.stringify(text));
+});
+
+// The data of the page the program writes of a network file.
+const pageData = (network) => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "maxflow-state-"));
+  const page = path.join(folder, "page.html");
+  execFileSync(process.env.MAXFLOW, ["--no-trace", "--steps=" + page, network],
+               { env: { PATH: "/nonexistent" } });
+  const html = fs.readFileSync(page, "utf8");
+  fs.rmSync(folder, { recursive: true });
+  return JSON.parse(/id="steps">([\s\S]*?)<\/script>/.exec(html)[1]);
+};
+
+// What `save network` and maxflow.network() write, read back by the program.
+test("the network shown, written in either format, is the network the program reads", () => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "maxflow-text-"));
+  const solved = (text, dimacs) => {
+    const file = path.join(folder, dimacs ? "net.max" : "net.txt");
+    fs.writeFileSync(file, text);
+    const run = execFileSync(process.env.MAXFLOW, ["--json", "--cut", "--flows", "--strict",
+                                                   ...(dimacs ? ["--format=dimacs"] : []), file]);
+    return JSON.parse(run);
+  };
+  const twelve = path.join(process.env.EXAMPLES, "twelve-vertices.txt");
+  const original = solved(fs.readFileSync(twelve, "utf8"), false);
+  const data = pageData(twelve);
+  const network = state.networkOfData(data, data.places);
+  assert.strictEqual(network.places.length, 12);
+  for (const format of ["maxflow", "dimacs"]) {
+    const again = solved(state.networkText(network, format), format === "dimacs");
+    assert.deepEqual(again, original, format);
+  }
+  // A name that would break the first line, or pass the bytes the reader
+  // skips in accented letters, and a network of no edges.
+  const bare = { name: "a\nname\u0000" + "x".repeat(200), names: ["1", "2", "3"],
+                 places: [[0, 0], [100, 0], [200, 0]], source: 2, sink: 3, edges: [] };
+  assert.equal(solved(state.networkText(bare, "dimacs"), true).maximum_flow, 0);
+  assert.equal(state.networkText(bare).split("\n")[0].length, 80);
+  const accented = { ...bare, name: "\u00e9t\u00e9 ".repeat(40), edges: [[2, 3, 5]] };
+  const first = state.networkText(accented).split("\n")[0];
+  assert.ok(Buffer.byteLength(first) <= 80 && first.startsWith("\u00e9t\u00e9"), first);
+  assert.equal(solved(state.networkText(accented), false).maximum_flow, 5);
+  // Edges both ways between two vertices: DIMACS alone holds them.
+  const both = { ...bare, names: ["1", "2"], places: [[0, 0], [100, 0]], source: 1, sink: 2,
+                 edges: [[1, 2, 4], [2, 1, 3]] };
+  assert.throws(() => state.networkText(both), /edges both ways between 1 and 2/);
+  assert.equal(solved(state.networkText(both, "dimacs"), true).maximum_flow, 4);
+  assert.throws(() => state.networkText(both, "csv"), /maxflow or dimacs/);
+  fs.rmSync(folder, { recursive: true });
 });
