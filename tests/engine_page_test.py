@@ -7,7 +7,7 @@ both formats (counts, maximum, cut and the trace byte for byte) and on
 refused ones (the same message); after every edit made with the pointer,
 the page's result is the command line's on maxflow.network(). Exits with
 77 (skipped) where Selenium, Chromium or the engine is missing, but fails so
-in CI. PART is solve, algorithms, editing or files; none runs them all.
+in CI. PART is solve, algorithms, editing, files or keeping; none runs them all.
 
     engine_page_test.py MAXFLOW EXAMPLES_FOLDER SCREENSHOT_FOLDER [PART]...
 """
@@ -386,6 +386,137 @@ def check_editing(driver, program, folder, shots, start_page):
            "the takes are the new run's")
 
 
+def names_shown(driver):
+    return driver.execute_script("""
+        return [...document.querySelectorAll('#network .vertex .name')].map((t) => t.textContent);""")
+
+
+def asks_before_leaving(driver):
+    """Whether the page would ask before it is left (the driver answers
+    such a question itself, so the page's listener is asked)."""
+    return driver.execute_script("""
+        const leaving = new Event("beforeunload", { cancelable: true });
+        window.dispatchEvent(leaving);
+        return leaving.defaultPrevented;""")
+
+
+def check_keeping(driver, program, examples, folder, start_page):
+    """A teacher's walk-through: the network built and named, reloaded and
+    restored, a file opened over it and undone, its link opened in a new
+    window; the same network and names throughout, solved as the command
+    line solves it."""
+    driver.get(start_page)
+    driver.execute_script("localStorage.clear()")
+    driver.get(start_page)
+    driver.find_element(By.ID, "edit").click()
+    places = dict((v, (x, y)) for v, x, y in vertex_places(driver))
+    (x1, y1), (x2, y2) = places["v1"], places["v2"]
+    click_drawing(driver, (x1 + x2) / 2 + 40, y1 + 160)
+    click_drawing(driver, (x1 + x2) / 2 + 40, y1 + 320)
+    # A click beside a chosen vertex lets it go and adds nothing; so does
+    # Escape.
+    vertex(driver, 3).click()
+    expect(driver.find_elements(By.CSS_SELECTOR, ".vertex.selected"), "a click chooses a vertex")
+    click_drawing(driver, (x1 + x2) / 2 + 240, y1 + 160)
+    expect(not driver.find_elements(By.CSS_SELECTOR, ".selected") and
+           page_data(driver)["vertices"] == 4,
+           "a click beside the chosen vertex lets it go, and adds no vertex")
+    vertex(driver, 3).click()
+    ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+    expect(not driver.find_elements(By.CSS_SELECTOR, ".selected"), "Escape lets it go")
+    # Names, and edges: 1 -> 3 -> 2 and 1 -> 4 -> 2.
+    for v, name in [(3, "Bonn"), (4, "K\u00f6ln")]:
+        vertex(driver, v).click()
+        field = driver.find_element(By.ID, "vertex-name")
+        field.send_keys(Keys.CONTROL, "a")
+        field.send_keys(name, Keys.ENTER)
+    for (a, b), capacity in [((1, 3), "7"), ((3, 2), "4"), ((1, 4), "5"), ((4, 2), "9")]:
+        drag(driver, connector(driver, a), vertex(driver, b))
+        type_capacity(driver, capacity)
+    expect(names_shown(driver) == ["1", "2", "Bonn", "K\u00f6ln"],
+           f"the names are shown ({names_shown(driver)})")
+    data = check_result(driver, program, folder, "the named network")
+    expect(data["total"] == 9, f"the named network carries 9 ({data['total']})")
+    # A capacity of 0 deletes its edge, says so, and undo brings it back.
+    label = driver.find_element(By.CSS_SELECTOR, "#e0 text")
+    label.click()
+    type_capacity(driver, "0")
+    said = driver.find_element(By.ID, "edit-message").text
+    expect(said == "0 deletes the edge 1 \u2192 Bonn (undo brings it back)",
+           f"a capacity of 0 says it deletes the edge ({said!r})")
+    driver.find_element(By.ID, "undo").click()
+    expect(len(page_data(driver)["edges"]) == 4, "undo brings the edge back")
+    # Deleting Bonn numbers Köln 3, and it keeps its name.
+    vertex(driver, 3).click()
+    driver.find_element(By.ID, "delete").click()
+    expect(names_shown(driver) == ["1", "2", "K\u00f6ln"],
+           f"the others keep their names ({names_shown(driver)})")
+    driver.find_element(By.ID, "undo").click()
+    built = driver.execute_script("return maxflow.network({format: 'dimacs'})")
+    # The formats chosen stay chosen through an edit.
+    Select(driver.find_element(By.ID, "save-format")).select_by_value("dimacs")
+    drag(driver, vertex(driver, 4), None, by=(60, 0))
+    expect(driver.find_element(By.ID, "save-format").get_attribute("value") == "dimacs",
+           "the save format stays chosen through an edit")
+    drag(driver, vertex(driver, 4), None, by=(-60, 0))
+    built_places = vertex_places(driver)
+    # Reloaded: the page asks before leaving, then offers the network back.
+    expect(asks_before_leaving(driver), "leaving with edits not saved asks first")
+    driver.refresh()
+    restore = driver.find_element(By.ID, "restore")
+    WebDriverWait(driver, 5).until(lambda d: restore.is_displayed())
+    driver.find_element(By.ID, "restore-yes").click()
+    expect(driver.execute_script("return maxflow.network({format: 'dimacs'})") == built and
+           names_shown(driver) == ["1", "2", "Bonn", "K\u00f6ln"],
+           "the network restored is the one built, with its names")
+    expect(vertex_places(driver) == built_places, "and its vertices where they were")
+    driver.find_element(By.ID, "save-network").click()
+    expect(not asks_before_leaving(driver), "a network saved leaves without asking")
+    # A file opened over it, and undone.
+    with open(os.path.join(examples, "twelve-vertices.txt"), encoding="utf-8") as file:
+        driver.execute_script("maxflow.open(arguments[0], {name: 'twelve-vertices.txt'})",
+                              file.read())
+    expect(page_data(driver)["vertices"] == 12, "a file opened shows its network")
+    driver.find_element(By.ID, "edit").click()
+    driver.find_element(By.ID, "undo").click()
+    expect(driver.execute_script("return maxflow.network({format: 'dimacs'})") == built and
+           names_shown(driver) == ["1", "2", "Bonn", "K\u00f6ln"],
+           "undo brings back the network the file replaced")
+    # The link, opened in a new window.
+    driver.find_element(By.ID, "copy-link").click()
+    link_field = driver.find_element(By.ID, "link")
+    WebDriverWait(driver, 5).until(lambda d: link_field.get_attribute("value"))
+    link = link_field.get_attribute("value")
+    expect("#net=" in link, f"copy link gives an address with the network ({link[:80]})")
+    driver.switch_to.new_window("window")
+    driver.get(link)
+    WebDriverWait(driver, 5).until(lambda d: names_shown(d) == ["1", "2", "Bonn", "K\u00f6ln"])
+    expect(driver.execute_script("return maxflow.network({format: 'dimacs'})") == built,
+           "the link opens the same network, with its names")
+    expect(vertex_places(driver) == built_places, "its vertices where they were")
+    data = check_result(driver, program, folder, "the network of the link")
+    expect(data["total"] == 9, "the network of the link carries 9")
+
+
+def check_engine_faults(driver):
+    """A refusal, then a larger network; a network whose source is its sink."""
+    answer = driver.execute_script("""
+        try { maxflow.open("t\\n\\nV E 3 1\\ns 1 .\\nt 3 .\\ne 1 x 3\\n"); return "opened"; }
+        catch (error) { return error.message; }""")
+    expect(answer.startswith("network:6: expected the head"), f"a refusal ({answer!r})")
+    count = 160
+    text = (f"p max {count} {count - 1}\nn 1 s\nn {count} t\n" +
+            "".join(f"a {v} {v + 1} {v}\n" for v in range(1, count)))
+    driver.execute_script("maxflow.open(arguments[0], {format: 'dimacs'})", text)
+    expect(page_data(driver)["vertices"] == count and page_data(driver)["total"] == 1,
+           "after a refusal, a larger network opens")
+    answer = driver.execute_script("""
+        try { return maxflow.solve("t\\n\\nV E 2 1\\ns 1 .\\nt 1 .\\ne 1 2 3\\n"); }
+        catch (error) { return { error: error.message }; }""")
+    expect(answer.get("maximumFlow") == 0 and answer.get("cut") is None,
+           f"a network whose source is its sink has no cut, and no error ({answer})")
+
+
 def downloaded(folder, name, timeout=10):
     path = os.path.join(folder, name)
     deadline = time.time() + timeout
@@ -506,6 +637,8 @@ PARTS = {
         check_editing(d, program, folder, shots, pages["start"]),
     "files": lambda d, program, examples, shots, folder, pages:
         check_files_and_plain_page(d, program, examples, folder, pages["twelve"]),
+    "keeping": lambda d, program, examples, shots, folder, pages:
+        check_keeping(d, program, examples, folder, pages["start"]) or check_engine_faults(d),
 }
 
 
