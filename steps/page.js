@@ -20,7 +20,11 @@ const toggleView = () => {
 };
 $("view").addEventListener("click", toggleView);
 $("search").addEventListener("click", toggleSearches);
-const toggleExercise = () => { setExercise(!exercise); show(at); };
+const toggleExercise = () => {
+  if (editing.on) setEditing(false);
+  setExercise(!exercise);
+  show(at);
+};
 $("exercise-mode").addEventListener("click", toggleExercise);
 $("print").addEventListener("click", printHandout);
 $("reveal").addEventListener("click", reveal);

@@ -141,6 +141,12 @@ $("capacity").addEventListener("keydown", (event) => {
 // the result of the network is shown as it is edited.
 const connectors = [];
 const setEditing = (on) => {
+  // An edit would change the run that the exercise's questions are about.
+  if (on && exercise) {
+    say("Leave exercise mode first (e): an edit would change the run the questions are " +
+        "about.");
+    on = false;
+  }
   editing.on = on && editable;
   $("edit").setAttribute("aria-pressed", String(editing.on));
   $("editor").hidden = !editing.on;

@@ -63,9 +63,10 @@ const showBefore = (n, chosen) => {
   chosen.slice(1).forEach((b, i) => classes(arcOf(chosen[i], b)).add("next"));
   quieten();
   commit();
-  $("caption").textContent = "Before augmentation " + n + " of " + count +
-    ": the residual network after " + (n - 1) + ", with every arc's residual capacity.";
-  $("frame").textContent = "Frame " + (n - 1) + " of " + lastFrame;
+  // How many augmentations there are is not told before they are reached.
+  $("caption").textContent = "Before augmentation " + n + ": the residual network after " +
+    (n - 1) + ", with every arc's residual capacity.";
+  $("frame").textContent = "Frame " + (n - 1);
   $("take").textContent = "";
   $("pass").replaceChildren();
   $("explanation").hidden = true;
@@ -271,5 +272,6 @@ const setExercise = (on) => {
   exercise = on && widestRule;
   $("exercise-mode").setAttribute("aria-pressed", String(exercise));
   $("exercise").hidden = !exercise;
+  $("print-key").hidden = !exercise;
   say(exercise ? "Exercise mode: step forward, and the page asks before it shows." : "");
 };

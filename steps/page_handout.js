@@ -55,8 +55,35 @@ const paragraph = (text) => {
   p.textContent = text;
   return p;
 };
+// In exercise mode the handout asks, a sheet for each augmentation with the
+// residual network before it and no answer; "print the key" prints the
+// answers, the frames as they are.
+let printingKey = false;
+const makeQuestions = (handout, label) => {
+  for (let n = 1; n <= count; n++) {
+    showBefore(n, [data.source]);
+    const page = document.createElement("div");
+    page.className = "sheet";
+    if (n === 1) page.append($("title").cloneNode(true));
+    page.append(paragraph("Question " + n + ": in the residual network after " + (n - 1) +
+      (n === 1 ? " augmentations (the network itself)" : n === 2 ? " augmentation" :
+       " augmentations") + ", find the next widest path from the source " + data.source +
+      " to the sink " + data.sink + ", its bottleneck arc and the flow it carries; or say " +
+      "that there is none."), picture(whole, label));
+    if (n === 1) page.append($("residual-legend").cloneNode(true));
+    handout.append(page);
+  }
+};
 const makeHandout = () => {
   const handout = document.createElement("section");
+  if (exercise && !printingKey) {
+    makeQuestions(handout, Math.min(labelFor(whole), largestLabel));
+    for (const element of handout.querySelectorAll("[id]")) element.removeAttribute("id");
+    handout.id = "handout";
+    redraw();
+    document.body.append(handout);
+    return;
+  }
   const sheets = sheetsToPrint();
   const kept = sheets.length > handoutLimit
     ? sheets.slice(0, handoutLimit - 1).concat(sheets.slice(-1)) : sheets;
@@ -66,7 +93,11 @@ const makeHandout = () => {
     render(p);
     const page = document.createElement("div");
     page.className = "sheet";
-    if (i === 0) page.append($("title").cloneNode(true));
+    if (i === 0) {
+      const title = $("title").cloneNode(true);
+      if (printingKey) title.textContent = "The answers: " + title.textContent;
+      page.append(title);
+    }
     const caption = $("caption").cloneNode(true);
     caption.className = "caption";
     page.append(paragraph($("frame").textContent + ($("take").textContent ? ", " +
@@ -119,5 +150,9 @@ const printHandout = () => {
   window.print();
 };
 const dropHandout = () => { if ($("handout")) $("handout").remove(); };
+$("print-key").addEventListener("click", () => {
+  printingKey = true;
+  try { window.print(); } finally { printingKey = false; }
+});
 window.addEventListener("beforeprint", () => { dropHandout(); makeHandout(); }, { signal });
 window.addEventListener("afterprint", dropHandout, { signal });

@@ -24,6 +24,7 @@ import tempfile
 
 from page_browser import (browser, expect, failures, page_of, random_network, requests_made,
                           script_errors, skip_without_chromium)
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
@@ -591,8 +592,58 @@ def check_questions(driver, program, examples, screenshots, folder):
     check_play_through_takes(driver, url)
 
 
+def check_exercise_handout(driver, url):
+    """Printed during an exercise: the questions, a sheet for each
+    augmentation and none of the answers; "print the key" prints the
+    answers. No count of augmentations is told before it is reached, and
+    the page is not edited under the exercise."""
+    driver.get(url + "#mode=exercise")
+    data = json.loads(driver.find_element(By.ID, "steps").get_attribute("textContent"))
+    driver.find_element(By.ID, "next").click()
+    caption = driver.find_element(By.ID, "caption").text
+    expect(caption.startswith("Before augmentation 1: ") and " of " not in caption.split(":")[0],
+           f"the question tells no count of augmentations ({caption!r})")
+    expect(driver.find_element(By.ID, "frame").text == "Frame 0",
+           f"nor does the frame ({driver.find_element(By.ID, 'frame').text!r})")
+    handout = """
+        window.dispatchEvent(new Event('beforeprint'));
+        const sheets = [...document.querySelectorAll('#handout .sheet')].map((s) => s.textContent);
+        window.dispatchEvent(new Event('afterprint'));
+        return sheets;"""
+    sheets = driver.execute_script(handout)
+    expect(len(sheets) == len(data["frames"]), f"a question a sheet ({len(sheets)})")
+    expect(all(s.find(f"Question {n + 1}: ") >= 0 for n, s in enumerate(sheets)),
+           "each sheet asks its question")
+    answers = [f"along {' '.join(map(str, frame['path']))}" for frame in data["frames"]]
+    given = [s for s in sheets if any(a in s for a in answers) or "Augmentation 1 of" in s or
+             "Maximum flow" in s]
+    expect(not given, f"no sheet gives an answer ({given[:1]})")
+    expect(driver.find_element(By.ID, "question").text.startswith("Question: click the vertices"),
+           "the question is still open after printing")
+    # The key, printed apart, holds the answers.
+    key = driver.execute_script("""
+        let sheets = [];
+        window.print = () => {
+          window.dispatchEvent(new Event('beforeprint'));
+          sheets = [...document.querySelectorAll('#handout .sheet')].map((s) => s.textContent);
+          window.dispatchEvent(new Event('afterprint'));
+        };
+        document.getElementById('print-key').click();
+        return sheets;""")
+    expect(key and key[0].startswith("The answers: ") and
+           all(any(f"along {' '.join(map(str, frame['path']))}" in s for s in key)
+               for frame in data["frames"]),
+           f"the key holds every augmentation's path ({key[:1]})")
+    # No edit under an exercise.
+    ActionChains(driver).send_keys("d").perform()
+    expect(not driver.find_element(By.ID, "editor").is_displayed() and
+           driver.find_element(By.ID, "feedback").text.startswith("Leave exercise mode first"),
+           "the editor does not open under an exercise")
+
+
 def check_prints(driver, program, examples, screenshots, folder):
     _, url = twelve_page(program, examples, folder)
+    check_exercise_handout(driver, url)
     thirty = os.path.join(folder, "thirty.txt")
     with open(thirty, "w", encoding="utf-8") as text:
         text.write(random_network(6, 30, 70))
