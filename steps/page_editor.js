@@ -103,6 +103,16 @@ const reverseSelected = () => {
   if (selected && selected.classList.contains("edge"))
     change(edits.reverseEdge(networkShown(), Number(selected.id.slice(1))));
 };
+// A command typed: the field keeps the focus from one start to the next,
+// so that a network can be built by the keyboard alone.
+$("command-form").addEventListener("submit", (event) => {
+  event.preventDefault();
+  editing.commanding = true;
+  if (!change(pageState.command(networkShown(), $("command").value))) {
+    editing.commanding = false;
+    $("command").select();
+  }
+});
 $("name-form").addEventListener("submit", (event) => {
   event.preventDefault();
   if (selectedVertex()) change(edits.rename(networkShown(), selectedVertex(), $("vertex-name").value));
@@ -446,6 +456,8 @@ if (editing.said) {
   tell(editing.said);
   editing.said = "";
 }
+if (editing.commanding && editing.on) $("command").focus();
+editing.commanding = false;
 if (engine.warnings().length) {
   fileMessage.textContent = engine.warnings().join("\n");
   fileMessage.hidden = false;

@@ -48,7 +48,8 @@ const engine = (() => {
   // The history of the network edited, and the choices that outlive a
   // start (page_editor.js).
   const editing = { on: false, history: null, typing: "", formats: {}, opened: false,
-                    unsaved: false, said: "", addressed: false, offered: false };
+                    unsaved: false, said: "", addressed: false, offered: false,
+                    commanding: false };
   // The engine made ready, so that the first edit waits for no compiling.
   const warm = () => { if (available) call("solve", "p max 2 0\nn 1 s\nn 2 t\n", { format: "dimacs" }); };
   return { available, solve, show, started, pageText, warm, editing, warnings: () => warnings };

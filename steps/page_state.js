@@ -132,6 +132,70 @@ const pageState = (() => {
   const edits = { addVertex, moveVertex, deleteVertex, addEdge, deleteEdge, setCapacity,
                   reverseEdge, rename, makeEnd };
 
+  // The first place, row by row, where a new vertex covers none.
+  const freePlace = (network) => {
+    for (let y = 60; ; y += 100)
+      for (let x = 60; x < 60 + 140 * 8; x += 140)
+        if (covering(network, [x, y], 0) < 0) return [x, y];
+  };
+
+  // A command typed for the keyboard, the vertices by number:
+  //   2 -> 4 7      the edge 2 -> 4 of capacity 7 (added, or its capacity
+  //                 changed; 0 deletes it; "->" or "→", the capacity 1
+  //                 where none is given)
+  //   vertex Bonn   a new vertex, in the first free place, named or not
+  //   name 3 Bonn   a vertex named
+  //   delete 3, delete 2 -> 4, reverse 2 -> 4, source 3, sink 4
+  const commandHelp = "a command is \"2 -> 4 7\", \"vertex\", \"name 3 Bonn\", \"delete 3\", " +
+    "\"delete 2 -> 4\", \"reverse 2 -> 4\", \"source 3\" or \"sink 4\"";
+  const command = (network, typed) => {
+    const text = String(typed).trim().replace(/\u2192/g, "->");
+    const count = vertexCount(network);
+    const vertex = (word) => {
+      const v = /^[0-9]+$/.test(word) ? Number(word) : 0;
+      return v >= 1 && v <= count ? v : 0;
+    };
+    const noVertex = (word) => refused("there is no vertex " + JSON.stringify(word) +
+                                       ": the vertices are 1 to " + count);
+    const edgeOf = (tail, head, then) => {
+      const t = vertex(tail), h = vertex(head);
+      if (!t) return noVertex(tail);
+      if (!h) return noVertex(head);
+      const i = edgeIndex(network, t, h);
+      return i < 0 ? refused("there is no edge " + edgeText(network, [t, h])) : then(i);
+    };
+    let m = /^(\S+)\s*->\s*(\S+)(?:\s+(\S+))?$/.exec(text);
+    if (m) {
+      const t = vertex(m[1]), h = vertex(m[2]);
+      if (!t) return noVertex(m[1]);
+      if (!h) return noVertex(m[2]);
+      const i = edgeIndex(network, t, h);
+      if (i >= 0) return setCapacity(network, i, m[3] === undefined ? "1" : m[3]);
+      if (m[3] === undefined) return addEdge(network, t, h);
+      if (/^\+?0+$/.test(m[3]))
+        return refused("there is no edge " + edgeText(network, [t, h]) + " for 0 to delete");
+      const added = addEdge(network, t, h);
+      return added.refused ? added :
+        setCapacity(added.network, edgeIndex(added.network, t, h), m[3]);
+    }
+    m = /^vertex(?:\s+(.+))?$/i.exec(text);
+    if (m) {
+      const added = addVertex(network, freePlace(network));
+      return m[1] === undefined ? added : rename(added.network, count + 1, m[1]);
+    }
+    if ((m = /^name\s+(\S+)\s+(.+)$/i.exec(text)))
+      return vertex(m[1]) ? rename(network, vertex(m[1]), m[2]) : noVertex(m[1]);
+    if ((m = /^(delete|reverse)\s+(\S+)\s*->\s*(\S+)$/i.exec(text)))
+      return edgeOf(m[2], m[3], (i) => (m[1].toLowerCase() === "delete" ?
+                                        deleteEdge(network, i) : reverseEdge(network, i)));
+    if ((m = /^delete\s+(\S+)$/i.exec(text)))
+      return vertex(m[1]) ? deleteVertex(network, vertex(m[1])) : noVertex(m[1]);
+    if ((m = /^(source|sink)\s+(\S+)$/i.exec(text)))
+      return vertex(m[2]) ? makeEnd(network, m[1].toLowerCase(), vertex(m[2])) : noVertex(m[2]);
+    return refused(text === "" ? commandHelp : "not a command: " + JSON.stringify(text) +
+                   "; " + commandHelp);
+  };
+
   // The history: the networks before the one shown and those undone after
   // it, each at most HistoryLimit long; the networks share what an edit did
   // not change, so a long history holds little more than its edits.
@@ -262,7 +326,7 @@ const pageState = (() => {
     return first !== undefined && /^p[ \t]+max(\s|$)/.test(first);
   };
 
-  return { edits, networkOfData, networkText, looksLikeDimacs, historyOf, recorded, undone, redone, HistoryLimit, keptForm,
+  return { edits, command, networkOfData, networkText, looksLikeDimacs, historyOf, recorded, undone, redone, HistoryLimit, keptForm,
            networkOfKept, addressOf, networkOfAddress, AddressLimit, CapacityLimit, NameLimit };
 })();
 

@@ -498,6 +498,34 @@ def check_keeping(driver, program, examples, folder, start_page):
     expect(data["total"] == 9, "the network of the link carries 9")
 
 
+def check_keyboard(driver, program, folder, start_page):
+    """The six-vertex network of the textbooks built by the keyboard alone:
+    d opens the editor, and each command typed into its field, which
+    keeps the focus from one to the next."""
+    driver.get(start_page)
+    driver.execute_script("localStorage.clear()")
+    driver.find_element(By.TAG_NAME, "body").send_keys("d")
+    expect(driver.find_element(By.ID, "editor").is_displayed(), "d opens the editor")
+    commands = ["vertex", "vertex", "vertex", "vertex", "sink 6", "1 -> 2 16", "1 -> 3 13",
+                "2 -> 3 10", "3 -> 2 4", "2 -> 4 12", "4 -> 3 9", "3 -> 5 14", "5 -> 4 7",
+                "4 -> 6 20", "5 -> 6 4", "name 1 s", "name 6 t"]
+    driver.find_element(By.ID, "command").send_keys(commands[0], Keys.ENTER)
+    for typed in commands[1:]:
+        active = driver.switch_to.active_element
+        expect(active.get_attribute("id") == "command", f"the command field has the focus "
+                                                        f"before {typed!r}")
+        active.send_keys(typed, Keys.ENTER)
+    data = check_result(driver, program, folder, "the network built by keyboard")
+    expect(data["vertices"] == 6 and len(data["edges"]) == 10 and data["total"] == 23,
+           f"the six-vertex network carries 23 ({data['total']})")
+    expect(names_shown(driver) == ["s", "2", "3", "4", "5", "t"],
+           f"its vertices are named ({names_shown(driver)})")
+    driver.switch_to.active_element.send_keys("7 -> 1 3", Keys.ENTER)
+    message = driver.find_element(By.ID, "edit-message").text
+    expect(message == "there is no vertex \"7\": the vertices are 1 to 6",
+           f"a command that cannot be made says why ({message!r})")
+
+
 def check_engine_faults(driver):
     """A refusal, then a larger network; a network whose source is its sink."""
     answer = driver.execute_script("""
@@ -638,7 +666,8 @@ PARTS = {
     "files": lambda d, program, examples, shots, folder, pages:
         check_files_and_plain_page(d, program, examples, folder, pages["twelve"]),
     "keeping": lambda d, program, examples, shots, folder, pages:
-        check_keeping(d, program, examples, folder, pages["start"]) or check_engine_faults(d),
+        check_keeping(d, program, examples, folder, pages["start"]) or
+        check_keyboard(d, program, folder, pages["start"]) or check_engine_faults(d),
 }
 
 

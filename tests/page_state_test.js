@@ -226,3 +226,52 @@ test("the network shown, written in either format, is the network the program re
   assert.throws(() => state.networkText(both, "csv"), /maxflow or dimacs/);
   fs.rmSync(folder, { recursive: true });
 });
+
+test("a command typed makes the edit it names, or says what a command is", () => {
+  const start = { name: "keys", source: 1, sink: 2, names: ["1", "2"],
+                  places: [[60, 60], [200, 60]], edges: [] };
+  const steps = [
+    ["vertex", (n) => n.places.length === 3 && state.edits.moveVertex(n, 3, n.places[2]).network],
+    ["vertex Bonn", (n) => n.names[3] === "Bonn"],
+    ["1 -> 3 7", (n) => JSON.stringify(n.edges) === "[[1,3,7]]"],
+    ["3 \u2192 2", (n) => JSON.stringify(n.edges) === "[[1,3,7],[3,2,1]]"],
+    ["  3->2   5 ", (n) => JSON.stringify(n.edges) === "[[1,3,7],[3,2,5]]"],
+    ["1 -> 4 2", (n) => JSON.stringify(n.edges) === "[[1,3,7],[1,4,2],[3,2,5]]"],
+    ["name 4 K\u00f6ln", (n) => n.names[3] === "K\u00f6ln"],
+    ["reverse 3 -> 2", (n) => JSON.stringify(n.edges) === "[[1,3,7],[1,4,2],[2,3,5]]"],
+    ["delete 1 -> 4", (n) => JSON.stringify(n.edges) === "[[1,3,7],[2,3,5]]"],
+    ["SOURCE 3", (n) => n.source === 3 && n.sink === 2],
+    ["sink 1", (n) => n.sink === 1],
+    ["delete 4", (n) => n.places.length === 3],
+  ];
+  let network = start;
+  for (const [typed, holds] of steps) {
+    const result = state.command(network, typed);
+    assert.ok(result.network, typed + ": " + result.refused);
+    assert.ok(holds(result.network), typed);
+    network = result.network;
+  }
+  // No new vertex covers another.
+  const places = network.places;
+  for (let i = 0; i < places.length; i++)
+    for (let j = i + 1; j < places.length; j++)
+      assert.ok(Math.abs(places[i][0] - places[j][0]) >= 80 ||
+                Math.abs(places[i][1] - places[j][1]) >= 50, "vertices " + i + " and " + j);
+  assert.strictEqual(state.command(network, "2 -> 3 0").said,
+                     "0 deletes the edge 2 \u2192 3 (undo brings it back)");
+  const help = "a command is \"2 -> 4 7\", \"vertex\", \"name 3 Bonn\", \"delete 3\", " +
+    "\"delete 2 -> 4\", \"reverse 2 -> 4\", \"source 3\" or \"sink 4\"";
+  const refusals = [
+    ["", help], ["frob", "not a command: \"frob\"; " + help],
+    ["1 -> 9 3", "there is no vertex \"9\": the vertices are 1 to 3"],
+    ["x -> 2", "there is no vertex \"x\": the vertices are 1 to 3"],
+    ["1 -> 1 3", "an edge from a vertex to itself is not allowed"],
+    ["1 -> 2 abc", "1 \u2192 2: a capacity is a whole number from 0 to 2147483647 (\"abc\")"],
+    ["1 -> 2 0", "there is no edge 1 \u2192 2 for 0 to delete"],
+    ["delete 1 -> 2", "there is no edge 1 \u2192 2"],
+    ["delete 3", "make another vertex the source first: a network keeps its source and its sink"],
+    ["name 7 x", "there is no vertex \"7\": the vertices are 1 to 3"],
+  ];
+  for (const [typed, reason] of refusals)
+    assert.strictEqual(state.command(network, typed).refused, reason, typed);
+});
