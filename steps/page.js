@@ -67,4 +67,5 @@ document.addEventListener("keydown", (event) => {
 }, { signal });
 $("controls").hidden = false;
 shapeBox();
+readingNote();
 show(addressed());

@@ -3,10 +3,29 @@
 // The view: a part of the drawing, zoomed about a point, moved by
 // dragging; the same in every frame.
 const full = svg.viewBox.baseVal;
+const phone = window.matchMedia("(max-width: 600px)");
 const whole = { x: full.x, y: full.y, width: full.width, height: full.height };
 const view = { ...whole };
-const applyView = () =>
+// Where the view on a phone makes a vertex smaller than a finger's target
+// (24 px high) or a label smaller than 11 px, the page says how to read it,
+// over the drawing's corner, so that nothing moves.
+const readingNote = () => {
+  const box = svg.getBoundingClientRect();
+  if (!box.width) return;
+  const scale = Math.min(box.width / view.width, box.height / view.height);
+  const small = phone.matches && (VertexTarget * scale < 24 || LabelSize * scale < 11);
+  $("zoom-note").hidden = !small;
+  $("zoom-note").style.left = box.left + window.scrollX + 4 + "px";
+  $("zoom-note").style.top = box.top + window.scrollY + 4 + "px";
+  $("zoom-note").textContent = small ? "At this size the labels are " +
+    (LabelSize * scale).toFixed(0) + " px high: turn the phone, or zoom in (+, or pinch), to " +
+    "read them and to tap a vertex." : "";
+};
+const VertexTarget = 50, LabelSize = 12;
+const applyView = () => {
   svg.setAttribute("viewBox", [view.x, view.y, view.width, view.height].join(" "));
+  readingNote();
+};
 const zoom = (factor, about = { x: view.x + view.width / 2, y: view.y + view.height / 2 }) => {
   const width = Math.min(whole.width * 4, Math.max(whole.width / 40, view.width / factor));
   const scale = width / view.width;
@@ -19,7 +38,6 @@ const zoom = (factor, about = { x: view.x + view.width / 2, y: view.y + view.hei
 const fit = () => { Object.assign(view, whole); applyView(); };
 // On a phone the drawing box takes the drawing's proportions, up to the
 // screen under the controls, so that no band of it is left empty.
-const phone = window.matchMedia("(max-width: 600px)");
 const shapeBox = () => {
   svg.style.height = "";
   if (!phone.matches) return;

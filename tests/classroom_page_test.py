@@ -403,6 +403,11 @@ def check_phone(program, url, screenshots):
             return {top: r.top, bottom: r.bottom, height: innerHeight};""")
         expect(box["top"] < box["height"] * 0.4 and box["bottom"] <= box["height"] + 1,
                f"on a phone the drawing fits the screen under the controls: {box}")
+        edit = driver.execute_script("return document.getElementById('edit').getBoundingClientRect().bottom")
+        expect(edit <= box["top"], f"edit sits with the controls, above the drawing ({edit}, {box})")
+        note = driver.find_element(By.ID, "zoom-note")
+        expect(note.is_displayed() and note.text.startswith("At this size the labels are"),
+               f"where the labels are too small to read, the page says so ({note.text!r})")
         driver.save_screenshot(os.path.join(screenshots, "steps-phone.png"))
         width = lambda: driver.execute_script("return document.getElementById('network').viewBox.baseVal.width")
         before = width()

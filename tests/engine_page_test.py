@@ -251,6 +251,8 @@ def click_drawing(driver, x, y):
 def click_edge(driver, i):
     """A click on edge i, at a point of its line where the pointer finds it."""
     svg = driver.find_element(By.ID, "network")
+    # In view first: the pointer finds only what the window shows.
+    driver.execute_script("arguments[0].scrollIntoView({block: 'center'})", svg)
     offset = driver.execute_script("""
         const svg = arguments[0], box = svg.getBoundingClientRect();
         const g = document.getElementById('e' + arguments[1]), line = g.querySelector('path');
