@@ -256,7 +256,7 @@ stepping.picks.push((g) => {
 });
 svg.addEventListener("click", (event) => {
   if (!editing.on) return;
-  const g = event.target.closest(".vertex, .edge");
+  const g = targetOf(event);
   if (g && g.classList.contains("edge") && !g.classList.contains("reverse") &&
       event.target.tagName === "text") {
     openCapacity(Number(g.id.slice(1)));

@@ -109,6 +109,57 @@ const endDrag = (event) => {
 svg.addEventListener("pointerup", endDrag);
 svg.addEventListener("pointercancel", endDrag);
 
+// What a click or a tap picks: the vertex under it, else the nearest edge
+// (or reverse arc shown) within 12 screen pixels of it, at any zoom, not
+// the topmost of the wide invisible strokes. Each line's box and points
+// are found once, the points only for the lines whose box is near.
+const Reach = 12;
+const sampled = new Map(), boxes = new Map();
+const near = (line, at, reach) => {
+  if (!boxes.has(line)) {
+    const b = line.getBBox(), matrix = line.transform.baseVal.consolidate();
+    const dx = matrix ? matrix.matrix.e : 0, dy = matrix ? matrix.matrix.f : 0;
+    boxes.set(line, { x: b.x + dx, y: b.y + dy, width: b.width, height: b.height });
+  }
+  const b = boxes.get(line);
+  return at.x >= b.x - reach && at.x <= b.x + b.width + reach &&
+         at.y >= b.y - reach && at.y <= b.y + b.height + reach;
+};
+const pointsOf = (line) => {
+  if (!sampled.has(line)) {
+    const length = line.getTotalLength(), points = [];
+    const steps = Math.max(2, Math.ceil(length / 4));
+    for (let i = 0; i <= steps; i++) points.push(line.getPointAtLength((length * i) / steps));
+    const matrix = line.transform.baseVal.consolidate();
+    sampled.set(line, matrix ? points.map((p) => p.matrixTransform(matrix.matrix)) : points);
+  }
+  return sampled.get(line);
+};
+const distanceToSegment = (p, a, b) => {
+  const dx = b.x - a.x, dy = b.y - a.y, length = dx * dx + dy * dy;
+  const t = length ? Math.max(0, Math.min(1, ((p.x - a.x) * dx + (p.y - a.y) * dy) / length)) : 0;
+  return Math.hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
+};
+const targetOf = (event) => {
+  const direct = event.target.closest && event.target.closest(".vertex, .edge");
+  if (direct && direct.classList.contains("vertex")) return direct;
+  if (direct && event.target.tagName === "text") return direct;
+  const box = svg.getBoundingClientRect();
+  const reach = Reach * Math.max(view.width / box.width, view.height / box.height);
+  const at = drawingPoint(event);
+  let nearest = null, distance = reach;
+  for (const g of svg.querySelectorAll(".edge")) {
+    const line = g.querySelector("path");
+    if (g.getAttribute("display") === "none" || !near(line, at, distance)) continue;
+    const points = pointsOf(line);
+    for (let i = 1; i < points.length; i++) {
+      const d = distanceToSegment(at, points[i - 1], points[i]);
+      if (d < distance) { distance = d; nearest = g; }
+    }
+  }
+  return nearest;
+};
+
 // The numbers of a vertex or an edge, in a box beside the pointer.
 const info = $("info");
 const describe = (g) => {
@@ -125,8 +176,7 @@ const describe = (g) => {
     "; residual " + t + arrow + h + " " + state.residual.get(t + " " + h) + ", " + h +
     arrow + t + " " + state.residual.get(h + " " + t);
 };
-const openInfo = (event) => {
-  const g = event.target.closest(".vertex, .edge");
+const openInfo = (event, g = event.target.closest(".vertex, .edge")) => {
   if (!g || stepping.quiet.some((quiet) => quiet())) { info.hidden = true; return; }
   info.textContent = describe(g);
   info.style.left = event.pageX + 14 + "px";
@@ -135,8 +185,8 @@ const openInfo = (event) => {
 };
 svg.addEventListener("pointerover", openInfo);
 svg.addEventListener("click", (event) => {
-  const g = event.target.closest(".vertex, .edge");
-  if (!g || !picked(g)) openInfo(event);
+  const g = targetOf(event);
+  if (!g || !picked(g)) openInfo(event, g);
 });
 // A finger leaves when it lifts: the box it opened stays until the next tap.
 svg.addEventListener("pointerleave", (event) => {

@@ -435,6 +435,55 @@ def check_phone(program, url, screenshots):
         info = driver.find_element(By.ID, "info")
         expect(info.is_displayed() and info.text.startswith("Edge "),
                f"a tap 5 px beside an edge reaches it: {info.text!r}")
+        # Beside every edge, on either side, at the fitted view and zoomed
+        # in: the nearest edge, not the topmost wide stroke.
+        data = json.loads(driver.find_element(By.ID, "steps").get_attribute("textContent"))
+        for zoomed in (False, True):
+            if zoomed:
+                driver.find_element(By.ID, "zoom-in").click()
+            missed = []
+            for i, (t, h, _) in enumerate(data["edges"]):
+                for side in (5, -5):
+                    beside = driver.execute_script("""
+                        const path = document.querySelector('#e' + arguments[0] + ' path');
+                        const length = path.getTotalLength(), ctm = path.getScreenCTM();
+                        const m = path.getPointAtLength(length / 2),
+                              n = path.getPointAtLength(length / 2 + 1);
+                        const at = (p) => ({x: ctm.a * p.x + ctm.c * p.y + ctm.e,
+                                            y: ctm.b * p.x + ctm.d * p.y + ctm.f});
+                        const a = at(m), b = at(n), d = Math.hypot(b.x - a.x, b.y - a.y);
+                        const x = a.x - (b.y - a.y) / d * arguments[1],
+                              y = a.y + (b.x - a.x) / d * arguments[1];
+                        if (x <= 0 || y <= 0 || x >= innerWidth || y >= innerHeight) return null;
+                        // A tap on a label picks the label's edge.
+                        const under = document.elementFromPoint(x, y);
+                        if (under && under.tagName === 'text') return null;
+                        // The edges nearest the tap, on the screen, by their drawn
+                        // lines: within a pixel of the nearest, a tie.
+                        const distances = [];
+                        document.querySelectorAll('.edge:not(.reverse) path:not(.hit)').forEach((line) => {
+                          const l = line.getTotalLength(), c = line.getScreenCTM();
+                          let best = Infinity;
+                          for (let k = 0; k <= 400; k++) {
+                            const p = line.getPointAtLength(l * k / 400);
+                            best = Math.min(best, Math.hypot(c.a * p.x + c.c * p.y + c.e - x,
+                                                             c.b * p.x + c.d * p.y + c.f - y));
+                          }
+                          distances.push([Number(line.parentNode.id.slice(1)), best]);
+                        });
+                        const least = Math.min(...distances.map(([, d]) => d));
+                        return [x, y, distances.filter(([, d]) => d <= least + 1).map(([e]) => e)];""",
+                        i, side)
+                    if beside is None:
+                        continue
+                    x, y, nearest = beside
+                    touch("touchStart", [(x, y)])
+                    driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+                    if not any(info.text.startswith(f"Edge {data['edges'][e][0]} \u2192 {data['edges'][e][1]}:")
+                               for e in nearest):
+                        missed.append((i, side, nearest, info.text[:20]))
+            expect(not missed, f"a tap 5 px beside each edge reaches it{' zoomed in' if zoomed else ''}: "
+                               f"missed {missed}")
     finally:
         driver.quit()
 
