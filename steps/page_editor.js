@@ -303,7 +303,20 @@ const editKeys = (event) => {
 const fileMessage = $("file-message");
 // A network opened takes the place of the one shown, which undo brings
 // back.
+// A network of more edges than a drawing can hold in use is opened only
+// when asked again ({large: true}), its size said first: its drawing
+// would take the page minutes to make.
+const DrawLimit = 5000;
+const tooLargeToDraw = (text, options) => {
+  if (options.large) return "";
+  const edges = engine.solve(text, options).flows.length;
+  return edges <= DrawLimit ? "" : "This network has " + edges.toLocaleString("en") +
+    " edges: a drawing of more than " + DrawLimit.toLocaleString("en") + " takes the page " +
+    "minutes to make and is too dense to read.";
+};
 const openNetwork = (text, options) => {
+  const large = tooLargeToDraw(text, { algorithm: data.algorithm, ...options });
+  if (large) throw Object.assign(new Error(large + " Open it with {large: true}."), { large });
   editing.opened = true;
   try {
     engine.show(text, { algorithm: data.algorithm, ...options });
@@ -319,11 +332,27 @@ const openFile = (file) => {
       editing.unsaved = true;
       keep();
     } catch (error) {
+      if (error.large) {
+        offerLarge(error.large, () => openNetwork(text, { format, name: file.name, large: true }));
+        return;
+      }
       fileMessage.textContent = error.message + (format === "maxflow" &&
         pageState.looksLikeDimacs(text) ? "\nThis file looks like DIMACS: choose DIMACS to read it." : "");
       fileMessage.hidden = false;
     }
   });
+};
+// A network too large to draw: its size, and a button to open it anyway.
+const offerLarge = (said, open) => {
+  fileMessage.textContent = said + " ";
+  const anyway = document.createElement("button");
+  anyway.textContent = "open it anyway";
+  anyway.addEventListener("click", () => {
+    fileMessage.hidden = true;
+    open();
+  });
+  fileMessage.append(anyway);
+  fileMessage.hidden = false;
 };
 // The formats chosen stay chosen from one start of the page to the next.
 for (const id of ["open-format", "save-format"]) {

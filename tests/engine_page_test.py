@@ -540,6 +540,18 @@ def check_engine_faults(driver):
     driver.execute_script("maxflow.open(arguments[0], {format: 'dimacs'})", text)
     expect(page_data(driver)["vertices"] == count and page_data(driver)["total"] == 1,
            "after a refusal, a larger network opens")
+    # A network too dense to draw is opened only when asked again.
+    count = 110
+    arcs = [(a, b) for a in range(1, count + 1) for b in range(a + 1, count + 1)]
+    dense = (f"p max {count} {len(arcs)}\nn 1 s\nn {count} t\n" +
+             "".join(f"a {a} {b} {a + b}\n" for a, b in arcs))
+    answer = driver.execute_script("""
+        try { maxflow.open(arguments[0], {format: 'dimacs'}); return "opened"; }
+        catch (error) { return error.message; }""", dense)
+    expect(answer == "This network has 5,995 edges: a drawing of more than 5,000 takes the page "
+                     "minutes to make and is too dense to read. Open it with {large: true}.",
+           f"a network too dense to draw says its size first ({answer!r})")
+    expect(page_data(driver)["vertices"] == 160, "and the page keeps the network it shows")
     answer = driver.execute_script("""
         try { return maxflow.solve("t\\n\\nV E 2 1\\ns 1 .\\nt 1 .\\ne 1 2 3\\n"); }
         catch (error) { return { error: error.message }; }""")
