@@ -540,6 +540,18 @@ def check_engine_faults(driver):
     driver.execute_script("maxflow.open(arguments[0], {format: 'dimacs'})", text)
     expect(page_data(driver)["vertices"] == count and page_data(driver)["total"] == 1,
            "after a refusal, a larger network opens")
+    # A long name, accented, through the engine and every script: the
+    # page names its network so, and its file's first line holds what the
+    # reader skips.
+    name = "\u00e9t\u00e9 " * 2500
+    driver.execute_script("maxflow.open(arguments[0], {name: arguments[1]})",
+                          "t\n\nV E 3 2\ns 1 .\nt 3 .\ne 1 2 4\ne 2 3 5\n", name)
+    shown = page_data(driver)
+    first = driver.execute_script("return maxflow.network()").split("\n")[0]
+    expect(shown["name"] == name and shown["total"] == 4 and
+           len(first.encode("utf-8")) <= 80 and name.startswith(first),
+           f"a long name goes through the page ({len(shown['name'])} characters, the file's "
+           f"first line {len(first.encode('utf-8'))} bytes)")
     # A network too dense to draw is opened only when asked again.
     count = 110
     arcs = [(a, b) for a in range(1, count + 1) for b in range(a + 1, count + 1)]
@@ -551,7 +563,7 @@ def check_engine_faults(driver):
     expect(answer == "This network has 5,995 edges: a drawing of more than 5,000 takes the page "
                      "minutes to make and is too dense to read. Open it with {large: true}.",
            f"a network too dense to draw says its size first ({answer!r})")
-    expect(page_data(driver)["vertices"] == 160, "and the page keeps the network it shows")
+    expect(page_data(driver)["vertices"] == 3, "and the page keeps the network it shows")
     answer = driver.execute_script("""
         try { return maxflow.solve("t\\n\\nV E 2 1\\ns 1 .\\nt 1 .\\ne 1 2 3\\n"); }
         catch (error) { return { error: error.message }; }""")
