@@ -10,7 +10,12 @@ const { edits, networkText } = pageState;
 
 // The network shown: the history's, or this page's own at its first start
 // and after a file is opened (which the history then records).
-const ownNetwork = () => pageState.networkOfData(data, data.places);
+// A saved page holds the names of its vertices beside its data.
+const savedNames = () => {
+  const kept = document.getElementById("vertex-names");
+  return kept ? JSON.parse(kept.textContent) : [];
+};
+const ownNetwork = () => pageState.networkOfData(data, data.places, savedNames());
 if (!editing.history) editing.history = pageState.historyOf(ownNetwork());
 if (editing.opened) {
   editing.history = pageState.recorded(editing.history, ownNetwork());
@@ -115,7 +120,8 @@ $("command-form").addEventListener("submit", (event) => {
 });
 $("name-form").addEventListener("submit", (event) => {
   event.preventDefault();
-  if (selectedVertex()) change(edits.rename(networkShown(), selectedVertex(), $("vertex-name").value));
+  if (selectedVertex())
+    change(edits.rename(networkShown(), selectedVertex(), $("vertex-name").value));
 });
 
 // The capacity of edge i, typed into a field over its label; what the
@@ -336,8 +342,9 @@ const openFile = (file) => {
         offerLarge(error.large, () => openNetwork(text, { format, name: file.name, large: true }));
         return;
       }
-      fileMessage.textContent = error.message + (format === "maxflow" &&
-        pageState.looksLikeDimacs(text) ? "\nThis file looks like DIMACS: choose DIMACS to read it." : "");
+      const dimacs = format === "maxflow" && pageState.looksLikeDimacs(text);
+      fileMessage.textContent = error.message +
+        (dimacs ? "\nThis file looks like DIMACS: choose DIMACS to read it." : "");
       fileMessage.hidden = false;
     }
   });
@@ -396,7 +403,7 @@ $("save-network").addEventListener("click", () => {
   }
 });
 $("save-page").addEventListener("click", () => {
-  download(engine.pageText(), baseName() + ".html", "text/html");
+  download(engine.pageText(networkShown().names), baseName() + ".html", "text/html");
   editing.unsaved = false;
 });
 

@@ -41,12 +41,20 @@ const engine = (() => {
     warnings = made.warnings;
     startPage(started());
   };
-  // This page with the network shown in it, as one file.
-  const pageText = () => "<!DOCTYPE html>\n<html lang=\"en\">" + document.head.outerHTML + "\n" +
-    pristine + "\n</html>\n";
-  // What the editor keeps from one start of the page to the next.
-  // The history of the network edited, and the choices that outlive a
-  // start (page_editor.js).
+  // This page with the network shown in it, as one file, and the names of
+  // its vertices, which no network file holds (page_editor.js reads them).
+  const pageText = (names) => {
+    const opening = (id) => "<script type=\"application/json\" id=\"" + id + "\">";
+    const kept = opening("vertex-names") + JSON.stringify(names).replace(/</g, "\\u003c") +
+      "<\/script>\n";
+    const earlier = new RegExp(opening("vertex-names") + "[^<]*<\\/script>\\n?");
+    const body = pristine.replace(earlier, "")
+      .replace(opening("steps"), () => kept + opening("steps"));
+    return "<!DOCTYPE html>\n<html lang=\"en\">" + document.head.outerHTML + "\n" + body +
+      "\n</html>\n";
+  };
+  // What the editor keeps from one start of the page to the next: the
+  // history of the network edited, and the choices (page_editor.js).
   const editing = { on: false, history: null, typing: "", formats: {}, opened: false,
                     unsaved: false, said: "", addressed: false, offered: false,
                     commanding: false };

@@ -498,6 +498,18 @@ def check_keeping(driver, program, examples, folder, start_page):
     expect(vertex_places(driver) == built_places, "its vertices where they were")
     data = check_result(driver, program, folder, "the network of the link")
     expect(data["total"] == 9, "the network of the link carries 9")
+    # The page saved keeps the names too.
+    downloads = tempfile.mkdtemp(dir=folder)
+    driver.execute_cdp_cmd("Page.setDownloadBehavior",
+                           {"behavior": "allow", "downloadPath": downloads})
+    driver.find_element(By.ID, "save-page").click()
+    path = downloaded(downloads, "new-network.html")
+    expect(path is not None, "save page writes the page")
+    if path:
+        driver.get("file://" + path)
+        expect(names_shown(driver) == ["1", "2", "Bonn", "K\u00f6ln"] and
+               driver.execute_script("return maxflow.network({format: 'dimacs'})") == built,
+               f"the saved page opens to the network with its names ({names_shown(driver)})")
 
 
 def check_keyboard(driver, program, folder, start_page):
