@@ -540,6 +540,53 @@ def check_keyboard(driver, program, folder, start_page):
            f"a command that cannot be made says why ({message!r})")
 
 
+def tap(driver, element):
+    """A finger's tap on the middle of `element`."""
+    x, y = driver.execute_script("""
+        const r = arguments[0].getBoundingClientRect();
+        return [r.left + r.width / 2, r.top + r.height / 2];""", element)
+    for kind, points in (("touchStart", [{"x": x, "y": y, "id": 0}]), ("touchEnd", [])):
+        driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+
+def check_phone_walk(program, folder, start_page):
+    """On a phone, 390 by 844 with touch: edit tapped with the controls above
+    the drawing, a network built through the command field, its link opened:
+    the same network, solved as the command line solves it."""
+    driver = browser(size="390,844")
+    try:
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 390, "height": 844, "deviceScaleFactor": 2, "mobile": True})
+        driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                               {"enabled": True, "maxTouchPoints": 5})
+        driver.get(start_page)
+        driver.execute_script("localStorage.clear()")
+        driver.refresh()
+        edit = driver.find_element(By.ID, "edit")
+        top = driver.execute_script(
+            "return document.getElementById('network').getBoundingClientRect().top")
+        expect(edit.rect["y"] + edit.rect["height"] <= top and edit.rect["y"] < 844,
+               f"edit sits above the drawing, on the screen ({edit.rect}, {top})")
+        tap(driver, edit)
+        expect(driver.find_element(By.ID, "editor").is_displayed(), "a tap on edit opens the editor")
+        tap(driver, driver.find_element(By.ID, "command"))
+        for typed in ["vertex", "1 -> 3 6", "3 -> 2 4", "1 -> 2 1", "name 3 Mitte"]:
+            driver.switch_to.active_element.send_keys(typed, Keys.ENTER)
+        data = check_result(driver, program, folder, "the network built on a phone")
+        expect(data["total"] == 5, f"the phone's network carries 5 ({data['total']})")
+        built = driver.execute_script("return maxflow.network({format: 'dimacs'})")
+        tap(driver, driver.find_element(By.ID, "copy-link"))
+        link_field = driver.find_element(By.ID, "link")
+        WebDriverWait(driver, 5).until(lambda d: link_field.get_attribute("value"))
+        driver.get(link_field.get_attribute("value"))
+        WebDriverWait(driver, 5).until(lambda d: names_shown(d) == ["1", "2", "Mitte"])
+        expect(driver.execute_script("return maxflow.network({format: 'dimacs'})") == built,
+               "the link opens the phone's network, with its names")
+        expect(not script_errors(driver), f"no script error on the phone {script_errors(driver)}")
+    finally:
+        driver.quit()
+
+
 def check_engine_faults(driver):
     """A refusal, then a larger network; a network whose source is its sink."""
     answer = driver.execute_script("""
@@ -705,7 +752,8 @@ PARTS = {
         check_files_and_plain_page(d, program, examples, folder, pages["twelve"]),
     "keeping": lambda d, program, examples, shots, folder, pages:
         check_keeping(d, program, examples, folder, pages["start"]) or
-        check_keyboard(d, program, folder, pages["start"]) or check_engine_faults(d),
+        check_keyboard(d, program, folder, pages["start"]) or check_engine_faults(d) or
+        check_phone_walk(program, folder, pages["start"]),
 }
 
 
