@@ -164,6 +164,7 @@ const setEditing = (on) => {
     on = false;
   }
   editing.on = on && editable;
+  reachable(editing.on);
   $("edit").setAttribute("aria-pressed", String(editing.on));
   $("editor").hidden = !editing.on;
   svg.classList.toggle("editing", editing.on);
@@ -255,11 +256,37 @@ svg.addEventListener("pointerup", (event) => {
 // A click on an edge selects it, on its label opens its capacity, on the
 // empty drawing adds a vertex there. (A vertex is chosen as its press ends,
 // which the drawing holds.)
+// A vertex or edge chosen; an edge chosen again (a second Enter) opens its
+// capacity.
 stepping.picks.push((g) => {
   if (!editing.on) return false;
+  if (g === selected && g.classList.contains("edge")) {
+    openCapacity(Number(g.id.slice(1)));
+    return true;
+  }
   select(g.classList.contains("reverse") ? null : g);
   return true;
 });
+// While editing, every vertex and edge is reached by Tab and named, and
+// Enter chooses it.
+const reachable = (on) => {
+  const network = networkShown();
+  for (const g of [...vertices.values(), ...edges]) {
+    if (!on) {
+      for (const name of ["tabindex", "role", "aria-label"]) g.removeAttribute(name);
+      continue;
+    }
+    const i = Number(g.id.slice(1));
+    const [t, h, c] = g.classList.contains("vertex") ? [] : network.edges[i];
+    g.setAttribute("tabindex", "0");
+    g.setAttribute("role", "button");
+    g.setAttribute("aria-label", g.classList.contains("vertex")
+      ? "vertex " + i + (network.names[i - 1] !== String(i) ? ", " + network.names[i - 1] : "")
+      : "edge " + network.names[t - 1] + " to " + network.names[h - 1] + ", capacity " + c);
+  }
+};
+// After each step shown, as the exercise's questions take them away.
+stepping.shown.push(() => { if (editing.on) reachable(true); });
 svg.addEventListener("click", (event) => {
   if (!editing.on) return;
   const g = targetOf(event);

@@ -534,7 +534,21 @@ def check_keyboard(driver, program, folder, start_page):
            f"the six-vertex network carries 23 ({data['total']})")
     expect(names_shown(driver) == ["s", "2", "3", "4", "5", "t"],
            f"its vertices are named ({names_shown(driver)})")
-    driver.switch_to.active_element.send_keys("7 -> 1 3", Keys.ENTER)
+    # Every vertex and edge is reached by Tab and named; Enter chooses an
+    # edge, a second Enter opens its capacity.
+    labels = driver.execute_script("""
+        return [...document.querySelectorAll('#network .vertex, #network .edge:not(.reverse)')]
+          .map((g) => [g.getAttribute('tabindex'), g.getAttribute('aria-label')]);""")
+    expect(all(tab == "0" and label for tab, label in labels) and
+           ["0", "edge s to 2, capacity 16"] in labels and ["0", "vertex 6, t"] in labels,
+           f"every vertex and edge is reached by Tab and named ({labels[:3]})")
+    driver.execute_script("document.getElementById('e0').focus()")
+    ActionChains(driver).send_keys(Keys.ENTER).perform()
+    ActionChains(driver).send_keys(Keys.ENTER).perform()
+    type_capacity(driver, "15")
+    expect(page_data(driver)["edges"][0][2] == 15 and page_data(driver)["total"] == 23,
+           "Enter twice on an edge opens its capacity, and the keyboard changes it")
+    driver.find_element(By.ID, "command").send_keys("7 -> 1 3", Keys.ENTER)
     message = driver.find_element(By.ID, "edit-message").text
     expect(message == "there is no vertex \"7\": the vertices are 1 to 6",
            f"a command that cannot be made says why ({message!r})")
