@@ -8,13 +8,13 @@ const editable = engine.available;
 $("files").hidden = !editable;
 const { edits, networkText } = pageState;
 
-// The network shown: the history's, or this page's own at its first start
-// and after a file is opened (which the history then records).
 // A saved page holds the names of its vertices beside its data.
 const savedNames = () => {
   const kept = document.getElementById("vertex-names");
   return kept ? JSON.parse(kept.textContent) : [];
 };
+// The network shown: the history's, or this page's own at its first start
+// and after a file is opened (which the history then records).
 const ownNetwork = () => pageState.networkOfData(data, data.places, savedNames());
 if (!editing.history) editing.history = pageState.historyOf(ownNetwork());
 if (editing.opened) {
