@@ -69,3 +69,14 @@ $("controls").hidden = false;
 shapeBox();
 readingNote();
 show(addressed());
+// Opened anew, on a screen that is not a phone's (which says to zoom), a
+// dense drawing shows the part around the path of the frame shown, or the
+// last path at the cut, readable.
+if (!engine.editing.started && !phone.matches) {
+  const frame = data.frames[Math.min(at.n, count) - 1];
+  const path = frame ? frame.path : [data.source];
+  const places = path.map((v) => data.places[v - 1]);
+  openReadable([places.reduce((sum, p) => sum + p[0], 0) / places.length,
+                places.reduce((sum, p) => sum + p[1], 0) / places.length]);
+}
+engine.editing.started = true;

@@ -64,8 +64,9 @@ const layer = () => {
   for (const g of edges) {
     const low = classes(g).has("unused") || classes(g).has("faint");
     if (low === under.has(g)) continue;
-    if (low) { under.add(g); svg.insertBefore(g, svg.querySelector(".edge")); }
-    else { under.delete(g); svg.insertBefore(g, firstVertex); }
+    const parts = firstVertex.parentNode;
+    if (low) { under.add(g); parts.insertBefore(g, parts.querySelector(".edge")); }
+    else { under.delete(g); parts.insertBefore(g, firstVertex); }
   }
 };
 const drafts = new Map();

@@ -22,9 +22,61 @@ const readingNote = () => {
     "read them and to tap a vertex." : "";
 };
 const VertexTarget = 50, LabelSize = 12;
+// The whole drawing in a corner while a part of it is shown, the part
+// framed; a click there shows the part around that point.
+const overview = document.createElementNS(svg.namespaceURI, "svg");
+const framed = document.createElementNS(svg.namespaceURI, "rect");
+const showOverview = () => {
+  // A phone's screen has no corner to spare.
+  const zoomed = !phone.matches &&
+    (view.width < whole.width * 0.99 || view.height < whole.height * 0.99);
+  overview.style.display = zoomed ? "" : "none";
+  if (!zoomed) return;
+  const box = svg.getBoundingClientRect();
+  overview.style.left = box.right + window.scrollX - 188 + "px";
+  overview.style.top = box.bottom + window.scrollY - 8 - 180 * whole.height / whole.width + "px";
+  for (const [name, value] of [["x", view.x], ["y", view.y], ["width", view.width],
+                               ["height", view.height]]) framed.setAttribute(name, String(value));
+};
 const applyView = () => {
   svg.setAttribute("viewBox", [view.x, view.y, view.width, view.height].join(" "));
   readingNote();
+  showOverview();
+};
+{
+  // The drawing's parts in one group, which the overview shows again.
+  const drawing = document.createElementNS(svg.namespaceURI, "g");
+  drawing.id = "drawing";
+  drawing.append(...svg.childNodes);
+  svg.append(drawing);
+  overview.id = "overview";
+  overview.setAttribute("viewBox", [whole.x, whole.y, whole.width, whole.height].join(" "));
+  overview.setAttribute("aria-hidden", "true");
+  overview.style.width = "180px";
+  overview.style.height = 180 * whole.height / whole.width + "px";
+  const copy = document.createElementNS(svg.namespaceURI, "use");
+  copy.setAttribute("href", "#drawing");
+  framed.setAttribute("class", "framed");
+  overview.append(copy, framed);
+  document.body.append(overview);
+  overview.addEventListener("click", (event) => {
+    const box = overview.getBoundingClientRect();
+    view.x = whole.x + ((event.clientX - box.left) / box.width) * whole.width - view.width / 2;
+    view.y = whole.y + ((event.clientY - box.top) / box.height) * whole.height - view.height / 2;
+    applyView();
+  }, { signal });
+}
+// A drawing whose labels would be under 11 px at its fitted size opens at
+// the size where they are 12 px, around `place`, the whole in a corner.
+const openReadable = (place) => {
+  const box = svg.getBoundingClientRect();
+  const scale = Math.min(box.width / whole.width, box.height / whole.height);
+  if (!box.width || LabelSize * scale >= 11) return;
+  view.width = box.width;
+  view.height = box.height;
+  view.x = place[0] - view.width / 2;
+  view.y = place[1] - view.height / 2;
+  applyView();
 };
 const zoom = (factor, about = { x: view.x + view.width / 2, y: view.y + view.height / 2 }) => {
   const width = Math.min(whole.width * 4, Math.max(whole.width / 40, view.width / factor));

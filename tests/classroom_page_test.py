@@ -695,13 +695,38 @@ def check_exercise_handout(driver, url):
            "the editor does not open under an exercise")
 
 
+def check_opened_readable(driver, url, screenshots):
+    """A drawing whose labels would be under 11 px at its fitted size opens
+    at the size where they are 12 px, the whole in a corner; fit shows the
+    whole, without the corner."""
+    driver.get(url)
+    shown = lambda: driver.execute_script("""
+        const svg = document.getElementById('network'), box = svg.getBoundingClientRect();
+        const v = svg.viewBox.baseVal, o = document.getElementById('overview');
+        return [12 * Math.min(box.width / v.width, box.height / v.height),
+                getComputedStyle(o).display !== 'none'];""")
+    opened, corner = shown()
+    driver.save_screenshot(os.path.join(screenshots, "steps-opened-readable.png"))
+    driver.find_element(By.ID, "zoom-fit").click()
+    fitted, fitted_corner = shown()
+    expect(not fitted_corner, f"fit shows the whole, without the corner ({fitted:.1f} px)")
+    if fitted < 11:
+        expect(abs(opened - 12) < 0.01 and corner,
+               f"a page whose labels are {fitted:.1f} px at fit opens with them 12 px high, the "
+               f"whole in a corner ({opened:.1f} px, corner {corner})")
+    else:
+        expect(opened == fitted and not corner, f"a page readable at fit opens fitted ({opened})")
+
+
 def check_prints(driver, program, examples, screenshots, folder):
     _, url = twelve_page(program, examples, folder)
     check_exercise_handout(driver, url)
     thirty = os.path.join(folder, "thirty.txt")
     with open(thirty, "w", encoding="utf-8") as text:
         text.write(random_network(6, 30, 70))
-    check_handout(driver, url, page_of(program, thirty, thirty + ".html"))
+    thirty_page = page_of(program, thirty, thirty + ".html")
+    check_handout(driver, url, thirty_page)
+    check_opened_readable(driver, thirty_page, screenshots)
     check_take_room(driver, program, folder)
     check_phone(program, url, screenshots)
 
