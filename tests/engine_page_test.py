@@ -7,7 +7,8 @@ both formats (counts, maximum, cut and the trace byte for byte) and on
 refused ones (the same message); after every edit made with the pointer,
 the page's result is the command line's on maxflow.network(). Exits with
 77 (skipped) where Selenium, Chromium or the engine is missing, but fails so
-in CI. PART is solve, algorithms, editing, files or keeping; none runs them all.
+in CI. PART is solve, algorithms, pages, editing, files or keeping; none runs
+them all.
 
     engine_page_test.py MAXFLOW EXAMPLES_FOLDER SCREENSHOT_FOLDER [PART]...
 """
@@ -758,7 +759,8 @@ PARTS = {
     "solve": lambda d, program, examples, shots, folder, pages:
         check_solve(d, program, folder),
     "algorithms": lambda d, program, examples, shots, folder, pages:
-        check_algorithms(d, program, folder) or
+        check_algorithms(d, program, folder),
+    "pages": lambda d, program, examples, shots, folder, pages:
         check_pages_of_each_algorithm(d, program, examples, folder),
     "editing": lambda d, program, examples, shots, folder, pages:
         check_editing(d, program, folder, shots, pages["start"]),
