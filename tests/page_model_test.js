@@ -6,21 +6,10 @@
 "use strict";
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
-const { execFileSync } = require("node:child_process");
-const fs = require("node:fs");
-const os = require("node:os");
 const path = require("node:path");
 const { pageModel } = require("../steps/page_model.js");
+const { pageData } = require("./page_data.js");
 
-const pageData = (network) => {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "maxflow-model-"));
-  const page = path.join(folder, "page.html");
-  execFileSync(process.env.MAXFLOW, ["--no-trace", "--steps=" + page, network],
-               { env: { PATH: "/nonexistent" } });
-  const html = fs.readFileSync(page, "utf8");
-  fs.rmSync(folder, { recursive: true });
-  return JSON.parse(/id="steps">([\s\S]*?)<\/script>/.exec(html)[1]);
-};
 const data = pageData(path.join(process.env.EXAMPLES, "twelve-vertices.txt"));
 const model = pageModel(data);
 

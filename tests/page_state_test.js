@@ -8,6 +8,7 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const state = require("../steps/page_state.js");
+const { pageData } = require("./page_data.js");
 
 const { edits } = state;
 // 1 -> 2 -> 4 and 1 -> 3 -> 4, 3 named "Bonn", the boxes 200 apart.
@@ -177,17 +178,6 @@ test("a text looks like DIMACS where its first line not a comment is p max", () 
   for (const [text, looks] of cases)
     assert.strictEqual(state.looksLikeDimacs(text), looks, JSON.stringify(text));
 });
-
-// The data of the page the program writes of a network file.
-const pageData = (network) => {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "maxflow-state-"));
-  const page = path.join(folder, "page.html");
-  execFileSync(process.env.MAXFLOW, ["--no-trace", "--steps=" + page, network],
-               { env: { PATH: "/nonexistent" } });
-  const html = fs.readFileSync(page, "utf8");
-  fs.rmSync(folder, { recursive: true });
-  return JSON.parse(/id="steps">([\s\S]*?)<\/script>/.exec(html)[1]);
-};
 
 // What `save network` and maxflow.network() write, read back by the program.
 test("the network shown, written in either format, is the network the program reads", () => {
