@@ -68,6 +68,8 @@ document.addEventListener("keydown", (event) => {
 $("controls").hidden = false;
 shapeBox();
 readingNote();
+// Placed again once the page has its final layout.
+window.addEventListener("load", placeOverDrawing, { signal });
 show(addressed());
 // Opened anew, on a screen that is not a phone's (which says to zoom), a
 // dense drawing shows the part around the path of the frame shown, or the

@@ -22,7 +22,7 @@ const readingNote = () => {
     "read them and to tap a vertex." : "";
 };
 const VertexTarget = 50, LabelSize = 12;
-// The whole drawing in a corner while a part of it is shown, the part
+// The whole drawing in its top corner while a part of it is shown, the part
 // framed; a click there shows the part around that point.
 const overview = document.createElementNS(svg.namespaceURI, "svg");
 const framed = document.createElementNS(svg.namespaceURI, "rect");
@@ -34,7 +34,8 @@ const showOverview = () => {
   if (!zoomed) return;
   const box = svg.getBoundingClientRect();
   overview.style.left = box.right + window.scrollX - 188 + "px";
-  overview.style.top = box.bottom + window.scrollY - 8 - 180 * whole.height / whole.width + "px";
+  // At the top, which a screen shows whenever it shows the drawing.
+  overview.style.top = box.top + window.scrollY + 8 + "px";
   for (const [name, value] of [["x", view.x], ["y", view.y], ["width", view.width],
                                ["height", view.height]]) framed.setAttribute(name, String(value));
 };
@@ -50,6 +51,7 @@ const applyView = () => {
   drawing.append(...svg.childNodes);
   svg.append(drawing);
   overview.id = "overview";
+  overview.style.display = "none";
   overview.setAttribute("viewBox", [whole.x, whole.y, whole.width, whole.height].join(" "));
   overview.setAttribute("aria-hidden", "true");
   overview.style.width = "180px";
@@ -66,6 +68,16 @@ const applyView = () => {
     applyView();
   }, { signal });
 }
+// The note and the overview stand over the drawing, which a step may move
+// (a question opens above it): placed again once the step is laid out.
+const placeOverDrawing = () => requestAnimationFrame(() => { readingNote(); showOverview(); });
+stepping.shown.push(placeOverDrawing);
+window.addEventListener("resize", placeOverDrawing, { signal });
+// What opens above the drawing (a question, a message) makes the page
+// longer, and moves it.
+const relaid = new ResizeObserver(placeOverDrawing);
+relaid.observe(document.body);
+signal.addEventListener("abort", () => relaid.disconnect());
 // A drawing whose labels would be under 11 px at its fitted size opens at
 // the size where they are 12 px, around `place`, the whole in a corner.
 const openReadable = (place) => {
