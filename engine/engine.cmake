@@ -33,10 +33,13 @@ endif()
 
 
 set(maxflow_engine_dir ${CMAKE_CURRENT_BINARY_DIR}/engine)
-# The module has the portable build of the kernels only. C++ exceptions
-# are compiled as calls (engine/engine.cpp says why), the search's code is
-# optimized for size.
-set(maxflow_engine_flags --target=wasm32-wasi -std=c++20 -Oz -fexceptions -DMAXFLOW_PORTABLE_ONLY
+# The module has the portable kernels and the table search's pass in
+# WebAssembly's 128-bit vectors, which every browser has had since 2023 (a
+# browser without them plays the run its page holds, as one without
+# WebAssembly). C++ exceptions are compiled as calls (engine/engine.cpp
+# says why); the code is optimized for size.
+set(maxflow_engine_flags --target=wasm32-wasi -std=c++20 -Oz -msimd128 -fexceptions
+    -DMAXFLOW_PORTABLE_ONLY
     -DMAXFLOW_VERSION="${PROJECT_VERSION}" -I${CMAKE_CURRENT_SOURCE_DIR}
     -Wall -Wextra -Wpedantic -Wconversion -Wshadow)
 if(MAXFLOW_WERROR)
@@ -63,7 +66,7 @@ add_custom_command(
   COMMAND ${MAXFLOW_WASM_CXX} --target=wasm32-wasi -mexec-model=reactor -Wl,--gc-sections
           -Wl,--strip-all -Wl,-z,stack-size=1048576 ${maxflow_engine_objects}
           -o ${maxflow_engine_dir}/maxflow.linked.wasm
-  COMMAND ${MAXFLOW_WASM_OPT} -Oz ${maxflow_engine_dir}/maxflow.linked.wasm
+  COMMAND ${MAXFLOW_WASM_OPT} -Oz --enable-simd ${maxflow_engine_dir}/maxflow.linked.wasm
           -o ${maxflow_engine_dir}/maxflow.wasm
   COMMAND base64 -w 0 ${maxflow_engine_dir}/maxflow.wasm > ${maxflow_engine_dir}/maxflow.wasm.b64
   DEPENDS ${maxflow_engine_objects}

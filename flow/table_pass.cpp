@@ -6,6 +6,9 @@
 #if MAXFLOW_X86_PATHS
 #include <immintrin.h>
 #endif
+#if MAXFLOW_WASM_SIMD
+#include <wasm_simd128.h>
+#endif
 
 namespace {
 
@@ -190,5 +193,54 @@ __attribute__((target("avx512f"), aligned(64))) std::int32_t passAvx512(std::int
 #if !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
+
+#endif
+
+#if MAXFLOW_WASM_SIMD
+
+// The AVX2 pass in WebAssembly's 128-bit vectors, four lanes at a time:
+// clang's cost model leaves the plain loop scalar there.
+std::int32_t passSimd128(std::int32_t k, const std::int32_t* row) {
+  // The limit is splat from a value the compiler cannot trace back to
+  // val[k]: clang 14 folds the splat of the loaded limit into a load that
+  // it puts after the store of k's mark, so every lane gets the mark.
+  std::int32_t limit = takeIntoTree(k);
+  __asm__("" : "+r"(limit));
+  const v128_t limits = wasm_i32x4_splat(limit);
+  const v128_t ks = wasm_i32x4_splat(k);
+  v128_t largestLanes = wasm_i32x4_splat(0);
+  std::int32_t i = 1;
+  for (; i + 3 <= vertexCount; i += 4) {
+    const v128_t offered = wasm_i32x4_min(wasm_v128_load(row + i), limits);
+    const v128_t old = wasm_v128_load(val + i);
+    const v128_t now = wasm_u32x4_max(offered, old);
+    const v128_t improved = wasm_i32x4_ne(now, old);
+    if (wasm_v128_any_true(improved)) {
+      wasm_v128_store(val + i, now);
+      wasm_v128_store(dad + i, wasm_v128_bitselect(ks, wasm_v128_load(dad + i), improved));
+    }
+    largestLanes = wasm_i32x4_max(largestLanes, now);
+  }
+  const v128_t pairs =
+      wasm_i32x4_max(largestLanes, wasm_i32x4_shuffle(largestLanes, largestLanes, 2, 3, 0, 1));
+  const v128_t lanes = wasm_i32x4_max(pairs, wasm_i32x4_shuffle(pairs, pairs, 1, 0, 3, 2));
+  std::int32_t wanted = wasm_i32x4_extract_lane(lanes, 0);
+  for (; i <= vertexCount; ++i) {
+    const std::int32_t value = offer(i, k, row, limit);
+    wanted = value > wanted ? value : wanted;
+  }
+  if (wanted <= 0) {
+    return 0;
+  }
+  const v128_t wantedLanes = wasm_i32x4_splat(wanted);
+  for (i = 1; i + 3 <= vertexCount; i += 4) {
+    const std::uint32_t hits =
+        wasm_i32x4_bitmask(wasm_i32x4_eq(wasm_v128_load(val + i), wantedLanes));
+    if (hits != 0) {
+      return i + __builtin_ctz(hits);
+    }
+  }
+  return firstFrom(i, wanted);
+}
 
 #endif

@@ -13,6 +13,10 @@ constexpr Build Builds[] = {
     {"avx2", "AVX2 with BMI1, BMI2 and POPCNT", hasAvx2, passAvx2, indexTokensAvx2, nullptr},
     {"sse4.1", "SSE4.1", hasSse41, passSse41, indexTokensPortable, nullptr},
 #endif
+#if MAXFLOW_WASM_SIMD
+    {"simd128", "WebAssembly's 128-bit vectors", anyProcessor, passSimd128, indexTokensPortable,
+     nullptr},
+#endif
     {"portable", "any processor", anyProcessor, passPortable, indexTokensPortable, nullptr},
 };
 

@@ -12,6 +12,14 @@
 #define MAXFLOW_X86_PATHS 0
 #endif
 
+// Whether the WebAssembly build has its 128-bit vectors, which a module
+// either uses throughout or not at all: the engine is built both ways.
+#if defined(__wasm_simd128__)
+#define MAXFLOW_WASM_SIMD 1
+#else
+#define MAXFLOW_WASM_SIMD 0
+#endif
+
 #include <cstddef>
 
 // Every processor runs the portable builds.

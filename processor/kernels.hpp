@@ -15,6 +15,10 @@ std::int32_t passPortable(std::int32_t k, const std::int32_t* row);
 ChunkIndex indexTokensPortable(const char* bytes, std::size_t length, bool spaceBefore,
                                std::uint16_t* starts);
 
+#if MAXFLOW_WASM_SIMD
+std::int32_t passSimd128(std::int32_t k, const std::int32_t* row);
+#endif
+
 #if MAXFLOW_X86_PATHS
 std::int32_t passSse41(std::int32_t k, const std::int32_t* row);
 std::int32_t passAvx2(std::int32_t k, const std::int32_t* row);

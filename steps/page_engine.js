@@ -2,7 +2,11 @@
 // as the command line does, and writes the page of a network. It runs in
 // the page (page_shell.js) and in Node.js, for the tests.
 function wasmEngine(base64) {
-  const available = base64 !== "" && typeof WebAssembly === "object";
+  // The module uses WebAssembly's 128-bit vectors: a browser without them
+  // refuses it, and the page plays the run it holds.
+  const bytes = base64 === "" || typeof WebAssembly !== "object" ? null :
+    Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+  const available = bytes !== null && WebAssembly.validate(bytes);
   const encoder = new TextEncoder(), decoder = new TextDecoder();
   let compiled = null, instance = null;
   // What a call wrote on the engine's files: 1 the trace, 2 the warnings
@@ -31,7 +35,7 @@ function wasmEngine(base64) {
     },
   };
   const start = () => {
-    if (!compiled) compiled = new WebAssembly.Module(Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)));
+    if (!compiled) compiled = new WebAssembly.Module(bytes);
     instance = new WebAssembly.Instance(compiled, imports);
     instance.exports._initialize();
   };

@@ -71,12 +71,31 @@ def dimacs_network(chooser):
             "".join(f"a {a} {b} {c}\n" for a, b, c in arcs))
 
 
+def dense_network(chooser):
+    """A random DIMACS network of 12 to 60 nodes with about half of every
+    pair joined: dense enough for the search through the table, whose
+    vector pass an untraced run takes."""
+    n = chooser.randint(12, 60)
+    arcs = [(a, b, chooser.choice([1, 4, 9, 30, 1000]))
+            for a in range(1, n + 1) for b in range(1, n + 1)
+            if a != b and chooser.random() < 0.5]
+    return (f"c dense\np max {n} {len(arcs)}\nn 1 s\nn {n} t\n" +
+            "".join(f"a {a} {b} {c}\n" for a, b, c in arcs))
+
+
 def engine_answers(driver, networks):
-    """maxflow.solve on every (text, dimacs) with the trace, or its error."""
+    """maxflow.solve on every (text, dimacs), or its error: without the
+    trace, which searches as the command line does by default, and with the
+    trace, whose text the answer gets."""
     return driver.execute_script("""
         return arguments[0].map(([text, dimacs]) => {
           try {
-            return maxflow.solve(text, { format: dimacs ? "dimacs" : "maxflow", trace: true });
+            const format = dimacs ? "dimacs" : "maxflow";
+            const quiet = maxflow.solve(text, { format });
+            const traced = maxflow.solve(text, { format, trace: true });
+            const same = ["augmentations", "maximumFlow", "cut", "flows"].every(
+              (key) => JSON.stringify(quiet[key]) === JSON.stringify(traced[key]));
+            return same ? traced : { error: "the run without the trace differs" };
           } catch (error) { return { error: error.message }; }
         });""", networks)
 
@@ -85,6 +104,7 @@ def check_solve(driver, program, folder):
     chooser = random.Random(37)
     networks = [(own_network(chooser), False) for _ in range(200)]
     networks += [(dimacs_network(chooser), True) for _ in range(50)]
+    networks += [(dense_network(chooser), True) for _ in range(12)]
     answers = engine_answers(driver, networks)
     mismatches = 0
     for (text, dimacs), answer in zip(networks, answers):
