@@ -47,7 +47,7 @@ if(MAXFLOW_WERROR)
 endif()
 set(maxflow_engine_objects "")
 list(TRANSFORM maxflow_engine_sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
-foreach(source IN LISTS maxflow_engine_sources ITEMS ${CMAKE_CURRENT_BINARY_DIR}/steps/page_markup.cpp)
+foreach(source IN LISTS maxflow_engine_sources)
   get_filename_component(name ${source} NAME_WE)
   set(object ${maxflow_engine_dir}/${name}.o)
   add_custom_command(

@@ -25,7 +25,6 @@
 #include "network/token_reader.hpp"
 #include "report/minimum_cut.hpp"
 #include "report/reports.hpp"
-#include "steps/page_assets.hpp"
 #include "steps/page_layout.hpp"
 #include "steps/steps_page.hpp"
 
@@ -165,13 +164,11 @@ __attribute__((export_name("solve"))) int solve(int format, int trace, const cha
   return result.flush() ? 0 : 1;
 }
 
-// Writes into file 3 the step-by-step page of the text, as --steps writes
-// it but without the page's script, style and engine, which the page has,
-// for the algorithm named (the widest search when none is): its vertices
-// where places puts them when it holds one for each, else by the own
-// layout.
-__attribute__((export_name("page"))) int page(int format, const char* name,
-                                              const char* algorithmName) {
+// Writes into file 3 what the step-by-step page draws the text's page
+// from (StepRecorder::writeRun), for the algorithm named (the widest search when none is): its
+// vertices where places puts them when it holds one for each, else by the own layout.
+__attribute__((export_name("run"))) int pageRun(int format, const char* name,
+                                                const char* algorithmName) {
   const Algorithm* algorithm = namedAlgorithm(algorithmName);
   if (algorithm == nullptr || !load(static_cast<Format>(format), nameOf(name))) {
     return 1;
@@ -213,8 +210,7 @@ __attribute__((export_name("page"))) int page(int format, const char* name,
   } else {
     layout = layOutByDistance(steps.edges());
   }
-  steps.writePage(result, nameOf(name), *cut, settledFlow(), totalFlow, layout,
-                  {PageMarkup, "", "", ""});
+  steps.writeRun(result, nameOf(name), *cut, settledFlow(), totalFlow, layout);
   return result.flush() ? 0 : 1;
 }
 

@@ -73,7 +73,7 @@ function wasmEngine(base64) {
     const dimacs = format === "dimacs" ? 1 : 0;
     let status = 1;
     try {
-      status = name === "page" ? exports.page(dimacs, named, chosen) :
+      status = name === "run" ? exports.run(dimacs, named, chosen) :
         exports.solve(dimacs, trace ? 1 : 0, named, chosen);
     } catch (error) {
       instance = null;  // left mid-call: the next call starts a fresh one

@@ -14,27 +14,31 @@ const engine = (() => {
     running = new AbortController();
     return running.signal;
   };
-  // The body of the page shown as it was written, before its script
-  // changed it: what "save page" writes, with this page's head.
+  // The body of the page as it was written, before its script changed it,
+  // which each network shown is drawn into, and "save page" writes.
   const script = document.currentScript;
-  let pristine = document.body.outerHTML;
+  const pristine = document.body.cloneNode(true);
+  // The run of the network shown (null for the page's own), and its data
+  // as the engine wrote it, which the page holds as its own.
+  let shown = null, shownData = "";
   // The warnings of the network shown, which the page says.
   let warnings = [];
-  // Shows the page of the network written by the engine; `places` keeps
-  // the vertices where the page had them.
+  // Shows the page of the network's run, which the engine solves; `places`
+  // keeps the vertices where the page had them.
   const show = (text, options, places) => {
-    const made = call("page", text, options, places);
+    const made = call("run", text, options, places);
     // An edit is shown only where it reads as it looks, as --strict has it.
     if (options.strict && made.warnings.length) throw new Error(made.warnings.join("\n"));
-    // The engine writes no style (this page's applies), and an empty style
-    // element would be refused by the page's policy.
-    const markup = made.result.replace("<style></style>", "");
-    const page = new DOMParser().parseFromString(markup, "text/html");
-    const body = markup.slice(markup.indexOf("<body>"), markup.lastIndexOf("</body>") + 7);
-    pristine = body.replace("<script><\/script>", () => script.outerHTML);
-    page.body.querySelector("script:not([type])").replaceWith(script);
-    document.title = page.title;
-    document.body.replaceWith(document.adoptNode(page.body));
+    const run = JSON.parse(made.result);
+    const dataAt = made.result.indexOf("\n\"data\":") + 8;
+    shown = run;
+    shownData = made.result.slice(dataAt, made.result.length - 1);
+    const body = pristine.cloneNode(true);
+    pageDrawing.fill(body, run, shownData);
+    // The copy's script has run already: this one stands in its place.
+    body.querySelector("script:not([type])").replaceWith(script);
+    document.title = pageDrawing.titleOf(run);
+    document.body.replaceWith(body);
     // A new run starts at its end, with the page's other settings kept.
     const kept = location.hash.slice(1).split("&").filter((f) => f && !f.startsWith("step="));
     history.replaceState(null, "", kept.length ? "#" + kept.join("&") : location.pathname);
@@ -44,14 +48,17 @@ const engine = (() => {
   // This page with the network shown in it, as one file, and the names of
   // its vertices, which no network file holds (page_editor.js reads them).
   const pageText = (names) => {
-    const opening = (id) => "<script type=\"application/json\" id=\"" + id + "\">";
-    const kept = opening("vertex-names") + JSON.stringify(names).replace(/</g, "\\u003c") +
-      "<\/script>\n";
-    const earlier = new RegExp(opening("vertex-names") + "[^<]*<\\/script>\\n?");
-    const body = pristine.replace(earlier, "")
-      .replace(opening("steps"), () => kept + opening("steps"));
-    return "<!DOCTYPE html>\n<html lang=\"en\">" + document.head.outerHTML + "\n" + body +
-      "\n</html>\n";
+    const body = pristine.cloneNode(true);
+    if (shown) pageDrawing.fill(body, shown, shownData);
+    const kept = document.createElement("script");
+    kept.type = "application/json";
+    kept.id = "vertex-names";
+    kept.textContent = JSON.stringify(names).replace(/</g, "\\u003c");
+    const earlier = body.querySelector("#vertex-names");
+    if (earlier) earlier.remove();
+    body.querySelector("#steps").before(kept, "\n");
+    return "<!DOCTYPE html>\n<html lang=\"en\">" + document.head.outerHTML + "\n" +
+      body.outerHTML + "\n</html>\n";
   };
   // What the editor keeps from one start of the page to the next: the
   // history of the network edited, and the choices (page_editor.js).

@@ -500,6 +500,58 @@ std::string StepRecorder::ruleNote() const {
          " rule; its searches step by step, and its exercises," + later;
 }
 
+void StepRecorder::writeRun(TextOut& out, std::string_view name, const MinimumCut& cut,
+                            const FlowTable& flow, std::int64_t totalFlow,
+                            const PageLayout& layout) {
+  const SearchRecord last = takeSearchRecord();
+  const bool widest = &algorithm_ == &widestAlgorithm();
+  const std::vector<Edge>& edges = edges_;
+  name = name.substr(name.find_last_of('/') + 1);
+  out << "{\"heading\":" << jsonString(algorithm_.heading, true)
+      << ",\"path\":" << (widest ? "\"widest path\"" : "\"path\"") << ",\"reached\":"
+      << jsonString(widest ? "the last search reached" : "the final residual network reaches", true)
+      << ",\"note\":" << jsonString(ruleNote(), true)
+      << ",\"layout\":" << jsonString(layout.made, true) << ",\"flows\":[";
+  const char* separator = "";
+  for (const Edge& edge : edges) {
+    out << separator << edgeFlow(flow, edge.tail, edge.head);
+    separator = ",";
+  }
+  out << "],\n\"drawing\":{\"width\":" << number(layout.width)
+      << ",\"height\":" << number(layout.height) << ",\"box\":[" << number(VertexWidth) << ","
+      << number(VertexHeight) << "],\"curves\":[";
+  separator = "";
+  for (std::size_t e = 0; e < edges.size(); ++e) {
+    out << separator << jsonString(layout.curves[e], true);
+    separator = ",";
+  }
+  out << "],\"labels\":[";
+  separator = "";
+  for (const PagePoint label : layout.labels) {
+    out << separator << "[" << number(label.x) << "," << number(label.y) << "]";
+    separator = ",";
+  }
+  // The shift of the reverse arc from its edge, and its label's place.
+  out << "],\"reverses\":[";
+  separator = "";
+  for (std::size_t e = 0; e < edges.size(); ++e) {
+    out << separator;
+    separator = ",";
+    if (capacity[edges[e].head][edges[e].tail] > 0) {
+      out << "null";
+      continue;
+    }
+    const PagePoint across = layout.across[e];
+    const PagePoint label = layout.reverseLabels[e];
+    out << "[" << number(across.x * 6) << "," << number(across.y * 6) << "," << number(label.x)
+        << "," << number(label.y) << "]";
+  }
+  out << "]},\n\"data\":";
+  writeData(out, name, edges, augmentations_, last, cut, totalFlow,
+            {algorithm_, phases_, operations_, accountKept_}, layout);
+  out << "}";
+}
+
 void StepRecorder::writePage(TextOut& out, std::string_view name, const MinimumCut& cut,
                              const FlowTable& flow, std::int64_t totalFlow,
                              const PageLayout& layout, const PageAssets& assets) {

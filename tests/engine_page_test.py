@@ -191,10 +191,22 @@ def check_algorithms(driver, program, folder):
            f"an unknown algorithm is refused: {answer}")
 
 
+# The drawing of a page, element by element, with what each shows: the
+# page's script draws it from the engine's run, the command line writes it.
+DRAWING = """
+    const page = new DOMParser().parseFromString(arguments[0], "text/html");
+    const shown = ["id", "class", "display", "d", "transform", "marker-start", "marker-end",
+                   "x", "y", "width", "height", "rx", "viewBox"];
+    return [...page.querySelectorAll("#network, #network *")].map((e) =>
+      [e.tagName.toLowerCase(), ...shown.map((a) => e.getAttribute(a)),
+       e.children.length ? "" : e.textContent]);"""
+
+
 def check_pages_of_each_algorithm(driver, program, examples, folder):
     """A page made by another algorithm keeps it: a network opened in it is
     solved by that algorithm, and the page's data is the command line's
-    page's for that network, whatever the layout."""
+    page's for that network, whatever the layout. Saved, its drawing and
+    texts are those the command line writes with its own layout."""
     chooser = random.Random(44)
     networks = [(own_network(chooser), False) for _ in range(2)]
     networks += [(dimacs_network(chooser), True) for _ in range(3)]
@@ -221,6 +233,8 @@ def check_pages_of_each_algorithm(driver, program, examples, folder):
             opened += 1
             expect(shown == wanted, f"{algorithm}: the page opened in the {algorithm} page is "
                                     f"the command line's ({text!r})")
+            if opened % 3 == 1:
+                check_drawing_written(driver, program, text, dimacs, algorithm, folder)
         note = driver.find_element(By.ID, "rule-note").text
         expect((note == "") == (algorithm == "widest"), f"{algorithm}: the page's note {note!r}")
         hidden = driver.execute_script(
@@ -230,6 +244,30 @@ def check_pages_of_each_algorithm(driver, program, examples, folder):
                f"({hidden})")
     print(f"{opened} networks opened in the pages of each algorithm")
     expect(opened >= 3 * (len(ALGORITHMS) + 1), f"most random networks are read ({opened})")
+
+
+def check_drawing_written(driver, program, text, dimacs, algorithm, folder):
+    """The page saved after an open holds the drawing, the texts and the
+    data that the command line writes for the network with its own layout
+    (no Graphviz on its path)."""
+    with open(os.path.join(folder, "network"), "w", encoding="utf-8") as file:
+        file.write(text)
+    subprocess.run([program, "-n", "-a", algorithm, "--steps=own.html"] +
+                   (["--format=dimacs"] if dimacs else []) + ["network"],
+                   check=True, capture_output=True, cwd=folder, stdin=subprocess.DEVNULL,
+                   env={**os.environ, "PATH": "/nonexistent"})
+    with open(os.path.join(folder, "own.html"), encoding="utf-8") as file:
+        written = file.read()
+    saved = driver.execute_script("return engine.pageText([])")
+    expect(driver.execute_script(DRAWING, saved) == driver.execute_script(DRAWING, written),
+           f"{algorithm}: the drawing saved is the command line's ({text!r})")
+    parts = r'<h1 id="title">.*?</h1>|<p id="rule-note">.*?</p>|<p id="caption".*?</p>|' \
+            r'<p id="explanation">.*?</p>|<ul id="legend">.*?</ul>|' \
+            r'<input id="slider".*?>|<span id="frame">.*?</span>|id="steps">.*?</script>'
+    expect(re.findall(parts, saved, re.S) == re.findall(parts, written, re.S),
+           f"{algorithm}: the texts and data saved are the command line's ({text!r})")
+    expect('<p id="layout">Layout: the program\'s own, in columns by distance from the source.'
+           in saved, f"{algorithm}: the page saved names its layout")
 
 
 def page_data(driver):
