@@ -9,8 +9,11 @@ the handouts of 30, 100 and 300 vertices take to print to PDF, with their
 sheets and sizes; and the time from an edit to the page drawn again at 30
 and 100 vertices, with the size of the engine. Each edit is a capacity
 typed into the field over an edge's label and sent, as a user does it: the
-engine solves the network again and writes its page, and the page starts
-again on it and is laid out (the median and the slowest of 25).
+engine solves the network again and hands back its run, and the page draws
+it and starts again on it (the median and the slowest of 25). Then, at 12
+to 902 vertices, the medians of a step, a take, the residual view and an
+edit, with the time each page took to open; and the engine's solve against
+the command line's on a dense 902-vertex network.
 
     bench/page_speed.py [BUILD_DIR]
 """
@@ -53,6 +56,48 @@ def page(network_text, name):
 def generated(*arguments):
     return subprocess.run([generate, *map(str, arguments)], check=True, capture_output=True,
                           text=True).stdout
+
+
+# From an event to the page laid out again: the median of `repeats` of
+# `act`, a script run in the page that acts and then forces the layout.
+TIMED = """
+    const [act, repeats] = arguments;
+    const run = new Function("i", act);
+    const times = [];
+    for (let i = 0; i < repeats; i++) {
+      const started = performance.now();
+      run(i);
+      document.getElementById('network').getBoundingClientRect();
+      void document.body.offsetHeight;
+      times.push(performance.now() - started);
+    }
+    times.sort((a, b) => a - b);
+    return times[Math.floor(times.length / 2)];"""
+KEY = "document.dispatchEvent(new KeyboardEvent('keydown', {key: '%s'}));"
+EDIT = """
+    const edges = document.querySelectorAll('#network .edge:not(.reverse) text');
+    edges[(i * 7) % edges.length].dispatchEvent(new MouseEvent('click', {bubbles: true}));
+    document.getElementById('capacity').value = String(10 + (i % 5) * 20);
+    document.getElementById('capacity-form').requestSubmit();"""
+
+
+def frame_speeds(driver, html, repeats):
+    """The medians of a step forward (from the first frame), a take (in
+    the first search), the residual view turned on or off, and an edit,
+    in ms; and the seconds the page took to open."""
+    started = time.monotonic()
+    driver.get("file://" + html + "#step=0")
+    driver.execute_script("return document.getElementById('frame').textContent")
+    opened = time.monotonic() - started
+    step = driver.execute_script(TIMED, KEY % "ArrowLeft" + KEY % "ArrowRight" +
+                                 "if (i % 2) return;", repeats)
+    view = driver.execute_script(TIMED, KEY % "r", repeats)
+    driver.get("file://" + html + "#step=0.1")
+    take = driver.execute_script(TIMED, KEY % "ArrowRight" + KEY % "ArrowLeft", repeats)
+    driver.execute_script("document.getElementById('edit').click()")
+    edit = driver.execute_script(TIMED, EDIT, repeats)
+    # The step above timed two steps, and the take two takes.
+    return step / 2, take / 2, view, edit, opened
 
 
 with open(os.path.join(here, "..", "examples", "twelve-vertices.txt"), encoding="utf-8") as f:
@@ -115,6 +160,35 @@ try:
               times.push(performance.now() - started);
             }
             return times;""")))
+    speeds = []
+    for name, network in [("12 vertices", twelve[0])] + [
+            (f"{v}, sparse (`sparse {v} {e} 100 11`)", page(generated("sparse", v, e, 100, 11),
+                                                            f"speed{v}")[0])
+            for v, e in [(30, 90), (100, 400), (300, 900), (902, 3000)]] + [
+            ("300, dense (`sparse 300 16000 100 5`, 13,411 edges)",
+             page(generated("sparse", 300, 16000, 100, 5), "dense300")[0])]:
+        speeds.append((name, frame_speeds(driver, network, 9)))
+    # The engine's solve in the page against the whole command line, on
+    # the dense 902-vertex network.
+    dense = os.path.join(folder, "dense902.txt")
+    with open(dense, "w", encoding="utf-8") as text:
+        text.write(generated("dense", 902, 400000, 1000, 7))
+    driver.get("file://" + twelve[0])
+    with open(dense, encoding="utf-8") as text:
+        solves = driver.execute_script("""
+            const times = [];
+            for (let i = 0; i < 5; i++) {
+              const started = performance.now();
+              maxflow.solve(arguments[0]);
+              times.push(performance.now() - started);
+            }
+            return times.sort((a, b) => a - b);""", text.read())
+    whole = []
+    for _ in range(5):
+        started = time.monotonic()
+        subprocess.run([program, "--json", "--cut", "--flows", dense], check=True,
+                       capture_output=True)
+        whole.append((time.monotonic() - started) * 1000)
 finally:
     driver.quit()
 shutil.rmtree(folder)
@@ -129,3 +203,11 @@ print(f"\nthe engine: {os.path.getsize(os.path.join(build, 'engine', 'maxflow.wa
 for vertices, times in edits:
     print(f"{vertices} vertices: an edit drawn again in {statistics.median(times):.1f} ms "
           f"(median of {len(times)}), slowest {max(times):.1f} ms")
+print("\n| network | page opened | one step | a take | residual view | an edit |")
+print("|---|---|---|---|---|---|")
+for name, (step, take, view, edit, opened) in speeds:
+    print(f"| {name} | {opened:.1f} s | {step:.1f} ms | {take:.1f} ms | {view:.1f} ms | "
+          f"{edit:.1f} ms |")
+print(f"\ndense902: the engine's solve in the page {statistics.median(solves):.0f} ms, the "
+      f"command line's whole run (--json --cut --flows) {statistics.median(whole):.0f} ms "
+      f"(medians of 5): {statistics.median(solves) / statistics.median(whole):.1f}x")

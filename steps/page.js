@@ -66,11 +66,12 @@ document.addEventListener("keydown", (event) => {
   if (action) { event.preventDefault(); action(); }
 }, { signal });
 $("controls").hidden = false;
+// Drawn first, so that the page is laid out once, as the step shows it.
+show(addressed());
 shapeBox();
 readingNote();
 // Placed again once the page has its final layout.
 window.addEventListener("load", placeOverDrawing, { signal });
-show(addressed());
 // Opened anew, on a screen that is not a phone's (which says to zoom), a
 // dense drawing shows the part around the path of the frame shown, or the
 // last path at the cut, readable.

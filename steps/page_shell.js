@@ -18,6 +18,10 @@ const engine = (() => {
   // which each network shown is drawn into, and "save page" writes.
   const script = document.currentScript;
   const pristine = document.body.cloneNode(true);
+  // Its drawing stands apart: each network shown draws its own, and copying
+  // this one into every copy of the body would cost as much as drawing it.
+  const ownDrawing = pristine.querySelector("#network");
+  ownDrawing.replaceWith(ownDrawing.cloneNode(false));
   // The run of the network shown (null for the page's own), and its data
   // as the engine wrote it, which the page holds as its own.
   let shown = null, shownData = "";
@@ -50,6 +54,7 @@ const engine = (() => {
   const pageText = (names) => {
     const body = pristine.cloneNode(true);
     if (shown) pageDrawing.fill(body, shown, shownData);
+    else body.querySelector("#network").replaceWith(ownDrawing.cloneNode(true));
     const kept = document.createElement("script");
     kept.type = "application/json";
     kept.id = "vertex-names";

@@ -23,15 +23,32 @@ const readingNote = () => {
 };
 const VertexTarget = 50, LabelSize = 12;
 // The whole drawing in its top corner while a part of it is shown, the part
-// framed; a click there shows the part around that point.
+// framed; a click there shows the part around that point. It is a sketch
+// of the network, its edges and vertices, made when first shown: a live
+// copy of the drawing would be made again on every change of a step.
 const overview = document.createElementNS(svg.namespaceURI, "svg");
 const framed = document.createElementNS(svg.namespaceURI, "rect");
+const sketch = () => {
+  const copies = (selector, kind) => {
+    const group = document.createElementNS(svg.namespaceURI, "g");
+    group.setAttribute("class", kind);
+    group.append(...[...svg.querySelectorAll(selector)].map((e) => {
+      const copy = e.cloneNode(false);
+      copy.removeAttribute("marker-end");
+      copy.removeAttribute("marker-start");
+      return copy;
+    }));
+    return group;
+  };
+  return [copies(".edge:not(.reverse) path:not(.hit)", "edge"), copies(".vertex rect", "vertex")];
+};
 const showOverview = () => {
   // A phone's screen has no corner to spare.
   const zoomed = !phone.matches &&
     (view.width < whole.width * 0.99 || view.height < whole.height * 0.99);
   overview.style.display = zoomed ? "" : "none";
   if (!zoomed) return;
+  if (framed.parentNode !== overview) overview.append(...sketch(), framed);
   const box = svg.getBoundingClientRect();
   overview.style.left = box.right + window.scrollX - 188 + "px";
   // At the top, which a screen shows whenever it shows the drawing.
@@ -45,21 +62,13 @@ const applyView = () => {
   showOverview();
 };
 {
-  // The drawing's parts in one group, which the overview shows again.
-  const drawing = document.createElementNS(svg.namespaceURI, "g");
-  drawing.id = "drawing";
-  drawing.append(...svg.childNodes);
-  svg.append(drawing);
   overview.id = "overview";
   overview.style.display = "none";
   overview.setAttribute("viewBox", [whole.x, whole.y, whole.width, whole.height].join(" "));
   overview.setAttribute("aria-hidden", "true");
   overview.style.width = "180px";
   overview.style.height = 180 * whole.height / whole.width + "px";
-  const copy = document.createElementNS(svg.namespaceURI, "use");
-  copy.setAttribute("href", "#drawing");
   framed.setAttribute("class", "framed");
-  overview.append(copy, framed);
   document.body.append(overview);
   overview.addEventListener("click", (event) => {
     const box = overview.getBoundingClientRect();
