@@ -21,9 +21,12 @@ function pageModel(data) {
 
   // The flows after n augmentations: each frame gives the new flow of the
   // edges it changed.
+  // After the last augmentation, at the cut, the run's final flow: the
+  // same for an augmenting rule, the only one of push-relabel.
+  const changesAfter = (n) => data.frames.slice(0, n).concat(n > count ? [data.final] : []);
   const flowsAfter = (n) => {
     const flow = data.edges.map(() => 0);
-    for (const frame of data.frames.slice(0, n))
+    for (const frame of changesAfter(n))
       for (const [edge, value] of frame.flows) flow[edge] = value;
     return flow;
   };
@@ -39,7 +42,7 @@ function pageModel(data) {
       residual.set(t + " " + h, data.residual0[i][0]);
       residual.set(h + " " + t, data.residual0[i][1]);
     });
-    for (const frame of data.frames.slice(0, n))
+    for (const frame of changesAfter(n))
       for (const [a, b, forward, backward] of frame.residuals) {
         residual.set(a + " " + b, forward);
         residual.set(b + " " + a, backward);

@@ -119,7 +119,7 @@ const noSearch = () => showSearch(new Map(), new Map(), new Set());
 // The residual network after n augmentations: every arc with residual
 // capacity, labelled with it.
 const drawResidual = (n) => {
-  const residual = residualsAfter(Math.min(n, count));
+  const residual = residualsAfter(n);
   const show = (g, amount) => {
     if (!g) return;
     if (g.id[0] === "r") restyle(g, "edge", "reverse", "residual");
@@ -149,7 +149,7 @@ const showResidual = (n) => {
 };
 
 const showFlows = (n) => {
-  const flow = flowsAfter(Math.min(n, count));
+  const flow = flowsAfter(n);
   const frame = n >= 1 && n <= count ? data.frames[n - 1] : null;
   const steps = frame ? frame.steps : [];
   for (const g of reverses) if (g) draw(g, false);
@@ -236,8 +236,8 @@ const tooLarge = "This search is too large to show take by take: the page holds 
 
 const render = (position, hideNext = false) => {
   const { n, k } = position;
-  state.flow = flowsAfter(Math.min(n, count));
-  state.residual = residualsAfter(Math.min(n, count));
+  state.flow = flowsAfter(n);
+  state.residual = residualsAfter(n);
   $("pass").replaceChildren();
   let takeText = "";
   if (k > 0) {

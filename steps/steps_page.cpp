@@ -22,7 +22,7 @@ using Edge = PageEdge;
 
 // The version of the page's data, which its script reads: a change of its
 // fields changes it.
-constexpr int PageDataVersion = 2;
+constexpr int PageDataVersion = 3;
 
 std::string number(double value) {
   char text[32];
@@ -130,8 +130,8 @@ void writeAccount(TextOut& out, const Account& account) {
 
 void writeData(TextOut& out, std::string_view name, const std::vector<Edge>& edges,
                const std::vector<AugmentationRecord>& augmentations, const SearchRecord& last,
-               const MinimumCut& cut, std::int64_t totalFlow, const Account& account,
-               const PageLayout& layout) {
+               const MinimumCut& cut, const FlowTable& finalFlow, std::int64_t totalFlow,
+               const Account& account, const PageLayout& layout) {
   out << "{\"version\":" << PageDataVersion << ",\"name\":" << jsonString(name, true)
       << ",\"vertices\":" << vertexCount << ",\"source\":" << source << ",\"sink\":" << sink
       << ",\"takeRoom\":" << TakeRoom << ",\"total\":" << totalFlow << ",\"cut\":" << cut.capacity
@@ -204,7 +204,29 @@ void writeData(TextOut& out, std::string_view name, const std::vector<Edge>& edg
   }
   out << "],\n\"last\":{";
   writeSearch(out, last);
-  out << "}}";
+  // The flow at the end of the run, as a frame gives what it changed: the
+  // last frame's of an augmenting rule, and the only one of push-relabel,
+  // whose frames are none.
+  out << "},\n\"final\":{\"flows\":[";
+  separator = "";
+  for (std::size_t e = 0; e < edges.size(); ++e) {
+    if (const std::int32_t f = edgeFlow(finalFlow, edges[e].tail, edges[e].head); f != 0) {
+      out << separator << "[" << static_cast<std::int64_t>(e) << "," << f << "]";
+      separator = ",";
+    }
+  }
+  out << "],\"residuals\":[";
+  separator = "";
+  for (const Edge& edge : edges) {
+    const std::int32_t net = finalFlow[edge.tail][edge.head];
+    if (net != 0) {
+      out << separator << "[" << edge.tail << "," << edge.head << ","
+          << residualOf(capacity[edge.tail][edge.head], net) << ","
+          << residualOf(capacity[edge.head][edge.tail], -net) << "]";
+      separator = ",";
+    }
+  }
+  out << "]}}";
 }
 
 std::string counted(std::int64_t count, const char* one, const char* many) {
@@ -547,7 +569,7 @@ void StepRecorder::writeRun(TextOut& out, std::string_view name, const MinimumCu
         << "," << number(label.y) << "]";
   }
   out << "]},\n\"data\":";
-  writeData(out, name, edges, augmentations_, last, cut, totalFlow,
+  writeData(out, name, edges, augmentations_, last, cut, flow, totalFlow,
             {algorithm_, phases_, operations_, accountKept_}, layout);
   out << "}";
 }
@@ -595,7 +617,7 @@ void StepRecorder::writePage(TextOut& out, std::string_view name, const MinimumC
     } else if (slot == "layout") {
       out << escapedForHtml(layout.made);
     } else if (slot == "data") {
-      writeData(out, name, edges, augmentations_, last, cut, totalFlow,
+      writeData(out, name, edges, augmentations_, last, cut, flow, totalFlow,
                 {algorithm_, phases_, operations_, accountKept_}, layout);
     } else if (slot == "script") {
       out << assets.script;

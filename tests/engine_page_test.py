@@ -216,6 +216,7 @@ def check_pages_of_each_algorithm(driver, program, examples, folder):
         subprocess.run([program, "-a", algorithm, "--steps=" + page, "twelve-vertices.txt"],
                        check=True, capture_output=True, cwd=examples)
         driver.get("file://" + page)
+        check_flows_at_the_cut(driver, program, examples, algorithm)
         for text, dimacs in networks:
             status, _, _ = command_line(program, text, dimacs, folder, "network", "-n",
                                         "-a", algorithm, "--steps=made.html")
@@ -244,6 +245,27 @@ def check_pages_of_each_algorithm(driver, program, examples, folder):
                f"({hidden})")
     print(f"{opened} networks opened in the pages of each algorithm")
     expect(opened >= 3 * (len(ALGORITHMS) + 1), f"most random networks are read ({opened})")
+
+
+def check_flows_at_the_cut(driver, program, examples, algorithm):
+    """The page's last frame, and its residual view, show the run's final
+    flow, as --json gives it; push-relabel's too, which has no frames."""
+    report = json.loads(subprocess.run(
+        [program, "-n", "-a", algorithm, "--json", "--flows", "twelve-vertices.txt"],
+        check=True, capture_output=True, text=True, cwd=examples).stdout)
+    wanted = [f"{flow}/{capacity}" for _, _, capacity, flow in report["flows"]]
+    labels = ("return JSON.parse(document.getElementById('steps').textContent).edges.map("
+              "(_, i) => "
+              "document.querySelector('#e' + i + ' > text').textContent)")
+    shown = driver.execute_script(labels)
+    expect(shown == wanted, f"{algorithm}: the cut shows the final flows ({shown} / {wanted})")
+    driver.find_element(By.ID, "view").click()
+    rooms = driver.execute_script(labels)
+    left = [str(capacity - flow) if capacity > flow else ""
+            for _, _, capacity, flow in report["flows"]]
+    expect(rooms == left, f"{algorithm}: the residual view at the cut shows the room left "
+                          f"({rooms} / {left})")
+    driver.find_element(By.ID, "view").click()
 
 
 def check_drawing_written(driver, program, text, dimacs, algorithm, folder):
