@@ -35,7 +35,7 @@ for (const [v, g] of vertices) {
 // between two vertices too), and reads every field whole.
 const solveEdited = (next) => engine.show(networkText(next, "dimacs"),
                                           { format: "dimacs", name: next.name, strict: true,
-                                            algorithm: data.algorithm },
+                                            algorithm: editing.algorithm },
                                           next.places.flat());
 // Shows the history's network, which the page's next start then reads;
 // or says why the engine refused it, beside `where`, and keeps the
@@ -348,11 +348,11 @@ const tooLargeToDraw = (text, options) => {
     "minutes to make and is too dense to read.";
 };
 const openNetwork = (text, options) => {
-  const large = tooLargeToDraw(text, { algorithm: data.algorithm, ...options });
+  const large = tooLargeToDraw(text, { algorithm: editing.algorithm, ...options });
   if (large) throw Object.assign(new Error(large + " Open it with {large: true}."), { large });
   editing.opened = true;
   try {
-    engine.show(text, { algorithm: data.algorithm, ...options });
+    engine.show(text, { algorithm: editing.algorithm, ...options });
   } finally {
     editing.opened = false;
   }

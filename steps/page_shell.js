@@ -69,7 +69,7 @@ const engine = (() => {
   // history of the network edited, and the choices (page_editor.js).
   const editing = { on: false, history: null, typing: "", formats: {}, opened: false,
                     unsaved: false, said: "", addressed: false, offered: false,
-                    commanding: false };
+                    commanding: false, ruled: false, algorithm: "widest" };
   // The engine made ready, so that the first edit waits for no compiling.
   const warm = () => { if (available) call("solve", "p max 2 0\nn 1 s\nn 2 t\n", { format: "dimacs" }); };
   return { available, solve, show, started, pageText, warm, editing, warnings: () => warnings };

@@ -607,6 +607,12 @@ void StepRecorder::writePage(TextOut& out, std::string_view name, const MinimumC
       out << (widest ? "the last search reached" : "the final residual network reaches");
     } else if (slot == "note") {
       out << ruleNote();
+    } else if (slot == "algorithms") {
+      for (const Algorithm& each : algorithms()) {
+        out << "<option value=\"" << each.name << "\" title=\"" << escapedForHtml(each.rule)
+            << "\"" << (&each == &algorithm_ ? " selected" : "") << ">" << each.heading
+            << "</option>";
+      }
     } else if (slot == "frames") {
       out << frames;
     } else if (slot == "caption") {

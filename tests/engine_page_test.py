@@ -24,6 +24,7 @@ import time
 from page_browser import (browser, expect, failures, skip, requests_made, script_errors,
                           skip_without_chromium)
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.support.ui import Select
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
@@ -833,6 +834,64 @@ def check_files_and_plain_page(driver, program, examples, folder, url):
         plain.quit()
 
 
+def rule_shown(driver):
+    return driver.execute_script("""
+        const data = JSON.parse(document.getElementById('steps').textContent);
+        return [data.algorithm, document.getElementById('algorithm').value,
+                document.getElementById('title').textContent, location.hash];""")
+
+
+def check_rule_choice(driver, program, examples, folder, url):
+    """The rule chosen in the page, or by the address, solves the network
+    shown, as the command line solves it by that rule, and every view
+    follows; an edit, and a network from a link, are solved by it too."""
+    for algorithm in ALGORITHMS:
+        driver.get(url)
+        Select(driver.find_element(By.ID, "algorithm")).select_by_value(algorithm)
+        shown, chosen, title, address = rule_shown(driver)
+        expect(shown == chosen == algorithm and title.endswith(" on twelve-vertices.txt") and
+               f"algorithm={algorithm}" in address,
+               f"{algorithm} chosen: the page shows its run ({shown}, {chosen}, {title!r}, "
+               f"{address!r})")
+        page = os.path.join(folder, "by-rule.html")
+        subprocess.run([program, "-n", "-a", algorithm, "--steps=" + page,
+                        "twelve-vertices.txt"], check=True, capture_output=True, cwd=examples)
+        with open(page, encoding="utf-8") as file:
+            written = file.read()
+        wanted = json.loads(re.search(r'id="steps">(.*?)</script>', written, re.S).group(1))
+        data = page_data(driver)
+        for kept in (data, wanted):
+            kept.pop("places")
+        expect(data == wanted, f"{algorithm} chosen: the page's run is the command line's")
+        heading = re.search(r'<h1 id="title">(.*?)</h1>', written).group(1)
+        expect(title == heading, f"{algorithm} chosen: titled as the command line titles it")
+        check_flows_at_the_cut(driver, program, examples, algorithm)
+    # The address changed by hand changes the rule.
+    driver.execute_script("location.hash = 'step=2&algorithm=scaling'")
+    time.sleep(0.3)
+    expect(rule_shown(driver)[0] == "scaling", f"#algorithm=scaling, typed, shows scaling "
+                                               f"({rule_shown(driver)})")
+    # Opened by the address on a rule; a network opened keeps the rule.
+    driver.get("about:blank")
+    driver.get(url + "#algorithm=dinic")
+    time.sleep(0.3)
+    expect(rule_shown(driver)[0] == "dinic", f"#algorithm=dinic opens on Dinic ({rule_shown(driver)})")
+    driver.execute_script("maxflow.open(arguments[0], { format: 'dimacs', name: 'small' })",
+                          "p max 4 5\nn 1 s\nn 4 t\na 1 2 3\na 1 3 2\na 2 3 1\na 2 4 2\na 3 4 3\n")
+    expect(page_data(driver)["algorithm"] == "dinic", "a network opened is solved by the rule shown")
+    # A link that carries the network, on a rule.
+    link = driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        pageState.addressOf(engine.editing.history.present).then((made) => done(made.address));""")
+    driver.get("about:blank")
+    driver.get(url + "#" + link + "&algorithm=shortest")
+    time.sleep(0.5)
+    data = page_data(driver)
+    expect(data["algorithm"] == "shortest" and len(data["edges"]) == 5,
+           f"a link with a network and a rule opens that network on it ({data['algorithm']}, "
+           f"{len(data['edges'])} edges)")
+
+
 # The parts, each a test of its own, so that each takes a short time and
 # they run in parallel.
 PARTS = {
@@ -850,6 +909,8 @@ PARTS = {
         check_keeping(d, program, examples, folder, pages["start"]) or
         check_keyboard(d, program, folder, pages["start"]) or check_engine_faults(d) or
         check_phone_walk(program, folder, pages["start"]),
+    "rules": lambda d, program, examples, shots, folder, pages:
+        check_rule_choice(d, program, examples, folder, pages["twelve"]),
 }
 
 
