@@ -1,7 +1,6 @@
 // One run of the program: load, solve, write the result and the reports.
 #include "cli/run.hpp"
 
-#include "cli/compare.hpp"
 #include "cli/output_plan.hpp"
 #include "flow/run_trace.hpp"
 
@@ -21,6 +20,7 @@
 #include "network/reader.hpp"
 #include "processor/builds.hpp"
 #include "render/graphviz.hpp"
+#include "report/comparison.hpp"
 #include "report/minimum_cut.hpp"
 #include "report/reports.hpp"
 #include "steps/page_assets.hpp"
@@ -397,7 +397,7 @@ int runMaxflow(const Options& options, const OutputPlan& plan) {
     return checkFlowFile(options.check, options.json);
   }
   if (plan.owner == StandardOutputOwner::Comparison) {
-    return compareAlgorithms(options.compared, options.json);
+    return compareAlgorithms(standardOutput, options.compared, options.json);
   }
   run.pathsOut = plan.resultToStandardError() ? &standardError : &standardOutput;
   if (plan.owner == StandardOutputOwner::Json && options.paths) {

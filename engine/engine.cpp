@@ -23,6 +23,7 @@
 #include "network/oddities.hpp"
 #include "network/reader.hpp"
 #include "network/token_reader.hpp"
+#include "report/comparison.hpp"
 #include "report/minimum_cut.hpp"
 #include "report/reports.hpp"
 #include "steps/page_layout.hpp"
@@ -162,6 +163,20 @@ __attribute__((export_name("solve"))) int solve(int format, int trace, const cha
   }
   standardOutput.flush();
   return result.flush() ? 0 : 1;
+}
+
+// Writes into file 3 the table of what every algorithm does on the text,
+// as --compare --json writes it.
+__attribute__((export_name("compare"))) int compare(int format, const char* name) {
+  if (!load(static_cast<Format>(format), nameOf(name))) {
+    return 1;
+  }
+  std::vector<const Algorithm*> every;
+  for (const Algorithm& algorithm : algorithms()) {
+    every.push_back(&algorithm);
+  }
+  const int status = compareAlgorithms(result, every, true);
+  return result.flush() ? status : 1;
 }
 
 // Writes into file 3 what the step-by-step page draws the text's page

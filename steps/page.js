@@ -22,10 +22,13 @@ $("view").addEventListener("click", toggleView);
 $("search").addEventListener("click", toggleSearches);
 const toggleExercise = () => {
   if (editing.on) setEditing(false);
+  // The rule beside would show the answers.
+  if (!exercise && beside) compareWith(null);
   setExercise(!exercise);
   show(at);
 };
 $("exercise-mode").addEventListener("click", toggleExercise);
+$("compare").addEventListener("click", toggleCompare);
 $("print").addEventListener("click", printHandout);
 $("reveal").addEventListener("click", reveal);
 $("amount-form").addEventListener("submit", (event) => {
@@ -60,7 +63,7 @@ document.addEventListener("keydown", (event) => {
   }
   const moves = { ArrowLeft: back, ArrowRight: forward, Home: toFirst, End: toLast };
   const keys = { "+": () => zoom(1.25), "=": () => zoom(1.25), "-": () => zoom(0.8), "0": fit,
-                 r: toggleView, p: play, s: toggleSearches, e: toggleExercise,
+                 r: toggleView, p: play, s: toggleSearches, e: toggleExercise, c: toggleCompare,
                  d: () => { if (editable) setEditing(!editing.on); } };
   const action = moves[event.key] || keys[event.key];
   if (action) { event.preventDefault(); action(); }
@@ -74,8 +77,9 @@ readingNote();
 window.addEventListener("load", placeOverDrawing, { signal });
 // Opened anew, on a screen that is not a phone's (which says to zoom), a
 // dense drawing shows the part around the path of the frame shown, or the
-// last path at the cut, readable.
-if (!engine.editing.started && !phone.matches) {
+// last path at the cut, readable; beside another rule's, it is fitted as
+// that one is.
+if (!engine.editing.started && !phone.matches && !beside) {
   const frame = data.frames[Math.min(at.n, count) - 1];
   const path = frame ? frame.path : [data.source];
   const places = path.map((v) => data.places[v - 1]);

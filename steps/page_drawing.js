@@ -14,33 +14,53 @@ const pageDrawing = (() => {
   // As the program writes a number, "-0.0" too.
   const number = (value) => (Object.is(value, -0) ? "-" : "") + value.toFixed(1);
 
-  // The network at the end of the run: each edge's flow of its capacity, saturated or
-  // unused, the cut's edges and side; with the widest rule, the vals and
-  // the order of the last search.
+  // An edge's group, and its reverse arc's where it has one.
+  const edgeElements = (document, drawing, e, classes, label) => {
+    const [x, y] = drawing.labels[e];
+    const g = element(document, "g", { class: classes, id: "e" + e });
+    g.append(element(document, "path", { d: drawing.curves[e], "marker-end": "url(#arrow)" }),
+             element(document, "text", { x: number(x), y: number(y) }, label));
+    const reverse = drawing.reverses[e];
+    if (!reverse) return [g];
+    const [dx, dy, lx, ly] = reverse;
+    const r = element(document, "g", { class: "edge reverse", id: "r" + e, display: "none" });
+    r.append(element(document, "path", { d: drawing.curves[e], "marker-start": "url(#arrow)",
+                                         transform: "translate(" + number(dx) + " " + number(dy) + ")" }),
+             element(document, "text", { x: number(lx), y: number(ly) }, ""));
+    return [g, r];
+  };
+  const vertexElement = (document, drawing, v, classes, [name, val, order]) => {
+    const [x, y] = drawing.places[v - 1];
+    const [width, height] = drawing.box;
+    const g = element(document, "g", { class: classes, id: "v" + v });
+    g.append(element(document, "rect", { x: number(x - width / 2), y: number(y - height / 2),
+                                         width: number(width), height: number(height), rx: "12" }),
+             element(document, "text", { class: "name", x: number(x), y: number(y - 4) }, name),
+             element(document, "text", { class: "val", x: number(x), y: number(y + 16) }, val),
+             element(document, "text", { class: "order", x: number(x + width / 2 - 5),
+                                         y: number(y - height / 2 + 13) }, order));
+    return g;
+  };
+  const drawingOf = (document, id, drawing) => element(document, "svg", {
+    id, role: "img", "aria-label": "the network",
+    viewBox: "0 0 " + number(drawing.width) + " " + number(drawing.height) });
+  const endOf = (v, data) => (v === data.source ? " source" : v === data.sink ? " sink" : "");
+
+  // The network at the end of the run: each edge's flow of its capacity,
+  // saturated or unused, the cut's edges and side; with the widest rule,
+  // the vals and the order of the last search.
   const networkOf = (document, run) => {
-    const { data, drawing, flows: flow } = run;
+    const { data, flows: flow } = run;
+    const drawing = { ...run.drawing, places: data.places };
     const model = pageModel(data);
     const side = new Set(data.sourceSide);
     const cut = new Set(data.cutEdges);
-    const svg = element(document, "svg", { id: "network", role: "img", "aria-label": "the network",
-      viewBox: "0 0 " + number(drawing.width) + " " + number(drawing.height) });
+    const svg = drawingOf(document, "network", drawing);
     data.edges.forEach(([, , c], e) => {
       const f = flow[e];
       const classes = "edge" + (f === c ? " saturated" : f === 0 ? " unused" : "") +
         (cut.has(e) ? " cut" : "");
-      const [x, y] = drawing.labels[e];
-      const g = element(document, "g", { class: classes, id: "e" + e });
-      g.append(element(document, "path", { d: drawing.curves[e], "marker-end": "url(#arrow)" }),
-               element(document, "text", { x: number(x), y: number(y) }, f + "/" + c));
-      svg.append(g, "\n");
-      const reverse = drawing.reverses[e];
-      if (!reverse) return;
-      const [dx, dy, lx, ly] = reverse;
-      const r = element(document, "g", { class: "edge reverse", id: "r" + e, display: "none" });
-      r.append(element(document, "path", { d: drawing.curves[e], "marker-start": "url(#arrow)",
-                                           transform: "translate(" + number(dx) + " " + number(dy) + ")" }),
-               element(document, "text", { x: number(lx), y: number(ly) }, ""));
-      svg.append(r, "\n");
+      for (const g of edgeElements(document, drawing, e, classes, f + "/" + c)) svg.append(g, "\n");
     });
     const vals = new Map(), order = new Map();
     if (data.algorithm === "widest") {
@@ -48,22 +68,48 @@ const pageDrawing = (() => {
       taken.forEach((v, i) => { vals.set(v, found[i]); order.set(v, i + 1); });
       reached.forEach((v, i) => vals.set(v, found[taken.length + i]));
     }
-    const [width, height] = drawing.box;
-    data.places.forEach(([x, y], i) => {
+    data.places.forEach((_, i) => {
       const v = i + 1;
-      const classes = "vertex" + (v === data.source ? " source" : v === data.sink ? " sink" : "") +
-        (side.has(v) ? " source-side" : "");
-      const g = element(document, "g", { class: classes, id: "v" + v });
       const value = vals.get(v) || 0;
-      g.append(element(document, "rect", { x: number(x - width / 2), y: number(y - height / 2),
-                                           width: number(width), height: number(height), rx: "12" }),
-               element(document, "text", { class: "name", x: number(x), y: number(y - 4) }, String(v)),
-               element(document, "text", { class: "val", x: number(x), y: number(y + 16) },
-                       value > 0 ? model.val(value) : ""),
-               element(document, "text", { class: "order", x: number(x + width / 2 - 5),
-                                           y: number(y - height / 2 + 13) },
-                       order.has(v) ? "#" + order.get(v) : ""));
-      svg.append(g, "\n");
+      svg.append(vertexElement(document, drawing, v, "vertex" + endOf(v, data) +
+                               (side.has(v) ? " source-side" : ""),
+                               [String(v), value > 0 ? model.val(value) : "",
+                                order.has(v) ? "#" + order.get(v) : ""]), "\n");
+    });
+    return svg;
+  };
+
+  // Frame n of a run, as a second drawing beside the page's (`id`): the
+  // network at 0, each augmentation's path and the flow after it, and the
+  // cut at the end; its vertices named `names`.
+  const frameOf = (document, id, run, n, names) => {
+    const { data } = run;
+    const model = pageModel(data);
+    const drawing = { ...run.drawing, places: data.places };
+    const end = n > model.count;
+    const flow = end ? run.flows : model.flowsAfter(n);
+    const frame = n >= 1 && !end ? data.frames[n - 1] : null;
+    const along = new Map(frame ? frame.steps.map(([e, forward, bottleneck]) =>
+      [e, " path " + (forward ? "along" : "cancels") + (bottleneck ? " bottleneck" : "")]) : []);
+    const cut = new Set(end ? data.cutEdges : []);
+    const side = new Set(end ? data.sourceSide : []);
+    const onPath = new Set(frame ? frame.path : []);
+    const svg = drawingOf(document, id, drawing);
+    const under = [], over = [];
+    data.edges.forEach(([, , c], e) => {
+      const f = flow[e];
+      const classes = "edge" + (n > 0 && f === c ? " saturated" : n > 0 && f === 0 ? " unused" : "") +
+        (along.get(e) || "") + (cut.has(e) ? " cut" : "");
+      const [g] = edgeElements(document, drawing, e, classes, n > 0 ? f + "/" + c : "cap " + c);
+      (classes.includes("unused") ? under : over).push(g, "\n");
+    });
+    svg.append(...under, ...over);
+    data.places.forEach((_, i) => {
+      const v = i + 1;
+      svg.append(vertexElement(document, drawing, v, "vertex" + endOf(v, data) +
+                               (side.has(v) ? " source-side" : "") +
+                               (onPath.has(v) ? " on-path" : ""),
+                               [names[i] || String(v), "", ""]), "\n");
     });
     return svg;
   };
@@ -94,5 +140,5 @@ const pageDrawing = (() => {
 
   // The page's title for its network.
   const titleOf = (run) => run.data.name + ": " + run.heading + ", step by step";
-  return { fill, titleOf };
+  return { fill, titleOf, frameOf };
 })();

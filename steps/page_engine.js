@@ -32,6 +32,12 @@ function wasmEngine(base64) {
         return 0;
       },
       fd_read: () => badFile, fd_seek: () => badFile, fd_close: () => badFile,
+      // The comparison's times, in nanoseconds.
+      clock_time_get: (id, precision, at) => {
+        const now = BigInt(Math.round(performance.now() * 1e6));
+        new DataView(instance.exports.memory.buffer).setBigUint64(at, now, true);
+        return 0;
+      },
     },
   };
   const start = () => {
@@ -74,6 +80,7 @@ function wasmEngine(base64) {
     let status = 1;
     try {
       status = name === "run" ? exports.run(dimacs, named, chosen) :
+        name === "compare" ? exports.compare(dimacs, named) :
         exports.solve(dimacs, trace ? 1 : 0, named, chosen);
     } catch (error) {
       instance = null;  // left mid-call: the next call starts a fresh one
@@ -99,7 +106,10 @@ function wasmEngine(base64) {
     };
   };
 
-  return { available, call, solve };
+  // What every algorithm does on the text, as --compare --json gives it.
+  const compare = (text, options = {}) => JSON.parse(call("compare", text, options).result).comparison;
+
+  return { available, call, solve, compare };
 }
 
 if (typeof module === "object" && module.exports) module.exports = { wasmEngine };

@@ -5,7 +5,8 @@
 // run it carries, and nothing more.
 const engine = (() => {
   const source = document.getElementById("engine");
-  const { available, call, solve } = wasmEngine(source ? source.textContent.trim() : "");
+  const { available, call, solve, compare } =
+    wasmEngine(source ? source.textContent.trim() : "");
   // The page starts again on every network it shows: the start before
   // lets go of the window's and document's listeners through its signal.
   let running = null;
@@ -72,5 +73,8 @@ const engine = (() => {
                     commanding: false, ruled: false, algorithm: "widest" };
   // The engine made ready, so that the first edit waits for no compiling.
   const warm = () => { if (available) call("solve", "p max 2 0\nn 1 s\nn 2 t\n", { format: "dimacs" }); };
-  return { available, solve, show, started, pageText, warm, editing, warnings: () => warnings };
+  // The run of a network, as the page draws it, without showing it.
+  const runOf = (text, options, places) => JSON.parse(call("run", text, options, places).result);
+  return { available, solve, compare, runOf, show, started, pageText, warm, editing,
+           warnings: () => warnings };
 })();

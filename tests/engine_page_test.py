@@ -892,6 +892,65 @@ def check_rule_choice(driver, program, examples, folder, url):
            f"{len(data['edges'])} edges)")
 
 
+def beside_shown(driver):
+    """The drawing beside: each edge's label and classes, by edge, and its
+    caption."""
+    return driver.execute_script("""
+        const other = document.getElementById('other');
+        const edges = [...other.querySelectorAll('.edge:not(.reverse)')]
+          .sort((a, b) => Number(a.id.slice(1)) - Number(b.id.slice(1)));
+        return [edges.map((g) => [g.querySelector('text').textContent,
+                                  g.classList.contains('path'), g.classList.contains('cut')]),
+                document.getElementById('other-caption').textContent];""")
+
+
+def check_side_by_side(driver, program, examples, folder, url):
+    """compare draws another rule beside the page's, frame by frame in step
+    with it, as that rule's own page has each frame (the flow after it, its
+    path, the cut at the end), with the table of every rule as --compare
+    gives it; the address keeps the rule beside; exercise mode ends it."""
+    report = json.loads(subprocess.run(
+        [program, "-n", "--compare", "--json", "twelve-vertices.txt"], check=True,
+        capture_output=True, text=True, cwd=examples).stdout)["comparison"]
+    columns = ["maximum_flow", "augmentations", "phases", "pushes", "relabels", "arcs_examined"]
+    wanted_table = [[row["algorithm"]] + ["-" if row[c] is None else str(row[c]) for c in columns]
+                    for row in report]
+    for algorithm in ["depth-first", "push-relabel"]:
+        driver.get("about:blank")
+        driver.get(url + "#step=0&compare=" + algorithm)
+        table = driver.execute_script(
+            "return [...document.querySelectorAll('#comparison tbody tr')].map((r) => "
+            "[...r.cells].slice(0, 7).map((c) => c.textContent))")
+        expect(table == wanted_table, f"the table of every rule is --compare's ({table})")
+        page = os.path.join(folder, "beside.html")
+        subprocess.run([program, "-n", "-a", algorithm, "--steps=" + page, "twelve-vertices.txt"],
+                       check=True, capture_output=True, cwd=examples)
+        with open(page, encoding="utf-8") as file:
+            data = json.loads(re.search(r'id="steps">(.*?)</script>', file.read(), re.S).group(1))
+        flow = [0] * len(data["edges"])
+        main_last = driver.execute_script("return Number(document.getElementById('slider').max)")
+        for n in range(main_last + 1):
+            count = len(data["frames"])
+            at = count + 1 if n >= main_last else min(n, count + 1)
+            changes = data["frames"][at - 1]["flows"] if 1 <= at <= count else \
+                data["final"]["flows"] if at > count else []
+            for edge, value in changes:
+                flow[edge] = value
+            path = {e for e, _, _ in data["frames"][at - 1]["steps"]} if 1 <= at <= count else set()
+            cut = set(data["cutEdges"]) if at > count else set()
+            wanted = [[f"{flow[e]}/{c}" if at > 0 else f"cap {c}", e in path, e in cut]
+                      for e, (_, _, c) in enumerate(data["edges"])]
+            shown, caption = beside_shown(driver)
+            expect(shown == wanted, f"{algorithm} beside, at frame {n}: its frame {at} "
+                                    f"({caption!r})")
+            driver.find_element(By.ID, "next").click()
+        expect(f"compare={algorithm}" in driver.execute_script("return location.hash"),
+               "the address keeps the rule beside")
+    driver.find_element(By.ID, "exercise-mode").click()
+    expect(driver.find_element(By.ID, "side-by-side").get_attribute("hidden") is not None,
+           "exercise mode ends the comparison, whose drawing would show the answers")
+
+
 # The parts, each a test of its own, so that each takes a short time and
 # they run in parallel.
 PARTS = {
@@ -910,7 +969,8 @@ PARTS = {
         check_keyboard(d, program, folder, pages["start"]) or check_engine_faults(d) or
         check_phone_walk(program, folder, pages["start"]),
     "rules": lambda d, program, examples, shots, folder, pages:
-        check_rule_choice(d, program, examples, folder, pages["twelve"]),
+        check_rule_choice(d, program, examples, folder, pages["twelve"]) or
+        check_side_by_side(d, program, examples, folder, pages["twelve"]),
 }
 
 

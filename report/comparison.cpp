@@ -1,7 +1,6 @@
 // Several algorithms on one network, side by side.
-#include "cli/compare.hpp"
+#include "report/comparison.hpp"
 
-#include "console/console.hpp"
 #include "flow/augment.hpp"
 #include "flow/residual_graph.hpp"
 #include "flow/search_state.hpp"
@@ -158,7 +157,7 @@ void writeDocument(TextOut& out, const std::vector<Row>& rows) {
 
 }  // namespace
 
-int compareAlgorithms(std::span<const Algorithm* const> compared, bool json) {
+int compareAlgorithms(TextOut& out, std::span<const Algorithm* const> compared, bool json) {
   // Made before the widest search writes its flow; the others solve it.
   const Network network = loadedNetwork();
   std::vector<Row> rows;
@@ -166,9 +165,9 @@ int compareAlgorithms(std::span<const Algorithm* const> compared, bool json) {
     rows.push_back(algorithm->solve == nullptr ? widestRow(network) : rowOf(*algorithm, network));
   }
   if (json) {
-    writeDocument(standardOutput, rows);
+    writeDocument(out, rows);
   } else {
-    writeTable(standardOutput, rows);
+    writeTable(out, rows);
   }
   for (const Row& row : rows) {
     if (row.value != rows.front().value) {

@@ -1,0 +1,109 @@
+// Two rules side by side on the network shown: the page's drawing, and
+// beside it another rule's, in step (frame n of each, the cut once a run
+// has ended), and the table of every rule's work, as --compare gives it.
+// The address keeps the rule beside (#compare=dinic).
+const besideBox = $("side-by-side");
+const besideRule = $("compare-with");
+$("compare").hidden = !editable;
+// The run beside and the table, made once for the network shown.
+let beside = null;
+let table = null;
+const networkToSolve = () => {
+  const network = networkShown();
+  return [networkText(network, "dimacs"), { format: "dimacs", name: network.name },
+          network.places.flat()];
+};
+const headingOf = (algorithm) =>
+  [...besideRule.options].find((option) => option.value === algorithm).textContent;
+
+const besideCaption = (run, n) => {
+  const { data } = run;
+  const count = data.frames.length;
+  const heading = headingOf(data.algorithm);
+  if (n === 0) return heading + ": the network.";
+  if (n > count) {
+    const work = count ? count + " augmentation" + (count === 1 ? "" : "s") :
+      data.operations ? data.operations.filter((o) => o[0] === "p").length + " pushes" : "";
+    return heading + ": maximum flow " + data.total + " = capacity of the cut " + data.cut +
+      (work ? ", after " + work : "") + ".";
+  }
+  const frame = data.frames[n - 1];
+  return heading + ": augmentation " + n + " of " + count + ", " + frame.amount + " along " +
+    frame.path.join(" ") + ".";
+};
+// Frame n of the page, and the frame of the run beside in step with it.
+const drawBeside = ({ n }) => {
+  if (!beside) return;
+  const count = beside.data.frames.length;
+  const shownAt = n >= lastFrame ? count + 1 : Math.min(n, count + 1);
+  $("other").replaceWith(pageDrawing.frameOf(document, "other", beside, shownAt,
+                                             networkShown().names));
+  $("other-caption").textContent = besideCaption(beside, shownAt);
+};
+
+const cellsOf = (row) => [row.maximum_flow, row.augmentations, row.phases, row.pushes,
+                          row.relabels, row.arcs_examined, row.milliseconds.toFixed(3)];
+const drawTable = () => {
+  const rows = table.map((row) => {
+    const line = document.createElement("tr");
+    line.classList.toggle("shown", row.algorithm === data.algorithm);
+    line.classList.toggle("beside", beside !== null && row.algorithm === beside.data.algorithm);
+    const name = document.createElement("td");
+    const choose = document.createElement("button");
+    choose.textContent = row.algorithm;
+    choose.title = "draw " + row.algorithm + " beside";
+    choose.addEventListener("click", () => compareWith(row.algorithm));
+    name.append(choose);
+    line.append(name, ...cellsOf(row).map((value) => {
+      const cell = document.createElement("td");
+      cell.textContent = value === null ? "-" : String(value);
+      return cell;
+    }));
+    return line;
+  });
+  $("comparison").querySelector("tbody").replaceChildren(...rows);
+};
+
+// Draws `algorithm` beside the page's rule, or ends the comparison (null);
+// the address says so, but at the page's start, which reads it first.
+const compareWith = (algorithm, starting = false) => {
+  const [text, options, places] = networkToSolve();
+  try {
+    beside = algorithm && engine.runOf(text, { ...options, algorithm }, places);
+    if (algorithm && !table) table = engine.compare(text, options);
+  } catch (error) {
+    beside = null;
+    fileMessage.textContent = error.message;
+    fileMessage.hidden = false;
+  }
+  document.body.classList.toggle("comparing", beside !== null);
+  besideBox.hidden = $("comparison").hidden = beside === null;
+  $("compare").setAttribute("aria-pressed", String(beside !== null));
+  if (beside) {
+    besideRule.value = algorithm;
+    drawBeside(at);
+    drawTable();
+  }
+  if (!starting) history.replaceState(null, "", address());
+};
+// The rule beside is another than the page's: the next in the list.
+const otherRule = () => {
+  const names = [...besideRule.options].map((option) => option.value);
+  return names[(names.indexOf(data.algorithm) + 1) % names.length];
+};
+const toggleCompare = () => {
+  if (!editable || held()) return;
+  if (!beside && exercise) {
+    say("Two rules side by side would show the answers: leave exercise mode first.");
+    return;
+  }
+  compareWith(beside ? null : otherRule());
+};
+besideRule.addEventListener("change", () => compareWith(besideRule.value));
+stepping.shown.push(drawBeside);
+stepping.address.push(() => (beside ? "&compare=" + beside.data.algorithm : ""));
+{
+  const named = new URLSearchParams(location.hash.slice(1)).get("compare");
+  if (editable && named && [...besideRule.options].some((option) => option.value === named))
+    compareWith(named, true);
+}
