@@ -5,9 +5,11 @@
 const besideBox = $("side-by-side");
 const besideRule = $("compare-with");
 $("compare").hidden = !editable;
-// The run beside and the table, made once for the network shown.
+// The run beside, and the table; the runs of each rule, and the table,
+// made once for the network shown.
 let beside = null;
 let table = null;
+const runs = new Map();
 const networkToSolve = () => {
   const network = networkShown();
   return [networkText(network, "dimacs"), { format: "dimacs", name: network.name },
@@ -31,13 +33,32 @@ const besideCaption = (run, n) => {
   return heading + ": augmentation " + n + " of " + count + ", " + frame.amount + " along " +
     frame.path.join(" ") + ".";
 };
-// Frame n of the page, and the frame of the run beside in step with it.
+// Frame n of the page, and the frame of the run beside in step with it:
+// drawn once, then changed where a step or another rule changes it (every
+// rule's run has the same drawing of the network).
+let drawn = null;
 const drawBeside = ({ n }) => {
   if (!beside) return;
   const count = beside.data.frames.length;
   const shownAt = n >= lastFrame ? count + 1 : Math.min(n, count + 1);
-  $("other").replaceWith(pageDrawing.frameOf(document, "other", beside, shownAt,
-                                             networkShown().names));
+  const looks = pageDrawing.frameLooks(beside, shownAt);
+  if (!drawn) {
+    const svg = pageDrawing.frameOf(document, "other", beside, looks, networkShown().names);
+    $("other").replaceWith(svg);
+    drawn = { looks, edges: looks.edges.map((_, e) => svg.querySelector("#e" + e)),
+              vertices: looks.vertices.map((_, i) => svg.querySelector("#v" + (i + 1))) };
+  } else {
+    looks.edges.forEach(([classes, label], e) => {
+      const [wasClasses, wasLabel] = drawn.looks.edges[e];
+      const g = drawn.edges[e];
+      if (classes !== wasClasses) g.setAttribute("class", classes);
+      if (label !== wasLabel) g.querySelector("text").textContent = label;
+    });
+    looks.vertices.forEach((classes, i) => {
+      if (classes !== drawn.looks.vertices[i]) drawn.vertices[i].setAttribute("class", classes);
+    });
+    drawn.looks = looks;
+  }
   $("other-caption").textContent = besideCaption(beside, shownAt);
 };
 
@@ -69,7 +90,9 @@ const drawTable = () => {
 const compareWith = (algorithm, starting = false) => {
   const [text, options, places] = networkToSolve();
   try {
-    beside = algorithm && engine.runOf(text, { ...options, algorithm }, places);
+    if (algorithm && !runs.has(algorithm))
+      runs.set(algorithm, engine.runOf(text, { ...options, algorithm }, places));
+    beside = algorithm && runs.get(algorithm);
     if (algorithm && !table) table = engine.compare(text, options);
   } catch (error) {
     beside = null;

@@ -79,13 +79,12 @@ const pageDrawing = (() => {
     return svg;
   };
 
-  // Frame n of a run, as a second drawing beside the page's (`id`): the
-  // network at 0, each augmentation's path and the flow after it, and the
-  // cut at the end; its vertices named `names`.
-  const frameOf = (document, id, run, n, names) => {
+  // How frame n of a run looks: each edge's classes and label, each
+  // vertex's classes. The network at 0, each augmentation's path and the
+  // flow after it, and the cut at the end.
+  const frameLooks = (run, n) => {
     const { data } = run;
     const model = pageModel(data);
-    const drawing = { ...run.drawing, places: data.places };
     const end = n > model.count;
     const flow = end ? run.flows : model.flowsAfter(n);
     const frame = n >= 1 && !end ? data.frames[n - 1] : null;
@@ -94,22 +93,30 @@ const pageDrawing = (() => {
     const cut = new Set(end ? data.cutEdges : []);
     const side = new Set(end ? data.sourceSide : []);
     const onPath = new Set(frame ? frame.path : []);
+    return {
+      edges: data.edges.map(([, , c], e) => {
+        const f = flow[e];
+        return [(n > 0 && f === c ? "edge saturated" : n > 0 && f === 0 ? "edge unused" : "edge") +
+                (along.get(e) || "") + (cut.has(e) ? " cut" : ""), n > 0 ? f + "/" + c : "cap " + c];
+      }),
+      vertices: data.places.map((_, i) => "vertex" + endOf(i + 1, data) +
+        (side.has(i + 1) ? " source-side" : "") + (onPath.has(i + 1) ? " on-path" : "")),
+    };
+  };
+  // A second drawing beside the page's (`id`), as frameLooks has it, its
+  // vertices named `names`; unused edges under the others.
+  const frameOf = (document, id, run, looks, names) => {
+    const drawing = { ...run.drawing, places: run.data.places };
     const svg = drawingOf(document, id, drawing);
     const under = [], over = [];
-    data.edges.forEach(([, , c], e) => {
-      const f = flow[e];
-      const classes = "edge" + (n > 0 && f === c ? " saturated" : n > 0 && f === 0 ? " unused" : "") +
-        (along.get(e) || "") + (cut.has(e) ? " cut" : "");
-      const [g] = edgeElements(document, drawing, e, classes, n > 0 ? f + "/" + c : "cap " + c);
+    looks.edges.forEach(([classes, label], e) => {
+      const [g] = edgeElements(document, drawing, e, classes, label);
       (classes.includes("unused") ? under : over).push(g, "\n");
     });
     svg.append(...under, ...over);
-    data.places.forEach((_, i) => {
-      const v = i + 1;
-      svg.append(vertexElement(document, drawing, v, "vertex" + endOf(v, data) +
-                               (side.has(v) ? " source-side" : "") +
-                               (onPath.has(v) ? " on-path" : ""),
-                               [names[i] || String(v), "", ""]), "\n");
+    looks.vertices.forEach((classes, i) => {
+      svg.append(vertexElement(document, drawing, i + 1, classes,
+                               [names[i] || String(i + 1), "", ""]), "\n");
     });
     return svg;
   };
@@ -140,5 +147,5 @@ const pageDrawing = (() => {
 
   // The page's title for its network.
   const titleOf = (run) => run.data.name + ": " + run.heading + ", step by step";
-  return { fill, titleOf, frameOf };
+  return { fill, titleOf, frameLooks, frameOf };
 })();

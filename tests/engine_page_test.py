@@ -915,9 +915,12 @@ def check_side_by_side(driver, program, examples, folder, url):
     columns = ["maximum_flow", "augmentations", "phases", "pushes", "relabels", "arcs_examined"]
     wanted_table = [[row["algorithm"]] + ["-" if row[c] is None else str(row[c]) for c in columns]
                     for row in report]
-    for algorithm in ["depth-first", "push-relabel"]:
-        driver.get("about:blank")
-        driver.get(url + "#step=0&compare=" + algorithm)
+    driver.get("about:blank")
+    driver.get(url + "#step=0&compare=depth-first")
+    for algorithm in ["depth-first", "push-relabel", "dinic"]:
+        # The first by the address, the others chosen beside the same page.
+        Select(driver.find_element(By.ID, "compare-with")).select_by_value(algorithm)
+        driver.find_element(By.ID, "first").click()
         table = driver.execute_script(
             "return [...document.querySelectorAll('#comparison tbody tr')].map((r) => "
             "[...r.cells].slice(0, 7).map((c) => c.textContent))")
