@@ -211,7 +211,48 @@ function pageModel(data) {
     return { right: false, wanted, reason };
   };
 
+  // The phase of augmentation n, for the rules that work in phases: the
+  // last to begin before it, with its delta (capacity scaling) or the level
+  // of each vertex, -1 where it has none (Dinic); null for another rule,
+  // for the network (n = 0) and the cut, or where the page had no room.
+  const phaseOf = (n) => {
+    if (!["scaling", "dinic"].includes(data.algorithm) || !data.phases || n < 1 || n > count)
+      return null;
+    let number = 0;
+    data.phases.forEach(([first], i) => { if (first < n) number = i + 1; });
+    if (number === 0) return null;
+    const [, delta, levels] = data.phases[number - 1];
+    return { number, delta, levels };
+  };
+  // The edges of which neither arc is one that augmentation n's phase may
+  // use, given the residual network before it: an arc of residual delta or
+  // more (scaling), an arc with room that goes up one level (Dinic).
+  const outsideOfPhase = (n) => {
+    const phase = phaseOf(n);
+    if (!phase) return new Set();
+    const residual = residualsAfter(n - 1);
+    const usable = (a, b) => {
+      const room = residual.get(a + " " + b) || 0;
+      return data.algorithm === "scaling" ? room >= phase.delta
+        : room > 0 && phase.levels[a] >= 0 && phase.levels[b] === phase.levels[a] + 1;
+    };
+    const outside = new Set();
+    data.edges.forEach(([t, h], i) => { if (!usable(t, h) && !usable(h, t)) outside.add(i); });
+    return outside;
+  };
+  // What the caption adds of the phase of augmentation n.
+  const phaseText = (n) => {
+    const phase = phaseOf(n);
+    if (!phase) return "";
+    return data.algorithm === "scaling"
+      ? " Phase " + phase.number + ", delta " + phase.delta + ": the paths use only arcs of " +
+        "residual capacity " + phase.delta + " or more; the others are faded."
+      : " Blocking flow " + phase.number + ": each vertex shows its level in the level graph, " +
+        "and a path goes up one level an arc; the arcs that do not are faded.";
+  };
+
   return { count, lastFrame, unlimited, amountText, val, arrow, ordinal, listed, flowsAfter,
+           phaseOf, outsideOfPhase, phaseText,
            residualsAfter, searchAfter, takesAfter, takeCount, totalAfter, cancelled, replay,
            widestOutside, passLines, takeCaption, after, before, roomOfStep, judgeVertexOfPath,
            judgeBottleneck, judgeAmount, judgeTake };

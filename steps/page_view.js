@@ -115,6 +115,16 @@ const showFoundBy = (search, onPath) => {
   showSearch(vals, places, onPath);
 };
 const noSearch = () => showSearch(new Map(), new Map(), new Set());
+// The phase of augmentation n: the arcs it may not use faded, and with
+// Dinic each vertex's level where the val would be.
+const showPhase = (n) => {
+  const outside = model.outsideOfPhase(n);
+  edges.forEach((g, i) => toggle(g, "outside", outside.has(i)));
+  const phase = model.phaseOf(n);
+  if (!phase || !phase.levels.length) return;
+  for (const [v, g] of vertices)
+    label(g, phase.levels[v] >= 0 ? "level " + phase.levels[v] : "no level", 1);
+};
 
 // The residual network after n augmentations: every arc with residual
 // capacity, labelled with it.
@@ -168,9 +178,11 @@ const showFlows = (n) => {
   }
   if (frame) {
     showFoundBy(frame, new Set(frame.path));
+    showPhase(n);
     $("caption").textContent = "Augmentation " + n + " of " + count + ": " + frame.amount +
       " along " + frame.path.join(" ") + "." +
-      model.cancelled(n).map((text) => " " + text).join("") + " Total " + totalAfter(n) + ".";
+      model.cancelled(n).map((text) => " " + text).join("") + " Total " + totalAfter(n) + "." +
+      model.phaseText(n);
   } else if (n === 0) {
     noSearch();
     $("caption").textContent = "The network: " + vertices.size + " vertices, " +

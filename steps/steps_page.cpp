@@ -516,7 +516,12 @@ std::string StepRecorder::ruleNote() const {
   if (name == "dinic") {
     return "The frames show the " + augmentations + " of Dinic's " +
            counted(phaseCount_, "blocking flow", "blocking flows") +
-           "; its level graphs step by step, and its exercises," + later;
+           ", each vertex with its level in the level graph; its exercises" + later;
+  }
+  if (name == "scaling") {
+    return "The frames show the " + augmentations + " of capacity scaling in its " +
+           counted(phaseCount_, "phase", "phases") +
+           ", the arcs under each phase's delta faded; its exercises" + later;
   }
   return "The frames show the " + augmentations + " of the " + std::string(name) +
          " rule; its searches step by step, and its exercises," + later;
@@ -609,9 +614,8 @@ void StepRecorder::writePage(TextOut& out, std::string_view name, const MinimumC
       out << ruleNote();
     } else if (slot == "algorithms") {
       for (const Algorithm& each : algorithms()) {
-        out << "<option value=\"" << each.name << "\" title=\"" << escapedForHtml(each.rule)
-            << "\"" << (&each == &algorithm_ ? " selected" : "") << ">" << each.heading
-            << "</option>";
+        out << "<option value=\"" << each.name << "\" title=\"" << escapedForHtml(each.rule) << "\""
+            << (&each == &algorithm_ ? " selected" : "") << ">" << each.heading << "</option>";
       }
     } else if (slot == "frames") {
       out << frames;

@@ -248,8 +248,11 @@ TEST_F(ProgramTest, PageOfAnotherAlgorithmHoldsItsRun) {
   };
   for (const PageCase& c : std::vector<PageCase>{
            {"dinic", 8,
-            "The frames show the 8 augmentations of Dinic's 1 blocking flow; its level graphs "
-            "step by step, and its exercises, come in a later version of the page."},
+            "The frames show the 8 augmentations of Dinic's 1 blocking flow, each vertex with "
+            "its level in the level graph; its exercises come in a later version of the page."},
+           {"scaling", 8,
+            "The frames show the 8 augmentations of capacity scaling in its 4 phases, the arcs "
+            "under each phase's delta faded; its exercises come in a later version of the page."},
            {"depth-first", 9, "The frames show the 9 augmentations of the depth-first rule;"},
            {"push-relabel", 0,
             "Push-relabel moves flow vertex by vertex, along no path: the page holds its 44 "

@@ -159,3 +159,41 @@ test("the widest outside the tree has a val: none when no vertex outside has one
                      JSON.stringify({ vals, tree }));
 });
 
+
+// The phases of capacity scaling and Dinic, on the example and on a network
+// of two routes where the first phases find nothing.
+const phasedRuns = ["twelve-vertices.txt", "sample-network.txt"].flatMap((file) =>
+  ["scaling", "dinic"].map((algorithm) =>
+    [file, algorithm, pageData(path.join(process.env.EXAMPLES, file), ["-a", algorithm])]));
+
+test("each augmentation of a phased rule belongs to its phase, and uses only its arcs", () => {
+  for (const [file, algorithm, phased] of phasedRuns) {
+    const runModel = pageModel(phased);
+    assert.equal(runModel.phaseOf(0), null);
+    assert.equal(runModel.phaseOf(runModel.lastFrame), null);
+    let deltaBefore = Infinity, numberBefore = 1;
+    for (let n = 1; n <= runModel.count; n++) {
+      const phase = runModel.phaseOf(n);
+      const where = `${file} by ${algorithm}, augmentation ${n}`;
+      assert.ok(phase.number >= numberBefore, where + ": phases go forward");
+      numberBefore = phase.number;
+      const residual = runModel.residualsAfter(n - 1);
+      const frame = phased.frames[n - 1];
+      const outside = runModel.outsideOfPhase(n);
+      frame.path.slice(1).forEach((b, i) => {
+        const a = frame.path[i];
+        if (algorithm === "scaling")
+          assert.ok(residual.get(a + " " + b) >= phase.delta, `${where}: ${a} ${b} under delta`);
+        else
+          assert.equal(phase.levels[b], phase.levels[a] + 1, `${where}: ${a} ${b} up one level`);
+      });
+      for (const [edge] of frame.steps)
+        assert.ok(!outside.has(edge), `${where}: its path uses no faded edge (${edge})`);
+      if (algorithm === "scaling") {
+        assert.ok(phase.delta <= deltaBefore, where + ": delta only falls");
+        deltaBefore = phase.delta;
+        assert.match(runModel.phaseText(n), new RegExp(`delta ${phase.delta}:`));
+      }
+    }
+  }
+});
