@@ -24,12 +24,14 @@ const besideCaption = (run, n) => {
   const heading = headingOf(data.algorithm);
   if (n === 0) return heading + ": the network.";
   if (n > count) {
-    const work = count ? count + " augmentation" + (count === 1 ? "" : "s") :
-      data.operations ? data.operations.filter((o) => o[0] === "p").length + " pushes" : "";
+    const pushes = data.operations && data.operations.filter((o) => o[0] === "p").length;
+    const work = pushes ? pushes + " push" + (pushes === 1 ? "" : "es") :
+      count ? count + " augmentation" + (count === 1 ? "" : "s") : "";
     return heading + ": maximum flow " + data.total + " = capacity of the cut " + data.cut +
       (work ? ", after " + work : "") + ".";
   }
   const frame = data.frames[n - 1];
+  if (frame.operation) return heading + ": " + pageModel(data).operationText(n);
   return heading + ": augmentation " + n + " of " + count + ", " + frame.amount + " along " +
     frame.path.join(" ") + ".";
 };
@@ -90,8 +92,10 @@ const drawTable = () => {
 const compareWith = (algorithm, starting = false) => {
   const [text, options, places] = networkToSolve();
   try {
-    if (algorithm && !runs.has(algorithm))
-      runs.set(algorithm, engine.runOf(text, { ...options, algorithm }, places));
+    if (algorithm && !runs.has(algorithm)) {
+      const run = engine.runOf(text, { ...options, algorithm }, places);
+      runs.set(algorithm, { ...run, data: playedRun(run.data) });
+    }
     beside = algorithm && runs.get(algorithm);
     if (algorithm && !table) table = engine.compare(text, options);
   } catch (error) {

@@ -240,6 +240,46 @@ function pageModel(data) {
     data.edges.forEach(([t, h], i) => { if (!usable(t, h) && !usable(h, t)) outside.add(i); });
     return outside;
   };
+  // Push-relabel's heights and excesses after step n, by vertex: from the
+  // start (the source at the number of vertices, the others at 0), each
+  // push moving excess, each relabel, global relabel and gap setting
+  // heights. The last is kept, so that stepping forward goes on from it.
+  let operated = null;
+  const operatedAfter = (n) => {
+    if (!operated || operated.n > n) {
+      const heights = Array.from({ length: data.vertices + 1 }, (_, v) =>
+        (v === data.source ? data.vertices : 0));
+      operated = { n: 0, heights, excess: heights.map(() => 0) };
+    }
+    const { heights, excess } = operated;
+    for (const { operation } of data.frames.slice(operated.n, n)) {
+      const [kind, a, b, amount] = operation;
+      if (kind === "p") { excess[a] -= amount; excess[b] += amount; }
+      else if (kind === "r") heights[a] = b;
+      else if (kind === "h") a.forEach((height, i) => { heights[i + 1] = height; });
+      else if (kind === "g") for (const v of operation[3]) heights[v] = b;
+    }
+    operated.n = n;
+    return { heights: heights.slice(), excess: excess.slice() };
+  };
+  // What push-relabel's step n did, in words.
+  const operationText = (n) => {
+    const frame = data.frames[n - 1];
+    const [kind, a, b, amount, left] = frame.operation;
+    const said = {
+      p: () => "push " + amount + " from " + a + " to " + b + ", whose excess is now " + left +
+        (frame.steps[0][2] ? "; the arc has no room left" : "") + ". The sink holds " +
+        totalAfter(n) + ".",
+      r: () => "relabel " + a + " to height " + b + ", one above the lowest vertex it has room " +
+        "to push to.",
+      h: () => "global relabel: every height is set again from the distances in the residual " +
+        "network (" + a.join(" ") + ").",
+      g: () => "no vertex is left at height " + a + ", so " + frame.operation[3].join(" ") +
+        " go up to height " + b + ": the sink is out of their reach.",
+    };
+    return "Step " + n + " of " + count + ": " + said[kind]();
+  };
+
   // What the caption adds of the phase of augmentation n.
   const phaseText = (n) => {
     const phase = phaseOf(n);
@@ -252,11 +292,61 @@ function pageModel(data) {
   };
 
   return { count, lastFrame, unlimited, amountText, val, arrow, ordinal, listed, flowsAfter,
-           phaseOf, outsideOfPhase, phaseText,
+           phaseOf, outsideOfPhase, phaseText, operatedAfter, operationText,
            residualsAfter, searchAfter, takesAfter, takeCount, totalAfter, cancelled, replay,
            widestOutside, passLines, takeCaption, after, before, roomOfStep, judgeVertexOfPath,
            judgeBottleneck, judgeAmount, judgeTake };
 }
 
+// A push-relabel run as frames, one for each operation its data holds (a
+// push, a relabel, a global relabel, a gap), each with what it changed as
+// an augmentation's frame has it, so that the page steps through them as
+// through augmentations: the arc pushed on as the frame's path, the flows
+// and residual capacities after it (the model gives each vertex's height
+// and excess).
+// Other runs, and a run whose operations the page had no room for, are
+// given back as they are.
+function playedRun(data) {
+  if (data.algorithm !== "push-relabel" || !data.operations || data.frames.length) return data;
+  const n = data.vertices;
+  const edgeOf = new Map(data.edges.map(([t, h], i) => [t + " " + h, i]));
+  const residual = new Map();
+  data.edges.forEach(([t, h], i) => {
+    residual.set(t + " " + h, data.residual0[i][0]);
+    residual.set(h + " " + t, data.residual0[i][1]);
+  });
+  const net = new Map();  // by "t h" of each edge: its net flow from t to h
+  const frames = data.operations.map((operation) => {
+    const frame = { operation, amount: 0, path: [], steps: [], flows: [], residuals: [] };
+    const [kind] = operation;
+    if (kind === "p") {
+      const [, v, w, amount] = operation;
+      const before = residual.get(v + " " + w) || 0;
+      residual.set(v + " " + w, before - amount);
+      residual.set(w + " " + v, (residual.get(w + " " + v) || 0) + amount);
+      const along = edgeOf.get(v + " " + w), against = edgeOf.get(w + " " + v);
+      for (const [edge, sign] of [[along, 1], [against, -1]]) {
+        if (edge === undefined) continue;
+        const key = data.edges[edge][0] + " " + data.edges[edge][1];
+        net.set(key, (net.get(key) || 0) + sign * amount);
+      }
+      // The flow of each edge of the pair, as the pair's net flow leaves it.
+      const pairNet = along !== undefined ? net.get(v + " " + w) : -net.get(w + " " + v);
+      if (along !== undefined) frame.flows.push([along, Math.max(pairNet, 0)]);
+      if (against !== undefined) frame.flows.push([against, Math.max(-pairNet, 0)]);
+      frame.residuals.push([v, w, residual.get(v + " " + w), residual.get(w + " " + v)]);
+      const forward = along !== undefined && (against === undefined || pairNet > 0);
+      frame.steps.push([forward ? along : against, forward ? 1 : 0, before === amount ? 1 : 0]);
+      frame.path = [v, w];
+      if (w === data.sink) frame.amount = amount;
+      if (v === data.sink) frame.amount = -amount;
+    } else if (kind === "r") {
+      frame.path = [operation[1]];
+    }
+    return frame;
+  });
+  return { ...data, frames };
+}
+
 if (typeof module === "object" && module.exports)
-  module.exports = { pageModel };
+  module.exports = { pageModel, playedRun };

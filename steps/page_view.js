@@ -1,6 +1,6 @@
 // The page's drawing: its data and elements, what each step shows of
 // every edge, arc and vertex, drafted and written where it changed.
-const data = JSON.parse(document.getElementById("steps").textContent);
+const data = playedRun(JSON.parse(document.getElementById("steps").textContent));
 const model = pageModel(data);
 // The searches take by take and the questions follow the widest search;
 // another rule's page shows its augmentations alone.
@@ -16,6 +16,9 @@ const vertices = new Map();
 for (const g of document.querySelectorAll(".vertex")) vertices.set(Number(g.id.slice(1)), g);
 const $ = (id) => document.getElementById(id);
 const slider = $("slider");
+// Push-relabel's page has a frame for each of its operations, which the
+// page written for it counts as one.
+slider.max = String(lastFrame);
 const svg = $("network");
 let residualView = false;
 // Whether stepping goes through the takes of each search.
@@ -115,6 +118,15 @@ const showFoundBy = (search, onPath) => {
   showSearch(vals, places, onPath);
 };
 const noSearch = () => showSearch(new Map(), new Map(), new Set());
+// Push-relabel after step n: each vertex's height, and its excess where it
+// holds one, where the val would be.
+const showHeights = (n) => {
+  const { heights, excess } = model.operatedAfter(n);
+  for (const [v, g] of vertices) {
+    const held = v !== data.source && v !== data.sink && excess[v] !== 0;
+    label(g, "h " + heights[v] + (held ? " \u00b7 e " + excess[v] : ""), 1);
+  }
+};
 // The phase of augmentation n: the arcs it may not use faded, and with
 // Dinic each vertex's level where the val would be.
 const showPhase = (n) => {
@@ -152,10 +164,12 @@ const showResidual = (n) => {
   if (next)
     next.path.slice(1).forEach((b, i) => classes(arcOf(next.path[i], b)).add("next"));
   showSearch(new Map(), new Map(), new Set(next ? next.path : []));
-  $("caption").textContent = "The residual network after " + after + " augmentation" +
+  const steps = count && data.frames[0].operation ? " step" : " augmentation";
+  $("caption").textContent = "The residual network after " + after + steps +
     (after === 1 ? "" : "s") + ": every arc with room left, with its residual capacity. " +
-    (next ? "The next search finds " + next.path.join(" ") + ", " + next.amount + " wide."
-          : "No path from the source to the sink is left: the flow is maximum.");
+    (next && next.operation ? "Next, " + model.operationText(after + 1).replace(/^[^:]*: /, "")
+      : next ? "The next search finds " + next.path.join(" ") + ", " + next.amount + " wide."
+        : "No path from the source to the sink is left: the flow is maximum.");
 };
 
 const showFlows = (n) => {
@@ -176,7 +190,11 @@ const showFlows = (n) => {
     classes(g).add("path").add(forward ? "along" : "cancels");
     toggle(g, "bottleneck", bottleneck === 1);
   }
-  if (frame) {
+  if (frame && frame.operation) {
+    showFoundBy(frame, new Set(frame.path));
+    showHeights(n);
+    $("caption").textContent = model.operationText(n);
+  } else if (frame) {
     showFoundBy(frame, new Set(frame.path));
     showPhase(n);
     $("caption").textContent = "Augmentation " + n + " of " + count + ": " + frame.amount +

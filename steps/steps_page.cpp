@@ -507,11 +507,17 @@ std::string StepRecorder::ruleNote() const {
     return "";
   }
   if (name == "push-relabel") {
-    return "Push-relabel moves flow vertex by vertex, along no path: the page holds its " +
-           counted(pushCount_, "push", "pushes") + " and " +
-           counted(relabelCount_, "relabel", "relabels") +
-           ", and plays them in a later version. The frames show the network, and the maximum "
-           "flow with its cut.";
+    const std::string work = counted(pushCount_, "push", "pushes") + " and " +
+                             counted(relabelCount_, "relabel", "relabels");
+    const std::string moves = "Push-relabel moves flow vertex by vertex, along no path: ";
+    if (!accountKept_) {
+      return moves + "its " + work +
+             " are more than the page has room for. The frames show the network, and the "
+             "maximum flow with its cut.";
+    }
+    return moves + "the frames play its " + work +
+           ", with its global relabels and gaps, each vertex with its height (h) and the "
+           "excess it holds (e).";
   }
   if (name == "dinic") {
     return "The frames show the " + augmentations + " of Dinic's " +

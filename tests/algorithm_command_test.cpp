@@ -255,8 +255,9 @@ TEST_F(ProgramTest, PageOfAnotherAlgorithmHoldsItsRun) {
             "under each phase's delta faded; its exercises come in a later version of the page."},
            {"depth-first", 9, "The frames show the 9 augmentations of the depth-first rule;"},
            {"push-relabel", 0,
-            "Push-relabel moves flow vertex by vertex, along no path: the page holds its 44 "
-            "pushes and 14 relabels, and plays them in a later version."}}) {
+            "Push-relabel moves flow vertex by vertex, along no path: the frames play its 44 "
+            "pushes and 14 relabels, with its global relabels and gaps, each vertex with its "
+            "height (h) and the excess it holds (e)."}}) {
     SCOPED_TRACE(c.algorithm);
     const Outcome r =
         run("", "-n -a " + std::string(c.algorithm) + " --steps=page.html twelve.txt");

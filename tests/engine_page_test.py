@@ -904,20 +904,76 @@ def beside_shown(driver):
                 document.getElementById('other-caption').textContent];""")
 
 
+def check_push_relabel_steps(driver, program, examples, folder):
+    """Push-relabel's page plays its pushes and relabels in the order
+    --trace prints them, each vertex with its height."""
+    page = os.path.join(folder, "push-relabel.html")
+    subprocess.run([program, "-n", "-a", "push-relabel", "--steps=" + page,
+                    "twelve-vertices.txt"], check=True, capture_output=True, cwd=examples)
+    trace = subprocess.run([program, "-a", "push-relabel", "--trace", "twelve-vertices.txt"],
+                           check=True, capture_output=True, text=True, cwd=examples).stdout
+    told = [line for line in trace.splitlines() if line.startswith(("Push ", "Relabel "))]
+    driver.get("about:blank")
+    driver.get("file://" + page + "#step=0")
+    said = []
+    while True:
+        driver.find_element(By.ID, "next").click()
+        caption = driver.find_element(By.ID, "caption").text
+        if not caption.startswith("Step "):
+            break
+        said.append(caption.split(": ", 1)[1])
+    played = [s for s in said if s.startswith(("push ", "relabel "))]
+    expect(len(played) == len(told) and
+           all(p.startswith(t[0].lower() + t[1:]) for p, t in zip(played, told)),
+           f"push-relabel's frames play the pushes and relabels that --trace prints "
+           f"({len(played)} / {len(told)})")
+    heights = driver.execute_script(
+        "return [...document.querySelectorAll('#network .vertex .val')].map((t) => t.textContent)")
+    expect(all(h == "" for h in heights), "the cut shows no heights")
+    driver.find_element(By.ID, "previous").click()
+    heights = driver.execute_script(
+        "return [...document.querySelectorAll('#network .vertex .val')].map((t) => t.textContent)")
+    expect(all(h.startswith("h ") for h in heights), f"each vertex shows its height ({heights})")
+
+
+def frames_of_own_page(driver, program, examples, folder, algorithm):
+    """Each frame of the algorithm's own page, as beside_shown reads a
+    drawing: its labels, path and cut by edge."""
+    page = os.path.join(folder, algorithm + "-own.html")
+    subprocess.run([program, "-n", "-a", algorithm, "--steps=" + page, "twelve-vertices.txt"],
+                   check=True, capture_output=True, cwd=examples)
+    driver.get("about:blank")
+    driver.get("file://" + page + "#step=0")
+    last = driver.execute_script("return Number(document.getElementById('slider').max)")
+    frames = []
+    for _ in range(last + 1):
+        frames.append(driver.execute_script("""
+            const edges = [...document.querySelectorAll('#network .edge:not(.reverse)')]
+              .sort((a, b) => Number(a.id.slice(1)) - Number(b.id.slice(1)));
+            return edges.map((g) => [g.querySelector('text').textContent,
+                                     g.classList.contains('path'), g.classList.contains('cut')]);
+            """))
+        driver.find_element(By.ID, "next").click()
+    return frames
+
+
 def check_side_by_side(driver, program, examples, folder, url):
     """compare draws another rule beside the page's, frame by frame in step
-    with it, as that rule's own page has each frame (the flow after it, its
-    path, the cut at the end), with the table of every rule as --compare
-    gives it; the address keeps the rule beside; exercise mode ends it."""
+    with it (the cut once a run has ended), each frame as that rule's own
+    page draws it, with the table of every rule as --compare gives it; the
+    address keeps the rule beside; exercise mode ends it."""
     report = json.loads(subprocess.run(
         [program, "-n", "--compare", "--json", "twelve-vertices.txt"], check=True,
         capture_output=True, text=True, cwd=examples).stdout)["comparison"]
     columns = ["maximum_flow", "augmentations", "phases", "pushes", "relabels", "arcs_examined"]
     wanted_table = [[row["algorithm"]] + ["-" if row[c] is None else str(row[c]) for c in columns]
                     for row in report]
+    algorithms = ["depth-first", "push-relabel", "dinic"]
+    own = {a: frames_of_own_page(driver, program, examples, folder, a) for a in algorithms}
     driver.get("about:blank")
     driver.get(url + "#step=0&compare=depth-first")
-    for algorithm in ["depth-first", "push-relabel", "dinic"]:
+    main_last = driver.execute_script("return Number(document.getElementById('slider').max)")
+    for algorithm in algorithms:
         # The first by the address, the others chosen beside the same page.
         Select(driver.find_element(By.ID, "compare-with")).select_by_value(algorithm)
         driver.find_element(By.ID, "first").click()
@@ -925,27 +981,12 @@ def check_side_by_side(driver, program, examples, folder, url):
             "return [...document.querySelectorAll('#comparison tbody tr')].map((r) => "
             "[...r.cells].slice(0, 7).map((c) => c.textContent))")
         expect(table == wanted_table, f"the table of every rule is --compare's ({table})")
-        page = os.path.join(folder, "beside.html")
-        subprocess.run([program, "-n", "-a", algorithm, "--steps=" + page, "twelve-vertices.txt"],
-                       check=True, capture_output=True, cwd=examples)
-        with open(page, encoding="utf-8") as file:
-            data = json.loads(re.search(r'id="steps">(.*?)</script>', file.read(), re.S).group(1))
-        flow = [0] * len(data["edges"])
-        main_last = driver.execute_script("return Number(document.getElementById('slider').max)")
+        beside_last = len(own[algorithm]) - 1
         for n in range(main_last + 1):
-            count = len(data["frames"])
-            at = count + 1 if n >= main_last else min(n, count + 1)
-            changes = data["frames"][at - 1]["flows"] if 1 <= at <= count else \
-                data["final"]["flows"] if at > count else []
-            for edge, value in changes:
-                flow[edge] = value
-            path = {e for e, _, _ in data["frames"][at - 1]["steps"]} if 1 <= at <= count else set()
-            cut = set(data["cutEdges"]) if at > count else set()
-            wanted = [[f"{flow[e]}/{c}" if at > 0 else f"cap {c}", e in path, e in cut]
-                      for e, (_, _, c) in enumerate(data["edges"])]
+            at = beside_last if n >= main_last else min(n, beside_last)
             shown, caption = beside_shown(driver)
-            expect(shown == wanted, f"{algorithm} beside, at frame {n}: its frame {at} "
-                                    f"({caption!r})")
+            expect(shown == own[algorithm][at],
+                   f"{algorithm} beside, at frame {n}: its own page's frame {at} ({caption!r})")
             driver.find_element(By.ID, "next").click()
         expect(f"compare={algorithm}" in driver.execute_script("return location.hash"),
                "the address keeps the rule beside")
@@ -973,7 +1014,8 @@ PARTS = {
         check_phone_walk(program, folder, pages["start"]),
     "rules": lambda d, program, examples, shots, folder, pages:
         check_rule_choice(d, program, examples, folder, pages["twelve"]) or
-        check_side_by_side(d, program, examples, folder, pages["twelve"]),
+        check_side_by_side(d, program, examples, folder, pages["twelve"]) or
+        check_push_relabel_steps(d, program, examples, folder),
 }
 
 

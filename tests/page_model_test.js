@@ -7,7 +7,7 @@
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const path = require("node:path");
-const { pageModel } = require("../steps/page_model.js");
+const { pageModel, playedRun } = require("../steps/page_model.js");
 const { pageData } = require("./page_data.js");
 
 const data = pageData(path.join(process.env.EXAMPLES, "twelve-vertices.txt"));
@@ -196,4 +196,72 @@ test("each augmentation of a phased rule belongs to its phase, and uses only its
       }
     }
   }
+});
+
+// Push-relabel played step by step, on the example, the sample network and
+// a network with opposite edges.
+const pushRelabelRuns = ["twelve-vertices.txt", "sample-network.txt", "tiny-network.txt"].map(
+  (file) => [file, playedRun(pageData(path.join(process.env.EXAMPLES, file), ["-a", "push-relabel"]))]);
+
+test("push-relabel's steps keep a preflow, push only down one height, and end at its flow", () => {
+  for (const [file, played] of pushRelabelRuns) {
+    const runModel = pageModel(played);
+    assert.ok(runModel.count > 0, file + ": its operations are frames");
+    assert.equal(runModel.count, played.operations.length);
+    for (let n = 1; n <= runModel.count; n++) {
+      const where = `${file}, step ${n}`;
+      const [kind, v, w, amount, left] = played.frames[n - 1].operation;
+      const before = runModel.operatedAfter(n - 1);
+      const after = runModel.operatedAfter(n);
+      if (kind === "p") {
+        // The start saturates every arc out of the source; after it, a push
+        // goes down one height.
+        if (v !== played.source)
+          assert.equal(before.heights[v], before.heights[w] + 1, where + ": a push goes down one");
+        assert.ok(amount > 0 && amount <= runModel.residualsAfter(n - 1).get(v + " " + w),
+                  where + ": a push has room on its arc");
+        assert.ok(amount <= before.excess[v] || v === played.source, where + ": from its excess");
+        assert.equal(after.excess[w], left, where + ": the excess the program says");
+      }
+      if (kind === "r") assert.ok(w > before.heights[v], where + ": a relabel raises");
+      // The flow after the step: within the capacities, and each vertex
+      // but the source holds what flows in less what flows out.
+      const flow = runModel.flowsAfter(n);
+      const held = new Map();
+      played.edges.forEach(([t, h, c], i) => {
+        assert.ok(flow[i] >= 0 && flow[i] <= c, `${where}: edge ${t} ${h}`);
+        held.set(h, (held.get(h) || 0) + flow[i]);
+        held.set(t, (held.get(t) || 0) - flow[i]);
+      });
+      // The room on each arc, as its pair's flows leave it.
+      const residual = runModel.residualsAfter(n);
+      const edgeOf = new Map(played.edges.map(([t, h], i) => [t + " " + h, i]));
+      played.edges.forEach(([t, h], i) => {
+        const back = edgeOf.has(h + " " + t) ? flow[edgeOf.get(h + " " + t)] : 0;
+        assert.equal(residual.get(t + " " + h), played.residual0[i][0] - flow[i] + back,
+                     `${where}: the room on ${t} ${h}`);
+      });
+      for (let u = 1; u <= played.vertices; u++) {
+        if (u === played.source) continue;
+        assert.equal(held.get(u) || 0, after.excess[u], `${where}: the excess of ${u}`);
+        if (u !== played.sink) assert.ok(after.excess[u] >= 0, `${where}: ${u} is not in debt`);
+      }
+    }
+    assert.deepEqual(runModel.flowsAfter(runModel.count), runModel.flowsAfter(runModel.lastFrame),
+                     file + ": the last step leaves the run's flow");
+    assert.equal(runModel.totalAfter(runModel.count), played.total, file + ": the sink holds it");
+  }
+});
+
+test("push-relabel's steps in words", () => {
+  const [, played] = pushRelabelRuns[1];
+  const runModel = pageModel(played);
+  const said = played.frames.map((_, i) => runModel.operationText(i + 1));
+  assert.equal(said[0], "Step 1 of 7: push 3 from 1 to 2, whose excess is now 3; the arc has no " +
+                        "room left. The sink holds 0.");
+  assert.equal(said[2], "Step 3 of 7: global relabel: every height is set again from the " +
+                        "distances in the residual network (4 1 1 0).");
+  assert.equal(said[4], "Step 5 of 7: relabel 2 to height 2, one above the lowest vertex it has " +
+                        "room to push to.");
+  assert.match(said[6], /The sink holds 5\.$/);
 });
