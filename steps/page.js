@@ -38,7 +38,7 @@ $("amount-form").addEventListener("submit", (event) => {
 $("all-labels").addEventListener("change", () => { quieten(); commit(); });
 $("labels").hidden = !focus;
 $("print-takes-label").hidden = !data.frames.concat([data.last]).some((f) => f.takes);
-$("search").hidden = !widestRule;
+$("search").hidden = !widestRule && !model.visitRule;
 $("exercise-mode").hidden = !widestRule;
 slider.addEventListener("input", () => {
   if (held()) slider.value = String(at.n);

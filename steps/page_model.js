@@ -55,7 +55,123 @@ function pageModel(data) {
   // had no room for them).
   const searchAfter = (n) => (n < count ? data.frames[n] : n === count ? data.last : null);
   const takesAfter = (n) => (searchAfter(n) ? searchAfter(n).takes : null);
-  const takeCount = (n) => (takesAfter(n) ? takesAfter(n).length : 0);
+  const takeCount = (n) => (visitRule ? (visitsAfter(n) || []).length :
+    takesAfter(n) ? takesAfter(n).length : 0);
+
+  // The searches of the shortest and the depth-first rules, take by take,
+  // made again from the residual network by the rules' ties (neighbours by
+  // head, lowest first): the shortest takes the vertex that has waited
+  // longest and reaches each neighbour with room not reached yet; the
+  // depth-first goes on from the last vertex along the first arc with room
+  // to a vertex not visited, and backs up from one with none. Each take
+  // has its vertex, the vertices it reached, those waiting after it (the
+  // queue; the stack, the path so far), the vertices backed up from before
+  // it, each reached vertex's dad, and whether it reached the sink. Given
+  // only where it takes the vertices the program's search took, in order.
+  const visitRule = ["shortest", "depth-first"].includes(data.algorithm);
+  let neighbours = null;
+  const neighboursOf = (v) => {
+    if (!neighbours) {
+      neighbours = new Map();
+      const add = (a, b) => {
+        if (!neighbours.has(a)) neighbours.set(a, new Set());
+        neighbours.get(a).add(b);
+      };
+      data.edges.forEach(([t, h]) => { add(t, h); add(h, t); });
+      for (const [a, set] of neighbours) neighbours.set(a, [...set].sort((x, y) => x - y));
+    }
+    return neighbours.get(v) || [];
+  };
+  const breadthFirst = (room) => {
+    const reached = new Set([data.source]), dads = new Map(), waiting = [data.source], takes = [];
+    while (waiting.length) {
+      const v = waiting.shift();
+      const take = { vertex: v, joined: [], backed: [], found: false };
+      for (const u of neighboursOf(v)) {
+        if (reached.has(u) || !(room(v, u) > 0)) continue;
+        reached.add(u);
+        dads.set(u, v);
+        take.joined.push(u);
+        if (u === data.sink) { take.found = true; break; }
+        waiting.push(u);
+      }
+      takes.push({ ...take, waiting: waiting.slice(), dads: new Map(dads) });
+      if (take.found) break;
+    }
+    return takes;
+  };
+  const depthFirst = (room) => {
+    const visited = new Set([data.source]), dads = new Map(), path = [data.source];
+    const takes = [{ vertex: data.source, joined: [], backed: [], found: false,
+                     waiting: path.slice(), dads: new Map() }];
+    let backed = [];
+    while (path.length) {
+      const v = path[path.length - 1];
+      const u = neighboursOf(v).find((w) => !visited.has(w) && room(v, w) > 0);
+      if (u === undefined) { backed.push(path.pop()); continue; }
+      visited.add(u);
+      dads.set(u, v);
+      const last = takes[takes.length - 1];
+      if (u === data.sink) {
+        // Reached from v, after backing up from the vertices since the last
+        // take, which the last take says.
+        Object.assign(last, { found: true, from: v, backedAfter: backed, dads: new Map(dads) });
+        break;
+      }
+      last.joined.push(u);
+      path.push(u);
+      takes.push({ vertex: u, joined: [], backed, found: false, waiting: path.slice(),
+                   dads: new Map(dads) });
+      backed = [];
+    }
+    return takes;
+  };
+  let visitsFor = null;
+  const visitsAfter = (n) => {
+    if (!visitRule) return null;
+    if (visitsFor && visitsFor.n === n) return visitsFor.takes;
+    const search = searchAfter(n);
+    let takes = null;
+    if (search && search.taken && search.taken.length) {
+      const residual = residualsAfter(n);
+      const room = (a, b) => residual.get(a + " " + b) || 0;
+      takes = (data.algorithm === "shortest" ? breadthFirst : depthFirst)(room);
+      const same = takes.length === search.taken.length &&
+        takes.every((take, i) => take.vertex === search.taken[i]);
+      if (!same) takes = null;
+    }
+    visitsFor = { n, takes };
+    return takes;
+  };
+  // What take k of the search after frame n did, in words.
+  const visitCaption = (n, k) => {
+    const takes = visitsAfter(n);
+    const take = takes[k - 1];
+    const named = (items) => (items.length === 1 ? String(items[0]) : listed(items));
+    const reached = take.joined.length ? named(take.joined) : "";
+    const head = "Take " + k + " of the search after frame " + n + ": ";
+    const backs = (vertices) => "it backs up from " + named(vertices) + ", which lead" +
+      (vertices.length === 1 ? "s" : "") + " nowhere new";
+    const back = take.backed.length ? backs(take.backed) + "; " : "";
+    if (data.algorithm === "shortest") {
+      return head + take.vertex + " leaves the queue" +
+        (reached ? " and reaches " + reached : ", and reaches no vertex not reached before") +
+        (take.found ? ": the sink is reached, along " + pathTo(take, data.sink).join(" ") + "."
+          : ". The queue: " + (take.waiting.join(" ") || "empty") + ".");
+    }
+    const sinkReached = !take.found ? "" : take.backedAfter.length
+      ? "; then " + backs(take.backedAfter) + ", and goes on from " + take.from + " to the sink"
+      : ", and on to the sink";
+    return head + back + (k === 1 ? "the search starts at the source " + take.vertex
+      : "it goes on to " + take.vertex + " from " + take.dads.get(take.vertex)) +
+      (take.found ? sinkReached + ": the path is " + pathTo(take, data.sink).join(" ") + "."
+        : ". The stack, the path so far: " + take.waiting.join(" ") + ".");
+  };
+  const pathTo = (take, v) => {
+    const path = [v];
+    while (path[0] !== data.source) path.unshift(take.dads.get(path[0]));
+    return path;
+  };
   const totalAfter = (n) => data.frames.slice(0, n).reduce((sum, f) => sum + f.amount, 0);
 
   // What augmentation n cancelled of the flow on the edges its path ran
@@ -292,7 +408,8 @@ function pageModel(data) {
   };
 
   return { count, lastFrame, unlimited, amountText, val, arrow, ordinal, listed, flowsAfter,
-           phaseOf, outsideOfPhase, phaseText, operatedAfter, operationText,
+           phaseOf, outsideOfPhase, phaseText, operatedAfter, operationText, visitRule,
+           visitsAfter, visitCaption,
            residualsAfter, searchAfter, takesAfter, takeCount, totalAfter, cancelled, replay,
            widestOutside, passLines, takeCaption, after, before, roomOfStep, judgeVertexOfPath,
            judgeBottleneck, judgeAmount, judgeTake };

@@ -62,7 +62,7 @@ const before = (position) => model.before(position, searchesOpen);
 // the takes of every search on the way; or out of the search shown, and
 // the frames only.
 const toggleSearches = () => {
-  if (held() || !widestRule) return;
+  if (held() || (!widestRule && !model.visitRule)) return;
   searchesOpen = at.k === 0;
   const n = at.n === lastFrame && searchesOpen ? count : at.n;
   show(searchesOpen && takeCount(n) ? { n, k: 1 } : { n: at.n, k: 0 });

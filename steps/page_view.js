@@ -220,9 +220,37 @@ const showFlows = (n) => {
 
 
 
+// Take k of the shortest or the depth-first rule's search after frame n:
+// the vertices taken so far, in their order, each reached from its dad,
+// the one taken now and the arcs it reached others along, the queue or the
+// stack, and the next to be taken.
+const showVisit = (n, k) => {
+  drawResidual(n);
+  const takes = model.visitsAfter(n);
+  const take = takes[k - 1];
+  const order = new Map(takes.slice(0, k).map((t, i) => [t.vertex, i + 1]));
+  const found = take.found && n < count ? data.frames[n].path : [];
+  showSearch(new Map(), order, new Set(found));
+  found.slice(1).forEach((b, i) => classes(arcOf(found[i], b)).add("next"));
+  for (const [v, g] of vertices) {
+    toggle(g, "in-tree", order.has(v));
+    toggle(g, "taking", v === take.vertex);
+  }
+  for (const [v, dad] of take.dads) classes(arcOf(dad, v)).add("tree");
+  for (const u of take.joined) classes(arcOf(take.vertex, u)).add("offer");
+  const next = data.algorithm === "shortest" ? take.waiting[0] : takes[k] && takes[k].vertex;
+  if (next && !take.found) classes(vertices.get(next)).add("next-take");
+  $("caption").textContent = model.visitCaption(n, k);
+  const waiting = data.algorithm === "shortest" ? "queue" : "stack";
+  const item = document.createElement("li");
+  item.textContent = waiting + ": " + (take.waiting.join(" ") || "empty");
+  $("pass").replaceChildren(item);
+};
+
 // Take k of the search after frame n on the residual network it runs on:
 // the tree, the arcs that joined it, the vertex taken and its offers.
 const showTake = (n, k, hideNext = false) => {
+  if (model.visitRule) return showVisit(n, k);
   const residual = drawResidual(n);
   const step = replay(n, k);
   showSearch(step.vals, step.places, new Set());
@@ -275,7 +303,7 @@ const render = (position, hideNext = false) => {
     takeText = "take " + k + " of " + takeCount(n) + " of the search after frame " + n;
   } else {
     if (residualView) showResidual(n); else showFlows(n);
-    if (searchesOpen && searchAfter(n) && !takesAfter(n)) takeText = tooLarge;
+    if (searchesOpen && searchAfter(n) && !takeCount(n)) takeText = tooLarge;
   }
   quieten();
   layer();

@@ -253,7 +253,10 @@ TEST_F(ProgramTest, PageOfAnotherAlgorithmHoldsItsRun) {
            {"scaling", 8,
             "The frames show the 8 augmentations of capacity scaling in its 4 phases, the arcs "
             "under each phase's delta faded; its exercises come in a later version of the page."},
-           {"depth-first", 9, "The frames show the 9 augmentations of the depth-first rule;"},
+           {"depth-first", 9,
+            "The frames show the 9 augmentations of the depth-first rule, and its searches take "
+            "by take, the queue or the stack with them; its exercises come in a later version of "
+            "the page."},
            {"push-relabel", 0,
             "Push-relabel moves flow vertex by vertex, along no path: the frames play its 44 "
             "pushes and 14 relabels, with its global relabels and gaps, each vertex with its "

@@ -241,9 +241,10 @@ def check_pages_of_each_algorithm(driver, program, examples, folder):
         expect((note == "") == (algorithm == "widest"), f"{algorithm}: the page's note {note!r}")
         hidden = driver.execute_script(
             "return ['search', 'exercise-mode'].map((id) => document.getElementById(id).hidden)")
-        expect(hidden == [algorithm != "widest"] * 2,
-               f"{algorithm}: the searches and exercises are offered only for the widest "
-               f"({hidden})")
+        searched = algorithm in ("widest", "shortest", "depth-first")
+        expect(hidden == [not searched, algorithm != "widest"],
+               f"{algorithm}: the searches are offered for the widest, shortest and depth-first "
+               f"rules, the exercises for the widest ({hidden})")
     print(f"{opened} networks opened in the pages of each algorithm")
     expect(opened >= 3 * (len(ALGORITHMS) + 1), f"most random networks are read ({opened})")
 

@@ -265,3 +265,36 @@ test("push-relabel's steps in words", () => {
                         "room to push to.");
   assert.match(said[6], /The sink holds 5\.$/);
 });
+
+// The shortest and the depth-first rules' searches, take by take.
+test("the searches of the shortest and depth-first rules, made again by their ties, take " +
+     "the vertices the program's took and find its paths", () => {
+  for (const file of ["twelve-vertices.txt", "sample-network.txt", "tiny-network.txt"]) {
+    for (const algorithm of ["shortest", "depth-first"]) {
+      const run = pageData(path.join(process.env.EXAMPLES, file), ["-a", algorithm]);
+      const runModel = pageModel(run);
+      for (let n = 0; n <= runModel.count; n++) {
+        const where = `${file} by ${algorithm}, the search after frame ${n}`;
+        const takes = runModel.visitsAfter(n);
+        assert.ok(takes, where + ": the program's order of taking");
+        assert.equal(runModel.takeCount(n), takes.length);
+        const last = takes[takes.length - 1];
+        assert.equal(last.found, n < runModel.count, where + ": finds a path while one is left");
+        if (n < runModel.count)
+          assert.match(runModel.visitCaption(n, takes.length),
+                       new RegExp(run.frames[n].path.join(" ") + "\\.$"), where + ": its path");
+        // The queue only grows at its end; the stack is the path so far.
+        takes.forEach((take, k) => {
+          if (algorithm === "depth-first") {
+            assert.equal(take.waiting[take.waiting.length - 1], take.vertex, where);
+            for (let i = 1; i < take.waiting.length; i++)
+              assert.equal(take.dads.get(take.waiting[i]), take.waiting[i - 1], where);
+          } else if (k > 0) {
+            const before = takes[k - 1].waiting.slice(1);
+            assert.deepEqual(take.waiting.slice(0, before.length), before, where);
+          }
+        });
+      }
+    }
+  }
+});
