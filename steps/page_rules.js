@@ -5,6 +5,10 @@
 // opened are solved by the rule shown (editing.algorithm).
 const ruleChoice = $("algorithm");
 ruleChoice.hidden = !editable;
+// The page's own rule, the one it was written with, which an address that
+// names none means.
+const ownRule = ([...ruleChoice.options].find((option) => option.defaultSelected) ||
+                 { value: "widest" }).value;
 ruleChoice.value = data.algorithm;
 const solveBy = (algorithm) => {
   const network = networkShown();
@@ -22,7 +26,7 @@ ruleChoice.addEventListener("change", () => {
   if (held()) ruleChoice.value = data.algorithm;
   else solveBy(ruleChoice.value);
 });
-stepping.address.push(() => (data.algorithm === "widest" ? "" : "&algorithm=" + data.algorithm));
+stepping.address.push(() => (data.algorithm === ownRule ? "" : "&algorithm=" + data.algorithm));
 editing.algorithm = data.algorithm;
 // The rule of the address, at the page's first start; a network in the
 // address is solved by it when it is read.
@@ -33,9 +37,10 @@ if (editable && !editing.ruled && addressedRule !== data.algorithm &&
   if (!addressedNetwork) Promise.resolve().then(() => solveBy(addressedRule));
 }
 editing.ruled = true;
-// An address changed by hand names the rule, the widest where it names none.
+// An address changed by hand names the rule, the page's own where it names
+// none.
 window.addEventListener("hashchange", () => {
-  const named = new URLSearchParams(location.hash.slice(1)).get("algorithm") || "widest";
+  const named = new URLSearchParams(location.hash.slice(1)).get("algorithm") || ownRule;
   if (editable && named !== data.algorithm &&
       [...ruleChoice.options].some((option) => option.value === named)) solveBy(named);
 }, { signal });

@@ -905,7 +905,7 @@ def beside_shown(driver):
                 document.getElementById('other-caption').textContent];""")
 
 
-def check_push_relabel_steps(driver, program, examples, folder):
+def check_push_relabel_steps(driver, program, examples, folder, shots):
     """Push-relabel's page plays its pushes and relabels in the order
     --trace prints them, each vertex with its height."""
     page = os.path.join(folder, "push-relabel.html")
@@ -924,6 +924,9 @@ def check_push_relabel_steps(driver, program, examples, folder):
             break
         said.append(caption.split(": ", 1)[1])
     played = [s for s in said if s.startswith(("push ", "relabel "))]
+    driver.get("file://" + page + "#step=30")
+    driver.save_screenshot(os.path.join(shots, "steps-push-relabel.png"))
+    driver.get("file://" + page + "#step=" + str(len(said) + 1))
     expect(len(played) == len(told) and
            all(p.startswith(t[0].lower() + t[1:]) for p, t in zip(played, told)),
            f"push-relabel's frames play the pushes and relabels that --trace prints "
@@ -958,7 +961,7 @@ def frames_of_own_page(driver, program, examples, folder, algorithm):
     return frames
 
 
-def check_side_by_side(driver, program, examples, folder, url):
+def check_side_by_side(driver, program, examples, folder, url, shots):
     """compare draws another rule beside the page's, frame by frame in step
     with it (the cut once a run has ended), each frame as that rule's own
     page draws it, with the table of every rule as --compare gives it; the
@@ -991,6 +994,9 @@ def check_side_by_side(driver, program, examples, folder, url):
             driver.find_element(By.ID, "next").click()
         expect(f"compare={algorithm}" in driver.execute_script("return location.hash"),
                "the address keeps the rule beside")
+    driver.get("about:blank")
+    driver.get(url + "#step=3&compare=depth-first")
+    driver.save_screenshot(os.path.join(shots, "steps-compare.png"))
     driver.find_element(By.ID, "exercise-mode").click()
     expect(driver.find_element(By.ID, "side-by-side").get_attribute("hidden") is not None,
            "exercise mode ends the comparison, whose drawing would show the answers")
@@ -1015,8 +1021,8 @@ PARTS = {
         check_phone_walk(program, folder, pages["start"]),
     "rules": lambda d, program, examples, shots, folder, pages:
         check_rule_choice(d, program, examples, folder, pages["twelve"]) or
-        check_side_by_side(d, program, examples, folder, pages["twelve"]) or
-        check_push_relabel_steps(d, program, examples, folder),
+        check_side_by_side(d, program, examples, folder, pages["twelve"], shots) or
+        check_push_relabel_steps(d, program, examples, folder, shots),
 }
 
 
