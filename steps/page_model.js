@@ -465,5 +465,21 @@ function playedRun(data) {
   return { ...data, frames };
 }
 
+// The lines of another rule's --trace, grouped by the frame they lead to:
+// an augmenting rule's up to each "Flow augmented" line, push-relabel's one
+// for each operation. Null where the groups are not one for each frame.
+function traceByFrame(trace, data) {
+  const ends = data.algorithm === "push-relabel"
+    ? /^(Push |Relabel |Global relabel|Gap at height )/ : /^Flow augmented /;
+  const groups = [];
+  let group = [];
+  for (const line of trace.split("\n")) {
+    if (line === "") continue;
+    group.push(line);
+    if (ends.test(line)) { groups.push(group); group = []; }
+  }
+  return groups.length === data.frames.length ? groups : null;
+}
+
 if (typeof module === "object" && module.exports)
-  module.exports = { pageModel, playedRun };
+  module.exports = { pageModel, playedRun, traceByFrame };

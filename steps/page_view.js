@@ -286,6 +286,31 @@ const quieten = () => {
   });
 };
 
+// Another rule's frame n with the lines --trace prints for it, which the
+// engine gives for the network shown, once; not on a network too large to
+// draw, whose trace would be too.
+let traced;
+const showTraceOf = (n) => {
+  if (traced === undefined) {
+    traced = null;
+    if (!widestRule && engine.available && data.edges.length <= DrawLimit) {
+      try {
+        traced = traceByFrame(engine.solve(networkText(networkShown(), "dimacs"),
+                                           { format: "dimacs", trace: true,
+                                             algorithm: data.algorithm }).trace, data);
+      } catch (error) {
+        // A network the engine refuses has no trace to show.
+      }
+    }
+  }
+  if (!traced) return;
+  $("pass").replaceChildren(...traced[n - 1].map((line) => {
+    const item = document.createElement("li");
+    item.textContent = line;
+    return item;
+  }));
+};
+
 // Where the page stands: frame n, or take k (from 1) of the search that
 // runs after it.
 let at = { n: lastFrame, k: 0 };
@@ -305,6 +330,7 @@ const render = (position, hideNext = false) => {
     if (residualView) showResidual(n); else showFlows(n);
     if (searchesOpen && searchAfter(n) && !takeCount(n)) takeText = tooLarge;
   }
+  if (k === 0 && n >= 1 && n <= count) showTraceOf(n);
   quieten();
   layer();
   commit();

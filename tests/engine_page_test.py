@@ -961,6 +961,27 @@ def frames_of_own_page(driver, program, examples, folder, algorithm):
     return frames
 
 
+def check_trace_beside_frames(driver, program, examples, folder):
+    """Another rule's frame shows the lines --trace prints for it."""
+    for algorithm, frame in [("scaling", 5), ("dinic", 3), ("push-relabel", 30)]:
+        page = os.path.join(folder, algorithm + "-traced.html")
+        subprocess.run([program, "-n", "-a", algorithm, "--steps=" + page,
+                        "twelve-vertices.txt"], check=True, capture_output=True, cwd=examples)
+        trace = subprocess.run([program, "-a", algorithm, "--trace", "twelve-vertices.txt"],
+                               check=True, capture_output=True, text=True,
+                               cwd=examples).stdout.splitlines()
+        end = r"^(Push |Relabel |Global relabel|Gap at height )" \
+            if algorithm == "push-relabel" else r"^Flow augmented "
+        ends = [i for i, line in enumerate(trace) if re.match(end, line)]
+        wanted = [line for line in trace[ends[frame - 2] + 1:ends[frame - 1] + 1] if line]
+        driver.get("about:blank")
+        driver.get("file://" + page + f"#step={frame}")
+        shown = driver.execute_script(
+            "return [...document.querySelectorAll('#pass li')].map((li) => li.textContent)")
+        expect(shown == wanted, f"{algorithm}, frame {frame}: the lines --trace prints for it "
+                                f"({shown} / {wanted})")
+
+
 def check_side_by_side(driver, program, examples, folder, url, shots):
     """compare draws another rule beside the page's, frame by frame in step
     with it (the cut once a run has ended), each frame as that rule's own
@@ -1022,7 +1043,8 @@ PARTS = {
     "rules": lambda d, program, examples, shots, folder, pages:
         check_rule_choice(d, program, examples, folder, pages["twelve"]) or
         check_side_by_side(d, program, examples, folder, pages["twelve"], shots) or
-        check_push_relabel_steps(d, program, examples, folder, shots),
+        check_push_relabel_steps(d, program, examples, folder, shots) or
+        check_trace_beside_frames(d, program, examples, folder),
 }
 
 

@@ -7,7 +7,8 @@
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const path = require("node:path");
-const { pageModel, playedRun } = require("../steps/page_model.js");
+const { pageModel, playedRun, traceByFrame } = require("../steps/page_model.js");
+const { execFileSync } = require("node:child_process");
 const { pageData } = require("./page_data.js");
 
 const data = pageData(path.join(process.env.EXAMPLES, "twelve-vertices.txt"));
@@ -295,6 +296,33 @@ test("the searches of the shortest and depth-first rules, made again by their ti
           }
         });
       }
+    }
+  }
+});
+
+test("another rule's trace, grouped by frame, tells each frame's augmentation or operation", () => {
+  for (const file of ["twelve-vertices.txt", "sample-network.txt"]) {
+    const network = path.join(process.env.EXAMPLES, file);
+    for (const algorithm of ["shortest", "depth-first", "scaling", "dinic", "push-relabel"]) {
+      const run = playedRun(pageData(network, ["-a", algorithm]));
+      const trace = execFileSync(process.env.MAXFLOW, ["-a", algorithm, "--trace", network],
+                                 { encoding: "utf8" });
+      const groups = traceByFrame(trace, run);
+      const where = `${file} by ${algorithm}`;
+      assert.ok(groups, where + ": a group for each frame");
+      groups.forEach((lines, i) => {
+        const frame = run.frames[i];
+        const last = lines[lines.length - 1];
+        if (frame.operation) {
+          const [kind, v, w, amount] = frame.operation;
+          const told = { p: `Push ${amount} from ${v} to ${w},`, r: `Relabel ${v} to height ${w}`,
+                         h: "Global relabel: ", g: `Gap at height ${v}:` }[kind];
+          assert.ok(last.startsWith(told), `${where}, step ${i + 1}: ${last}`);
+        } else {
+          assert.ok(last.startsWith(`Flow augmented by ${frame.amount} along ` +
+                                    `${frame.path.join(" ")} (`), `${where}, frame ${i + 1}`);
+        }
+      });
     }
   }
 });
