@@ -39,7 +39,7 @@ $("all-labels").addEventListener("change", () => { quieten(); commit(); });
 $("labels").hidden = !focus;
 $("print-takes-label").hidden = !data.frames.concat([data.last]).some((f) => f.takes);
 $("search").hidden = !widestRule && !model.visitRule;
-$("exercise-mode").hidden = !widestRule;
+$("exercise-mode").hidden = !exerciseRule;
 slider.addEventListener("input", () => {
   if (held()) slider.value = String(at.n);
   else show({ n: Number(slider.value), k: 0 });

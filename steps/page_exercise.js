@@ -3,12 +3,19 @@
 // Exercise mode: before each augmentation the learner finds its path,
 // its bottleneck and its amount, and in an open search the vertex taken
 // next; each answer is checked against the run.
+// The shortest and the depth-first rules ask only for the search's next
+// vertex, take by take, their searches open.
 let exercise = false;
 let question = null;
 const answered = new Set();
-const score = { path: [0, 0], bottleneck: [0, 0], amount: [0, 0], take: [0, 0] };
+const exerciseRule = widestRule || model.visitRule;
+// The score of each rule apart, kept while the page shows other rules.
+const score = engine.editing.scores[data.algorithm] = engine.editing.scores[data.algorithm] ||
+  { path: [0, 0], bottleneck: [0, 0], amount: [0, 0], take: [0, 0] };
 const scoreText = () => {
   const part = (name, [right, asked]) => name + " " + right + " of " + asked;
+  if (!widestRule) return "The " + data.algorithm + " rule: " + part("search takes", score.take) +
+    " right.";
   return part("Paths", score.path) + " right, " + part("bottlenecks", score.bottleneck) +
     ", " + part("amounts", score.amount) +
     (score.take[1] ? ", " + part("search takes", score.take) : "");
@@ -99,9 +106,12 @@ const askAmount = () => {
 };
 const askTake = (n, k) => {
   render({ n, k: k - 1 }, true);
-  question = { kind: "take", n, k, step: replay(n, k - 1) };
+  question = { kind: "take", n, k, step: widestRule ? replay(n, k - 1) : null };
   $("take").textContent = "before take " + k + " of the search after frame " + n;
-  ask("Question: which vertex does the search take next? Click it.");
+  ask(data.algorithm === "shortest" ? "Question: which vertex leaves the queue next? Click it."
+    : data.algorithm === "depth-first"
+      ? "Question: which vertex does the search go on to next? Click it."
+      : "Question: which vertex does the search take next? Click it.");
   answerable("take");
   say("");
   $("reveal").hidden = false;
@@ -168,13 +178,13 @@ const finishPath = (text) => {
 
 const answerTake = (v) => {
   const { step, n, k } = question;
-  const judged = model.judgeTake(n, k, step, v);
+  const judged = widestRule ? model.judgeTake(n, k, step, v) : model.judgeVisit(n, k, v);
   mark(judged.right);
   if (judged.right) {
     answered.add(n + "." + k);
     show({ n, k });
-    say("Right: " + v + ", with " + val(step.vals.get(v) || 0) + ", is the widest outside " +
-        "the tree.");
+    say(widestRule ? "Right: " + v + ", with " + val(step.vals.get(v) || 0) + ", is the " +
+        "widest outside the tree." : "Right: " + model.visitCaption(n, k).replace(/^[^:]*: /, ""));
     return true;
   }
   say("Not quite: " + judged.reason + " Try again, or show the answer.");
@@ -188,7 +198,8 @@ const reveal = () => {
   if (kind === "take") {
     answered.add(n + "." + k);
     show({ n, k });
-    say("The search takes " + takesAfter(n)[k - 1][0] + ".");
+    say("The search takes " + (widestRule ? takesAfter(n)[k - 1][0]
+      : model.visitsAfter(n)[k - 1].vertex) + ".");
   } else if (kind === "path") {
     question.chosen = frame.path.slice();
     showBefore(n, question.chosen);
@@ -236,7 +247,8 @@ stepping.asks.push((next) => {
     askTake(next.n, next.k);
     return true;
   }
-  if (next.k === 0 && next.n >= 1 && next.n <= count && !answered.has(next.n + "")) {
+  if (widestRule && next.k === 0 && next.n >= 1 && next.n <= count &&
+      !answered.has(next.n + "")) {
     askPath(next.n);
     return true;
   }
@@ -269,7 +281,9 @@ stepping.addressed.push((fields) => {
 });
 
 const setExercise = (on) => {
-  exercise = on && widestRule;
+  exercise = on && exerciseRule;
+  // The other rules' questions are their searches' takes.
+  if (exercise && !widestRule) searchesOpen = true;
   $("exercise-mode").setAttribute("aria-pressed", String(exercise));
   $("exercise").hidden = !exercise;
   $("print-key").hidden = !exercise;

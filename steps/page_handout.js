@@ -67,7 +67,9 @@ const makeQuestions = (handout, label) => {
     if (n === 1) page.append($("title").cloneNode(true));
     page.append(paragraph("Question " + n + ": in the residual network after " + (n - 1) +
       (n === 1 ? " augmentations (the network itself)" : n === 2 ? " augmentation" :
-       " augmentations") + ", find the next widest path from the source " + data.source +
+       " augmentations") + ", find the next " +
+      (widestRule ? "widest path" : "path by the " + data.algorithm + " rule") +
+      " from the source " + data.source +
       " to the sink " + data.sink + ", its bottleneck arc and the flow it carries; or say " +
       "that there is none."), picture(whole, label));
     if (n === 1) page.append($("residual-legend").cloneNode(true));

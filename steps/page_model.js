@@ -167,6 +167,34 @@ function pageModel(data) {
       (take.found ? sinkReached + ": the path is " + pathTo(take, data.sink).join(" ") + "."
         : ". The stack, the path so far: " + take.waiting.join(" ") + ".");
   };
+  // The answer v to "which vertex does the search take next?" before take
+  // k of the search after frame n, by the shortest or the depth-first rule,
+  // with the reason of a wrong one.
+  const judgeVisit = (n, k, v) => {
+    const takes = visitsAfter(n);
+    const take = takes[k - 1], before = takes[k - 2];
+    const wanted = take.vertex;
+    if (v === wanted) return { right: true, wanted };
+    const taken = new Set(takes.slice(0, k - 1).map((t) => t.vertex));
+    let reason;
+    if (data.algorithm === "shortest") {
+      const queue = before.waiting;
+      if (taken.has(v)) reason = v + " has left the queue already.";
+      else if (!queue.includes(v))
+        reason = v + " is not in the queue: no vertex taken so far has reached it along an arc " +
+          "with room.";
+      else reason = v + " is in the queue, but " + wanted + " has waited longer: the queue is " +
+        queue.join(" ") + ", and the vertex first in it leaves first.";
+    } else {
+      const from = take.dads.get(wanted);
+      const backed = take.backed.length ? ", after backing up from " + take.backed.join(" ") +
+        ", which lead" + (take.backed.length === 1 ? "s" : "") + " nowhere new," : "";
+      if (taken.has(v)) reason = v + " is visited already.";
+      else reason = "the search goes on from " + from + backed + " along its first arc, by " +
+        "head, with room to a vertex not visited: that is to " + wanted + ".";
+    }
+    return { right: false, wanted, reason };
+  };
   const pathTo = (take, v) => {
     const path = [v];
     while (path[0] !== data.source) path.unshift(take.dads.get(path[0]));
@@ -409,7 +437,7 @@ function pageModel(data) {
 
   return { count, lastFrame, unlimited, amountText, val, arrow, ordinal, listed, flowsAfter,
            phaseOf, outsideOfPhase, phaseText, operatedAfter, operationText, visitRule,
-           visitsAfter, visitCaption,
+           visitsAfter, visitCaption, judgeVisit,
            residualsAfter, searchAfter, takesAfter, takeCount, totalAfter, cancelled, replay,
            widestOutside, passLines, takeCaption, after, before, roomOfStep, judgeVertexOfPath,
            judgeBottleneck, judgeAmount, judgeTake };

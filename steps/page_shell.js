@@ -70,7 +70,7 @@ const engine = (() => {
   // history of the network edited, and the choices (page_editor.js).
   const editing = { on: false, history: null, typing: "", formats: {}, opened: false,
                     unsaved: false, said: "", addressed: false, offered: false,
-                    commanding: false, ruled: false, algorithm: "widest" };
+                    commanding: false, ruled: false, algorithm: "widest", scores: {} };
   // The engine made ready, so that the first edit waits for no compiling.
   const warm = () => { if (available) call("solve", "p max 2 0\nn 1 s\nn 2 t\n", { format: "dimacs" }); };
   // The run of a network, as the page draws it, without showing it.

@@ -530,8 +530,8 @@ std::string StepRecorder::ruleNote() const {
            ", the arcs under each phase's delta faded; its exercises" + later;
   }
   return "The frames show the " + augmentations + " of the " + std::string(name) +
-         " rule, and its searches take by take, the queue or the stack with them; its exercises" +
-         later;
+         " rule, and its searches take by take, the queue or the stack with them; exercise mode "
+         "asks for each search's next vertex.";
 }
 
 void StepRecorder::writeRun(TextOut& out, std::string_view name, const MinimumCut& cut,

@@ -255,8 +255,8 @@ TEST_F(ProgramTest, PageOfAnotherAlgorithmHoldsItsRun) {
             "under each phase's delta faded; its exercises come in a later version of the page."},
            {"depth-first", 9,
             "The frames show the 9 augmentations of the depth-first rule, and its searches take "
-            "by take, the queue or the stack with them; its exercises come in a later version of "
-            "the page."},
+            "by take, the queue or the stack with them; exercise mode asks for each search's next "
+            "vertex."},
            {"push-relabel", 0,
             "Push-relabel moves flow vertex by vertex, along no path: the frames play its 44 "
             "pushes and 14 relabels, with its global relabels and gaps, each vertex with its "

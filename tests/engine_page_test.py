@@ -242,9 +242,9 @@ def check_pages_of_each_algorithm(driver, program, examples, folder):
         hidden = driver.execute_script(
             "return ['search', 'exercise-mode'].map((id) => document.getElementById(id).hidden)")
         searched = algorithm in ("widest", "shortest", "depth-first")
-        expect(hidden == [not searched, algorithm != "widest"],
-               f"{algorithm}: the searches are offered for the widest, shortest and depth-first "
-               f"rules, the exercises for the widest ({hidden})")
+        expect(hidden == [not searched] * 2,
+               f"{algorithm}: the searches and exercises are offered for the widest, shortest "
+               f"and depth-first rules ({hidden})")
     print(f"{opened} networks opened in the pages of each algorithm")
     expect(opened >= 3 * (len(ALGORITHMS) + 1), f"most random networks are read ({opened})")
 
@@ -982,6 +982,41 @@ def check_trace_beside_frames(driver, program, examples, folder):
                                 f"({shown} / {wanted})")
 
 
+def check_visit_exercise(driver, program, examples, folder):
+    """Exercise mode by the shortest rule asks for the vertex that leaves the
+    queue next, judges each answer with its reason, and keeps the score of
+    the rule apart."""
+    page = os.path.join(folder, "shortest-exercise.html")
+    subprocess.run([program, "-n", "-a", "shortest", "--steps=" + page, "twelve-vertices.txt"],
+                   check=True, capture_output=True, cwd=examples)
+    with open(page, encoding="utf-8") as file:
+        taken = json.loads(re.search(r'id="steps">(.*?)</script>', file.read(),
+                                     re.S).group(1))["frames"][0]["taken"]
+    driver.get("about:blank")
+    driver.get("file://" + page + "#mode=exercise")
+    question = lambda: driver.find_element(By.ID, "question").text
+    feedback = lambda: driver.find_element(By.ID, "feedback").text
+    for k in (2, 3):
+        for _ in range(3):
+            if question():
+                break
+            driver.find_element(By.ID, "next").click()
+        expect(question() == "Question: which vertex leaves the queue next? Click it.",
+               f"take {k}: the question of the queue ({question()!r})")
+        if k == 2:
+            driver.execute_script("document.getElementById('v1').dispatchEvent("
+                                  "new MouseEvent('click', {bubbles: true}))")
+            expect(feedback().startswith("Not quite: 1 has left the queue already."),
+                   f"a vertex taken before is wrong, and why ({feedback()!r})")
+        driver.execute_script("document.getElementById('v' + arguments[0]).dispatchEvent("
+                              "new MouseEvent('click', {bubbles: true}))", taken[k - 1])
+        expect(feedback().startswith(f"Right: {taken[k - 1]} leaves the queue"),
+               f"take {k}: the right vertex ({feedback()!r})")
+    scores = driver.execute_script("return engine.editing.scores")
+    expect(scores.get("shortest", {}).get("take") == [1, 2] and "widest" not in scores,
+           f"the shortest rule's score, apart, on first answers ({scores})")
+
+
 def check_side_by_side(driver, program, examples, folder, url, shots):
     """compare draws another rule beside the page's, frame by frame in step
     with it (the cut once a run has ended), each frame as that rule's own
@@ -1044,7 +1079,8 @@ PARTS = {
         check_rule_choice(d, program, examples, folder, pages["twelve"]) or
         check_side_by_side(d, program, examples, folder, pages["twelve"], shots) or
         check_push_relabel_steps(d, program, examples, folder, shots) or
-        check_trace_beside_frames(d, program, examples, folder),
+        check_trace_beside_frames(d, program, examples, folder) or
+        check_visit_exercise(d, program, examples, folder),
 }
 
 

@@ -326,3 +326,34 @@ test("another rule's trace, grouped by frame, tells each frame's augmentation or
     }
   }
 });
+
+test("the next vertex of the shortest and depth-first searches, judged with its reason", () => {
+  const judged = {};
+  for (const algorithm of ["shortest", "depth-first"]) {
+    const run = pageData(path.join(process.env.EXAMPLES, "twelve-vertices.txt"), ["-a", algorithm]);
+    const runModel = pageModel(run);
+    judged[algorithm] = (n, k, v) => runModel.judgeVisit(n, k, v);
+    // Every take of every search: its own vertex is right, every other wrong.
+    for (let n = 0; n <= runModel.count; n++) {
+      const takes = runModel.visitsAfter(n);
+      for (let k = 2; k <= takes.length; k++)
+        for (let v = 1; v <= run.vertices; v++)
+          assert.equal(runModel.judgeVisit(n, k, v).right, v === takes[k - 1].vertex,
+                       `${algorithm}, the search after ${n}, take ${k}, vertex ${v}`);
+    }
+  }
+  // After frame 3 the queue is 7 8 2 10 before the fifth take (see the
+  // captions above): 7 leaves first; 6 has left; 12 is not in it yet.
+  assert.deepEqual(judged.shortest(3, 5, 10), { right: false, wanted: 7, reason:
+    "10 is in the queue, but 7 has waited longer: the queue is 7 8 2 10, and the vertex first " +
+    "in it leaves first." });
+  assert.equal(judged.shortest(3, 5, 6).reason, "6 has left the queue already.");
+  assert.match(judged.shortest(3, 5, 12).reason, /^12 is not in the queue/);
+  // After frame 0 the depth-first search goes 1 2 5 6 9: from 2 it goes to 5,
+  // the first by head with room, not to 6 (a tie of the two arcs out of 2).
+  assert.equal(judged["depth-first"](0, 3, 6).reason, "the search goes on from 2 along its " +
+    "first arc, by head, with room to a vertex not visited: that is to 5.");
+  assert.equal(judged["depth-first"](0, 3, 1).reason, "1 is visited already.");
+  // After frame 6 it backs up from 5, 9 and 10 before going on to 11.
+  assert.match(judged["depth-first"](6, 9, 12).reason, /after backing up from 5 9 10, which lead /);
+});
