@@ -12,8 +12,9 @@ typed into the field over an edge's label and sent, as a user does it: the
 engine solves the network again and hands back its run, and the page draws
 it and starts again on it (the median and the slowest of 25). Then, at 12
 to 902 vertices, the medians of a step, a take, the residual view and an
-edit, with the time each page took to open; and the engine's solve against
-the command line's on a dense 902-vertex network.
+edit, with the time each page took to open; at 300 vertices, a step and
+another rule with a rule beside; and the engine's solve against the
+command line's on a dense 902-vertex network.
 
     bench/page_speed.py [BUILD_DIR]
 """
@@ -100,6 +101,22 @@ def frame_speeds(driver, html, repeats):
     return step / 2, take / 2, view, edit, opened
 
 
+def compare_speeds(driver, html, repeats):
+    """At frame 4, with another rule beside: the medians of a step, of
+    another rule drawn beside (each solved the first time), and of the
+    rules drawn beside again (solved before), in ms; and compare opened."""
+    driver.get("about:blank")
+    driver.get("file://" + html + "#step=4")
+    opened = driver.execute_script(TIMED, KEY % "c", 1)
+    step = driver.execute_script(TIMED, KEY % "ArrowRight" + KEY % "ArrowLeft", repeats) / 2
+    choose = """const s = document.getElementById('compare-with');
+        s.value = ['dinic', 'scaling', 'push-relabel', 'depth-first'][i %% 4];
+        s.dispatchEvent(new Event('change'));%s"""
+    solved = driver.execute_script(TIMED, choose % "", 4)
+    again = driver.execute_script(TIMED, choose % "", repeats)
+    return opened, step, solved, again
+
+
 with open(os.path.join(here, "..", "examples", "twelve-vertices.txt"), encoding="utf-8") as f:
     twelve = page(f.read(), "twelve")
 limit = page(generated("frames", 902, 10, 1000, 9), "limit")
@@ -168,6 +185,8 @@ try:
             ("300, dense (`sparse 300 16000 100 5`, 13,411 edges)",
              page(generated("sparse", 300, 16000, 100, 5), "dense300")[0])]:
         speeds.append((name, frame_speeds(driver, network, 9)))
+    beside = compare_speeds(driver, page(generated("sparse", 300, 900, 100, 11),
+                                         "compare300")[0], 9)
     # The engine's solve in the page against the whole command line, on
     # the dense 902-vertex network.
     dense = os.path.join(folder, "dense902.txt")
@@ -211,3 +230,6 @@ for name, (step, take, view, edit, opened) in speeds:
 print(f"\ndense902: the engine's solve in the page {statistics.median(solves):.0f} ms, the "
       f"command line's whole run (--json --cut --flows) {statistics.median(whole):.0f} ms "
       f"(medians of 5): {statistics.median(solves) / statistics.median(whole):.1f}x")
+print(f"\n300 vertices, sparse, with another rule beside: compare opened in {beside[0]:.0f} ms; "
+      f"a step {beside[1]:.1f} ms; another rule beside, solved the first time "
+      f"{beside[2]:.1f} ms, solved before {beside[3]:.1f} ms (medians)")

@@ -1,20 +1,23 @@
 // Exercise mode: the questions before each augmentation and each take,
 // their answers and the score.
-// Exercise mode: before each augmentation the learner finds its path,
-// its bottleneck and its amount, and in an open search the vertex taken
-// next; each answer is checked against the run.
+// Exercise mode: by the widest rule, before each augmentation the learner
+// finds its path, its bottleneck and its amount, and in an open search the
+// vertex taken next; by the shortest and depth-first rules, each search's
+// next vertex; by Dinic's, a vertex's level as each phase begins. Each
+// answer is checked against the run.
 // The shortest and the depth-first rules ask only for the search's next
 // vertex, take by take, their searches open.
 let exercise = false;
 let question = null;
 const answered = new Set();
-const exerciseRule = widestRule || model.visitRule;
+const exerciseRule = widestRule || model.visitRule || data.algorithm === "dinic";
 // The score of each rule apart, kept while the page shows other rules.
 const score = engine.editing.scores[data.algorithm] = engine.editing.scores[data.algorithm] ||
-  { path: [0, 0], bottleneck: [0, 0], amount: [0, 0], take: [0, 0] };
+  { path: [0, 0], bottleneck: [0, 0], amount: [0, 0], take: [0, 0], level: [0, 0] };
 const scoreText = () => {
   const part = (name, [right, asked]) => name + " " + right + " of " + asked;
-  if (!widestRule) return "The " + data.algorithm + " rule: " + part("search takes", score.take) +
+  if (!widestRule) return "The " + data.algorithm + " rule: " +
+    (data.algorithm === "dinic" ? part("levels", score.level) : part("search takes", score.take)) +
     " right.";
   return part("Paths", score.path) + " right, " + part("bottlenecks", score.bottleneck) +
     ", " + part("amounts", score.amount) +
@@ -152,7 +155,31 @@ const answerArc = (g) => {
   return false;
 };
 
+// Before the first augmentation of each of Dinic's phases: the level of a
+// vertex in the phase's level graph, typed.
+const askLevel = (n, v) => {
+  question = { kind: "level", n, v };
+  showBefore(n, [data.source]);
+  ask("Question: a blocking flow begins. What is the level of " + v + " in its level graph, " +
+      "the fewest arcs with room from the source? Type it.");
+  answerable(null);
+  say("");
+  $("reveal").hidden = false;
+  $("amount-form").hidden = false;
+  $("amount").value = "";
+  $("amount").focus();
+};
+const answerLevel = () => {
+  const { n, v } = question;
+  const judged = model.judgeLevel(n, v, $("amount").value);
+  if (!judged.answer) { say(judged.reason); return; }
+  mark(judged.right);
+  if (judged.right) finishPath("Right: " + v + " is at level " + $("amount").value.trim() + ".");
+  else say("Not quite: " + judged.reason + " Try again, or show the answer.");
+};
+
 const answerAmount = () => {
+  if (question && question.kind === "level") { answerLevel(); return; }
   if (!question || question.kind !== "amount") return;
   const { frame } = question;
   const judged = model.judgeAmount(frame, $("amount").value);
@@ -195,7 +222,9 @@ const reveal = () => {
   if (!question) return;
   mark(false);
   const { kind, frame, n, k } = question;
-  if (kind === "take") {
+  if (kind === "level") {
+    finishPath(question.v + " is at level " + model.phaseOf(n).levels[question.v] + ".");
+  } else if (kind === "take") {
     answered.add(n + "." + k);
     show({ n, k });
     say("The search takes " + (widestRule ? takesAfter(n)[k - 1][0]
@@ -247,6 +276,11 @@ stepping.asks.push((next) => {
     askTake(next.n, next.k);
     return true;
   }
+  const level = next.k === 0 && !answered.has(next.n + "") && model.levelAskedBefore(next.n);
+  if (level) {
+    askLevel(next.n, level);
+    return true;
+  }
   if (widestRule && next.k === 0 && next.n >= 1 && next.n <= count &&
       !answered.has(next.n + "")) {
     askPath(next.n);
@@ -282,8 +316,8 @@ stepping.addressed.push((fields) => {
 
 const setExercise = (on) => {
   exercise = on && exerciseRule;
-  // The other rules' questions are their searches' takes.
-  if (exercise && !widestRule) searchesOpen = true;
+  // The shortest and depth-first rules' questions are their searches' takes.
+  if (exercise && model.visitRule) searchesOpen = true;
   $("exercise-mode").setAttribute("aria-pressed", String(exercise));
   $("exercise").hidden = !exercise;
   $("print-key").hidden = !exercise;

@@ -424,6 +424,35 @@ function pageModel(data) {
     return "Step " + n + " of " + count + ": " + said[kind]();
   };
 
+  // Whether augmentation n begins a phase of Dinic's, whose level graph a
+  // question asks about; the vertex asked of: the path's last before the
+  // sink, whose level the learner must work out the furthest.
+  const levelAskedBefore = (n) => {
+    const phase = phaseOf(n);
+    if (data.algorithm !== "dinic" || !phase || (n > 1 && phaseOf(n - 1).number === phase.number))
+      return null;
+    const path = data.frames[n - 1].path;
+    return path[Math.max(1, path.length - 2)];
+  };
+  // The answer `typed` to "what is the level of v" before augmentation n,
+  // with the reason of a wrong one.
+  const judgeLevel = (n, v, typed) => {
+    const text = String(typed).trim();
+    if (!/^\d+$/.test(text))
+      return { answer: false, reason: "Type the level as a whole number: the fewest arcs with " +
+               "room from the source to " + v + "." };
+    const { levels } = phaseOf(n);
+    const given = Number(text), level = levels[v];
+    if (given === level) return { answer: true, right: true };
+    const residual = residualsAfter(n - 1);
+    const from = neighboursOf(v).find((u) => levels[u] === level - 1 &&
+                                             (residual.get(u + " " + v) || 0) > 0);
+    return { answer: true, right: false, reason: given < level
+      ? "no path of " + given + " arc" + (given === 1 ? "" : "s") + " with room reaches " + v +
+        " from the source."
+      : v + " is reached in fewer arcs: from " + from + ", which is at level " + (level - 1) + "." };
+  };
+
   // What the caption adds of the phase of augmentation n.
   const phaseText = (n) => {
     const phase = phaseOf(n);
@@ -437,7 +466,7 @@ function pageModel(data) {
 
   return { count, lastFrame, unlimited, amountText, val, arrow, ordinal, listed, flowsAfter,
            phaseOf, outsideOfPhase, phaseText, operatedAfter, operationText, visitRule,
-           visitsAfter, visitCaption, judgeVisit,
+           visitsAfter, visitCaption, judgeVisit, levelAskedBefore, judgeLevel,
            residualsAfter, searchAfter, takesAfter, takeCount, totalAfter, cancelled, replay,
            widestOutside, passLines, takeCaption, after, before, roomOfStep, judgeVertexOfPath,
            judgeBottleneck, judgeAmount, judgeTake };

@@ -522,7 +522,8 @@ std::string StepRecorder::ruleNote() const {
   if (name == "dinic") {
     return "The frames show the " + augmentations + " of Dinic's " +
            counted(phaseCount_, "blocking flow", "blocking flows") +
-           ", each vertex with its level in the level graph; its exercises" + later;
+           ", each vertex with its level in the level graph; exercise mode asks a vertex's level "
+           "as each blocking flow begins.";
   }
   if (name == "scaling") {
     return "The frames show the " + augmentations + " of capacity scaling in its " +

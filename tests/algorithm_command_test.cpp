@@ -249,7 +249,8 @@ TEST_F(ProgramTest, PageOfAnotherAlgorithmHoldsItsRun) {
   for (const PageCase& c : std::vector<PageCase>{
            {"dinic", 8,
             "The frames show the 8 augmentations of Dinic's 1 blocking flow, each vertex with "
-            "its level in the level graph; its exercises come in a later version of the page."},
+            "its level in the level graph; exercise mode asks a vertex's level as each blocking "
+            "flow begins."},
            {"scaling", 8,
             "The frames show the 8 augmentations of capacity scaling in its 4 phases, the arcs "
             "under each phase's delta faded; its exercises come in a later version of the page."},

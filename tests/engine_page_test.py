@@ -1015,6 +1015,25 @@ def check_visit_exercise(driver, program, examples, folder):
     scores = driver.execute_script("return engine.editing.scores")
     expect(scores.get("shortest", {}).get("take") == [1, 2] and "widest" not in scores,
            f"the shortest rule's score, apart, on first answers ({scores})")
+    # Dinic's: a vertex's level as its phase begins, typed.
+    Select(driver.find_element(By.ID, "algorithm")).select_by_value("dinic")
+    driver.find_element(By.ID, "first").click()
+    driver.find_element(By.ID, "next").click()
+    asked = re.match(r"Question: a blocking flow begins\. What is the level of (\d+) ", question())
+    expect(asked is not None, f"Dinic's question of a level ({question()!r})")
+    if not asked:
+        return
+    level = driver.execute_script(
+        "return JSON.parse(document.getElementById('steps').textContent).phases[0][2][arguments[0]]",
+        int(asked.group(1)))
+    for typed, said in [(level + 1, "Not quite: "), (level, f"Right: {asked.group(1)} is at level")]:
+        driver.find_element(By.ID, "amount").clear()
+        driver.find_element(By.ID, "amount").send_keys(str(typed))
+        driver.find_element(By.CSS_SELECTOR, "#amount-form button").click()
+        expect(feedback().startswith(said), f"level {typed} typed: {feedback()!r}")
+    scores = driver.execute_script("return engine.editing.scores")
+    expect(scores["dinic"]["level"] == [0, 1] and scores["shortest"]["take"] == [1, 2],
+           f"each rule's score kept apart as the rule changes ({scores})")
 
 
 def check_side_by_side(driver, program, examples, folder, url, shots):

@@ -357,3 +357,42 @@ test("the next vertex of the shortest and depth-first searches, judged with its 
   // After frame 6 it backs up from 5, 9 and 10 before going on to 11.
   assert.match(judged["depth-first"](6, 9, 12).reason, /after backing up from 5 9 10, which lead /);
 });
+
+test("a vertex's level as each of Dinic's phases begins, judged with its reason", () => {
+  let asked = 0;
+  for (const file of ["twelve-vertices.txt", "sample-network.txt"]) {
+    const run = pageData(path.join(process.env.EXAMPLES, file), ["-a", "dinic"]);
+    const runModel = pageModel(run);
+    for (let n = 1; n <= runModel.count; n++) {
+      const v = runModel.levelAskedBefore(n);
+      const { number, levels } = runModel.phaseOf(n);
+      const begins = n === 1 || runModel.phaseOf(n - 1).number !== number;
+      assert.equal(v !== null, begins, `${file}, augmentation ${n}: asked as its phase begins`);
+      if (!v) continue;
+      asked += 1;
+      // The levels are the fewest arcs with room from the source, before n.
+      const residual = runModel.residualsAfter(n - 1);
+      const distance = new Map([[run.source, 0]]);
+      for (let queue = [run.source]; queue.length;) {
+        const a = queue.shift();
+        for (let b = 1; b <= run.vertices; b++)
+          if (!distance.has(b) && (residual.get(a + " " + b) || 0) > 0) {
+            distance.set(b, distance.get(a) + 1);
+            queue.push(b);
+          }
+      }
+      const where = `${file}, the level of ${v} before ${n}`;
+      assert.equal(levels[v], distance.get(v), where + ": its distance");
+      assert.deepEqual(runModel.judgeLevel(n, v, String(levels[v])), { answer: true, right: true });
+      assert.equal(runModel.judgeLevel(n, v, "x").answer, false);
+      if (levels[v] > 0)
+        assert.match(runModel.judgeLevel(n, v, String(levels[v] - 1)).reason,
+                     new RegExp(`^no path of ${levels[v] - 1} arcs? with room reaches ${v} `));
+      const above = runModel.judgeLevel(n, v, String(levels[v] + 1)).reason;
+      const from = Number(/from (\d+),/.exec(above)[1]);
+      assert.equal(distance.get(from), levels[v] - 1, where + ": the vertex before it");
+      assert.ok((residual.get(from + " " + v) || 0) > 0, where + ": an arc with room from it");
+    }
+  }
+  assert.ok(asked >= 3, `questions asked (${asked})`);
+});
