@@ -3,22 +3,27 @@
 // Exercise mode: by the widest rule, before each augmentation the learner
 // finds its path, its bottleneck and its amount, and in an open search the
 // vertex taken next; by the shortest and depth-first rules, each search's
-// next vertex; by Dinic's, a vertex's level as each phase begins. Each
+// next vertex; by Dinic's, a vertex's level as each phase begins; by
+// push-relabel, the vertex it turns to and each relabel's new height. Each
 // answer is checked against the run.
 // The shortest and the depth-first rules ask only for the search's next
 // vertex, take by take, their searches open.
 let exercise = false;
 let question = null;
 const answered = new Set();
-const exerciseRule = widestRule || model.visitRule || data.algorithm === "dinic";
+const exerciseRule = widestRule || model.visitRule ||
+  ["dinic", "push-relabel"].includes(data.algorithm);
 // The score of each rule apart, kept while the page shows other rules.
 const score = engine.editing.scores[data.algorithm] = engine.editing.scores[data.algorithm] ||
-  { path: [0, 0], bottleneck: [0, 0], amount: [0, 0], take: [0, 0], level: [0, 0] };
+  { path: [0, 0], bottleneck: [0, 0], amount: [0, 0], take: [0, 0], level: [0, 0],
+    active: [0, 0], height: [0, 0] };
 const scoreText = () => {
   const part = (name, [right, asked]) => name + " " + right + " of " + asked;
   if (!widestRule) return "The " + data.algorithm + " rule: " +
-    (data.algorithm === "dinic" ? part("levels", score.level) : part("search takes", score.take)) +
-    " right.";
+    (data.algorithm === "dinic" ? part("levels", score.level)
+      : data.algorithm === "push-relabel"
+        ? part("active vertices", score.active) + ", " + part("new heights", score.height)
+        : part("search takes", score.take)) + " right.";
   return part("Paths", score.path) + " right, " + part("bottlenecks", score.bottleneck) +
     ", " + part("amounts", score.amount) +
     (score.take[1] ? ", " + part("search takes", score.take) : "");
@@ -178,8 +183,45 @@ const answerLevel = () => {
   else say("Not quite: " + judged.reason + " Try again, or show the answer.");
 };
 
+// Before push-relabel's step n: the vertex it works on next, where it
+// turns to another; the new height, before a relabel. The step before is
+// shown, with every height and excess.
+const askStep = (n, kind) => {
+  render({ n: n - 1, k: 0 });
+  question = { kind, n };
+  $("take").textContent = "before step " + n;
+  if (kind === "active") {
+    ask("Question: which vertex does push-relabel work on next? Click it.");
+    answerable("take");
+  } else {
+    ask("Question: " + data.frames[n - 1].operation[1] + " is relabelled. What is its new " +
+        "height? Type it.");
+    answerable(null);
+    $("amount-form").hidden = false;
+    $("amount").value = "";
+    $("amount").focus();
+  }
+  say("");
+  $("reveal").hidden = false;
+};
+const answerActive = (v) => {
+  const judged = model.judgeActive(question.n, v);
+  mark(judged.right);
+  if (judged.right) finishPath("Right: push-relabel works on " + v + " next.");
+  else say("Not quite: " + judged.reason + " Try again, or show the answer.");
+  return judged.right;
+};
+const answerHeight = () => {
+  const judged = model.judgeHeight(question.n, $("amount").value);
+  if (!judged.answer) { say(judged.reason); return; }
+  mark(judged.right);
+  if (judged.right) finishPath("Right: " + model.operationText(question.n).replace(/^[^:]*: /, ""));
+  else say("Not quite: " + judged.reason + " Try again, or show the answer.");
+};
+
 const answerAmount = () => {
   if (question && question.kind === "level") { answerLevel(); return; }
+  if (question && question.kind === "height") { answerHeight(); return; }
   if (!question || question.kind !== "amount") return;
   const { frame } = question;
   const judged = model.judgeAmount(frame, $("amount").value);
@@ -224,6 +266,8 @@ const reveal = () => {
   const { kind, frame, n, k } = question;
   if (kind === "level") {
     finishPath(question.v + " is at level " + model.phaseOf(n).levels[question.v] + ".");
+  } else if (kind === "active" || kind === "height") {
+    finishPath(model.operationText(n));
   } else if (kind === "take") {
     answered.add(n + "." + k);
     show({ n, k });
@@ -253,6 +297,7 @@ const choose = (g) => {
     const v = Number(g.id.slice(1));
     if (question.kind === "path") right = answerPath(v);
     else if (question.kind === "take") right = answerTake(v);
+    else if (question.kind === "active") right = answerActive(v);
   } else if (question.kind === "bottleneck") {
     right = answerArc(g);
   }
@@ -276,7 +321,13 @@ stepping.asks.push((next) => {
     askTake(next.n, next.k);
     return true;
   }
-  const level = next.k === 0 && !answered.has(next.n + "") && model.levelAskedBefore(next.n);
+  const fresh = next.k === 0 && next.n >= 1 && next.n <= count && !answered.has(next.n + "");
+  const step = fresh && data.frames[next.n - 1].operation;
+  if (step && (model.activeAskedBefore(next.n) || step[0] === "r")) {
+    askStep(next.n, model.activeAskedBefore(next.n) ? "active" : "height");
+    return true;
+  }
+  const level = fresh && model.levelAskedBefore(next.n);
   if (level) {
     askLevel(next.n, level);
     return true;

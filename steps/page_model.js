@@ -387,24 +387,33 @@ function pageModel(data) {
   // Push-relabel's heights and excesses after step n, by vertex: from the
   // start (the source at the number of vertices, the others at 0), each
   // push moving excess, each relabel, global relabel and gap setting
-  // heights. The last is kept, so that stepping forward goes on from it.
+  // heights; with the step that last made each vertex active, and that of
+  // the last global relabel. The last is kept, so that stepping forward
+  // goes on from it.
   let operated = null;
   const operatedAfter = (n) => {
     if (!operated || operated.n > n) {
       const heights = Array.from({ length: data.vertices + 1 }, (_, v) =>
         (v === data.source ? data.vertices : 0));
-      operated = { n: 0, heights, excess: heights.map(() => 0) };
+      operated = { n: 0, heights, excess: heights.map(() => 0), activated: heights.map(() => 0),
+                   global: 0 };
     }
-    const { heights, excess } = operated;
-    for (const { operation } of data.frames.slice(operated.n, n)) {
+    const { heights, excess, activated } = operated;
+    data.frames.slice(operated.n, n).forEach(({ operation }, i) => {
       const [kind, a, b, amount] = operation;
-      if (kind === "p") { excess[a] -= amount; excess[b] += amount; }
-      else if (kind === "r") heights[a] = b;
-      else if (kind === "h") a.forEach((height, i) => { heights[i + 1] = height; });
-      else if (kind === "g") for (const v of operation[3]) heights[v] = b;
-    }
+      if (kind === "p") {
+        if (excess[b] <= 0 && excess[b] + amount > 0) activated[b] = operated.n + i + 1;
+        excess[a] -= amount;
+        excess[b] += amount;
+      } else if (kind === "r") heights[a] = b;
+      else if (kind === "h") {
+        a.forEach((height, v) => { heights[v + 1] = height; });
+        operated.global = operated.n + i + 1;
+      } else if (kind === "g") for (const v of operation[3]) heights[v] = b;
+    });
     operated.n = n;
-    return { heights: heights.slice(), excess: excess.slice() };
+    return { heights: heights.slice(), excess: excess.slice(), activated: activated.slice(),
+             global: operated.global };
   };
   // What push-relabel's step n did, in words.
   const operationText = (n) => {
@@ -453,6 +462,61 @@ function pageModel(data) {
       : v + " is reached in fewer arcs: from " + from + ", which is at level " + (level - 1) + "." };
   };
 
+  // Push-relabel's questions: before step n, which vertex it works on,
+  // where a step begins to work on another vertex than the step before;
+  // and, before a relabel, the new height.
+  const vertexOfStep = (n) => {
+    const op = n >= 1 && n <= count && data.frames[n - 1].operation;
+    return op && (op[0] === "p" || op[0] === "r") ? op[1] : null;
+  };
+  const activeAskedBefore = (n) => {
+    const v = vertexOfStep(n);
+    return v !== null && v !== data.source && v !== vertexOfStep(n - 1);
+  };
+  // The answer v to "which vertex does push-relabel work on next" before
+  // step n, with the reason of a wrong one: the highest active vertex
+  // that can still reach the sink (below the number of vertices) goes
+  // first, and of two at one height the one made active last (by number,
+  // where neither has been since the last global relabel).
+  const judgeActive = (n, v) => {
+    const wanted = vertexOfStep(n);
+    if (v === wanted) return { right: true, wanted };
+    const { heights, excess, activated, global } = operatedAfter(n - 1);
+    const below = (u) => heights[u] < data.vertices;
+    let reason;
+    if (v === data.source || v === data.sink)
+      reason = "the source and the sink are never active: flow starts and ends there.";
+    else if (excess[v] <= 0) reason = v + " holds no excess: it is not active.";
+    else if (!below(v) && below(wanted))
+      reason = v + " is at height " + heights[v] + ", the number of vertices or more: the sink " +
+        "is out of its reach, and its excess waits until no vertex that can reach the sink is " +
+        "active.";
+    else if (heights[v] < heights[wanted])
+      reason = v + " is active at height " + heights[v] + ", but " + wanted + " is at height " +
+        heights[wanted] + ": the highest active vertex goes first.";
+    else if (activated[v] <= global && activated[wanted] <= global)
+      reason = v + " and " + wanted + " are both active at height " + heights[v] + ", neither " +
+        "made active since the last global relabel, which lists a height's vertices by number: " +
+        "the lower goes first.";
+    else reason = v + " and " + wanted + " are both active at height " + heights[v] +
+      ": of two at one height, the one made active last goes first.";
+    return { right: false, wanted, reason };
+  };
+  // The answer `typed` to "what is v's new height" before relabel n.
+  const judgeHeight = (n, typed) => {
+    const [, v, height] = data.frames[n - 1].operation;
+    const text = String(typed).trim();
+    if (!/^\d+$/.test(text)) return { answer: false, reason: "Type the height as a whole number." };
+    if (Number(text) === height) return { answer: true, right: true };
+    const { heights } = operatedAfter(n - 1);
+    const residual = residualsAfter(n - 1);
+    const lowest = neighboursOf(v).filter((u) => (residual.get(v + " " + u) || 0) > 0)
+      .reduce((low, u) => (low === null || heights[u] < heights[low] ? u : low), null);
+    return { answer: true, right: false, reason: lowest === null
+      ? v + " has room to no vertex." : "the lowest vertex " + v + " has room to push to is " +
+        lowest + ", at height " + heights[lowest] + ": " + v + " goes one above it." };
+  };
+
   // What the caption adds of the phase of augmentation n.
   const phaseText = (n) => {
     const phase = phaseOf(n);
@@ -467,6 +531,7 @@ function pageModel(data) {
   return { count, lastFrame, unlimited, amountText, val, arrow, ordinal, listed, flowsAfter,
            phaseOf, outsideOfPhase, phaseText, operatedAfter, operationText, visitRule,
            visitsAfter, visitCaption, judgeVisit, levelAskedBefore, judgeLevel,
+           activeAskedBefore, judgeActive, judgeHeight,
            residualsAfter, searchAfter, takesAfter, takeCount, totalAfter, cancelled, replay,
            widestOutside, passLines, takeCaption, after, before, roomOfStep, judgeVertexOfPath,
            judgeBottleneck, judgeAmount, judgeTake };

@@ -517,7 +517,8 @@ std::string StepRecorder::ruleNote() const {
     }
     return moves + "the frames play its " + work +
            ", with its global relabels and gaps, each vertex with its height (h) and the "
-           "excess it holds (e).";
+           "excess it holds (e); exercise mode asks for the vertex it turns to and each new "
+           "height.";
   }
   if (name == "dinic") {
     return "The frames show the " + augmentations + " of Dinic's " +

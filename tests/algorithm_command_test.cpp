@@ -261,7 +261,8 @@ TEST_F(ProgramTest, PageOfAnotherAlgorithmHoldsItsRun) {
            {"push-relabel", 0,
             "Push-relabel moves flow vertex by vertex, along no path: the frames play its 44 "
             "pushes and 14 relabels, with its global relabels and gaps, each vertex with its "
-            "height (h) and the excess it holds (e)."}}) {
+            "height (h) and the excess it holds (e); exercise mode asks for the vertex it turns "
+            "to and each new height."}}) {
     SCOPED_TRACE(c.algorithm);
     const Outcome r =
         run("", "-n -a " + std::string(c.algorithm) + " --steps=page.html twelve.txt");

@@ -1034,6 +1034,26 @@ def check_visit_exercise(driver, program, examples, folder):
     scores = driver.execute_script("return engine.editing.scores")
     expect(scores["dinic"]["level"] == [0, 1] and scores["shortest"]["take"] == [1, 2],
            f"each rule's score kept apart as the rule changes ({scores})")
+    # Push-relabel's: the vertex it turns to next.
+    Select(driver.find_element(By.ID, "algorithm")).select_by_value("push-relabel")
+    driver.find_element(By.ID, "first").click()
+    for _ in range(12):
+        if question():
+            break
+        driver.find_element(By.ID, "next").click()
+    expect(question() == "Question: which vertex does push-relabel work on next? Click it.",
+           f"push-relabel's question of the next vertex ({question()!r})")
+    step = int(re.search(r"before step (\d+)", driver.find_element(By.ID, "take").text).group(1))
+    operations = driver.execute_script(
+        "return JSON.parse(document.getElementById('steps').textContent).operations")
+    click = "document.getElementById('v' + arguments[0]).dispatchEvent(" \
+            "new MouseEvent('click', {bubbles: true}))"
+    driver.execute_script(click, 12)
+    expect(feedback().startswith("Not quite: the source and the sink are never active"),
+           f"the sink is never active ({feedback()!r})")
+    driver.execute_script(click, operations[step - 1][1])
+    expect(feedback() == f"Right: push-relabel works on {operations[step - 1][1]} next.",
+           f"the vertex of step {step} ({feedback()!r})")
 
 
 def check_side_by_side(driver, program, examples, folder, url, shots):

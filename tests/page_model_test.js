@@ -396,3 +396,48 @@ test("a vertex's level as each of Dinic's phases begins, judged with its reason"
   }
   assert.ok(asked >= 3, `questions asked (${asked})`);
 });
+
+test("push-relabel's next vertex and new height, judged with their reasons", () => {
+  let asked = 0, ties = 0, relabels = 0;
+  for (const [file, played] of pushRelabelRuns) {
+    const runModel = pageModel(played);
+    for (let n = 1; n <= runModel.count; n++) {
+      const [kind, v, height] = played.frames[n - 1].operation;
+      const before = runModel.operatedAfter(n - 1);
+      const where = `${file}, step ${n}`;
+      if (runModel.activeAskedBefore(n)) {
+        asked += 1;
+        const wanted = runModel.judgeActive(n, -1).wanted;
+        assert.equal(wanted, v);
+        const active = [];
+        for (let u = 1; u <= played.vertices; u++)
+          if (u !== played.source && u !== played.sink && before.excess[u] > 0) active.push(u);
+        const reaching = active.filter((u) => before.heights[u] < played.vertices);
+        const eligible = reaching.length ? reaching : active;
+        assert.ok(eligible.includes(v) &&
+                  eligible.every((u) => before.heights[u] <= before.heights[v]),
+                  where + ": the highest active vertex that can reach the sink");
+        for (let u = 1; u <= played.vertices; u++) {
+          const judged = runModel.judgeActive(n, u);
+          assert.equal(judged.right, u === v, `${where}, vertex ${u}`);
+          if (u === v) continue;
+          if (!active.includes(u)) assert.match(judged.reason, /never active|not active/);
+          else if (before.heights[u] === before.heights[v] && eligible.includes(u)) {
+            ties += 1;
+            assert.match(judged.reason, /both active at height/, `${where}, the tie of ${u}`);
+          } else assert.match(judged.reason, /goes first|waits until/, `${where}, vertex ${u}`);
+        }
+      }
+      if (kind === "r") {
+        relabels += 1;
+        assert.deepEqual(runModel.judgeHeight(n, String(height)), { answer: true, right: true });
+        const reason = runModel.judgeHeight(n, String(height + 1)).reason;
+        const [, lowest, at] = /is (\d+), at height (\d+):/.exec(reason).map(Number);
+        assert.equal(Number(at) + 1, height, `${where}: one above ${lowest}`);
+        assert.ok(runModel.residualsAfter(n - 1).get(v + " " + lowest) > 0, where);
+        assert.equal(before.heights[lowest], Number(at), where);
+      }
+    }
+  }
+  assert.ok(asked > 10 && ties > 5 && relabels > 10, `asked ${asked}, ${ties} ties, ${relabels}`);
+});
