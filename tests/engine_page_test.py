@@ -12,6 +12,7 @@ them all.
 
     engine_page_test.py MAXFLOW EXAMPLES_FOLDER SCREENSHOT_FOLDER [PART]...
 """
+import concurrent.futures
 import json
 import os
 import random
@@ -149,12 +150,30 @@ def check_solve(driver, program, folder):
 ALGORITHMS = ["shortest", "depth-first", "scaling", "dinic", "push-relabel"]
 
 
+def command_line_runs(program, networks, folder):
+    """For each (text, dimacs) and algorithm: what --json --cut --flows and
+    --trace by it say, each run in a folder of its own, several at once."""
+    def runs(i, network):
+        text, dimacs = network
+        own = os.path.join(folder, f"network-{i}")
+        os.makedirs(own, exist_ok=True)
+        return [(command_line(program, text, dimacs, own, "network", "--json", "--cut",
+                              "--flows", "-a", algorithm),
+                 command_line(program, text, dimacs, own, "network", "--trace", "-a",
+                              algorithm)[1])
+                for algorithm in ALGORITHMS]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        return list(pool.map(runs, range(len(networks)), networks))
+
+
 def check_algorithms(driver, program, folder):
     """maxflow.solve by each algorithm gives the command line's run by it:
-    its counts, maximum, cut, flows and trace."""
+    its counts, maximum, cut, flows and trace, on 200 random networks in
+    both formats."""
     chooser = random.Random(41)
-    networks = [(own_network(chooser), False) for _ in range(20)]
-    networks += [(dimacs_network(chooser), True) for _ in range(20)]
+    networks = [(own_network(chooser), False) for _ in range(100)]
+    networks += [(dimacs_network(chooser), True) for _ in range(100)]
+    told = command_line_runs(program, networks, folder)
     answers = driver.execute_script("""
         return arguments[0].flatMap(([text, dimacs]) => arguments[1].map((algorithm) => {
           try {
@@ -166,14 +185,11 @@ def check_algorithms(driver, program, folder):
     for i, (text, dimacs) in enumerate(networks):
         for j, algorithm in enumerate(ALGORITHMS):
             answer = answers[i * len(ALGORITHMS) + j]
-            status, out, err = command_line(program, text, dimacs, folder, "network", "--json",
-                                            "--cut", "--flows", "-a", algorithm)
+            (status, out, err), trace = told[i][j]
             if status != 0:
                 mismatches += answer.get("error") != err.rstrip("\n")
                 continue
             report = json.loads(out)
-            _, trace, _ = command_line(program, text, dimacs, folder, "network", "--trace",
-                                       "-a", algorithm)
             seen = [answer.get(key) for key in ("algorithm", "augmentations", "phases", "pushes",
                                                 "relabels", "maximumFlow", "flows", "trace")]
             wanted = [report["algorithm"], report["augmentations"], report["phases"],
