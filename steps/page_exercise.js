@@ -108,6 +108,7 @@ const askAmount = () => {
   question.kind = "amount";
   ask("Question: how much flow does the path carry?");
   answerable(null);
+  $("amount-label").textContent = "amount";
   $("amount-form").hidden = false;
   $("amount").value = "";
   $("amount").focus();
@@ -170,6 +171,7 @@ const askLevel = (n, v) => {
   answerable(null);
   say("");
   $("reveal").hidden = false;
+  $("amount-label").textContent = "level";
   $("amount-form").hidden = false;
   $("amount").value = "";
   $("amount").focus();
@@ -197,6 +199,7 @@ const askStep = (n, kind) => {
     ask("Question: " + data.frames[n - 1].operation[1] + " is relabelled. What is its new " +
         "height? Type it.");
     answerable(null);
+    $("amount-label").textContent = "height";
     $("amount-form").hidden = false;
     $("amount").value = "";
     $("amount").focus();
