@@ -5,8 +5,8 @@
 const besideBox = $("side-by-side");
 const besideRule = $("compare-with");
 $("compare").hidden = !editable;
-// The run beside, and the table; the runs of each rule, and the table,
-// made once for the network shown.
+// The run beside; each rule's run and the table of every rule, each made
+// once for the network shown.
 let beside = null;
 let table = null;
 const runs = new Map();

@@ -547,7 +547,6 @@ function pageModel(data) {
 // given back as they are.
 function playedRun(data) {
   if (data.algorithm !== "push-relabel" || !data.operations || data.frames.length) return data;
-  const n = data.vertices;
   const edgeOf = new Map(data.edges.map(([t, h], i) => [t + " " + h, i]));
   const residual = new Map();
   data.edges.forEach(([t, h], i) => {

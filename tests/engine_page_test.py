@@ -258,9 +258,9 @@ def check_pages_of_each_algorithm(driver, program, examples, folder):
         hidden = driver.execute_script(
             "return ['search', 'exercise-mode'].map((id) => document.getElementById(id).hidden)")
         searched = algorithm in ("widest", "shortest", "depth-first")
-        expect(hidden == [not searched] * 2,
-               f"{algorithm}: the searches and exercises are offered for the widest, shortest "
-               f"and depth-first rules ({hidden})")
+        expect(hidden == [not searched, algorithm == "scaling"],
+               f"{algorithm}: the searches are offered for the widest, shortest and depth-first "
+               f"rules, the exercises for all but scaling ({hidden})")
     print(f"{opened} networks opened in the pages of each algorithm")
     expect(opened >= 3 * (len(ALGORITHMS) + 1), f"most random networks are read ({opened})")
 
