@@ -223,8 +223,8 @@ const showFlows = (n) => {
 // Take k of the shortest or the depth-first rule's search after frame n:
 // the vertices taken so far, in their order, each reached from its dad,
 // the one taken now and the arcs it reached others along, the queue or the
-// stack, and the next to be taken.
-const showVisit = (n, k) => {
+// stack, and the next to be taken, unless a question asks for it.
+const showVisit = (n, k, hideNext) => {
   drawResidual(n);
   const takes = model.visitsAfter(n);
   const take = takes[k - 1];
@@ -239,7 +239,7 @@ const showVisit = (n, k) => {
   for (const [v, dad] of take.dads) classes(arcOf(dad, v)).add("tree");
   for (const u of take.joined) classes(arcOf(take.vertex, u)).add("offer");
   const next = data.algorithm === "shortest" ? take.waiting[0] : takes[k] && takes[k].vertex;
-  if (next && !take.found) classes(vertices.get(next)).add("next-take");
+  if (next && !take.found && !hideNext) classes(vertices.get(next)).add("next-take");
   $("caption").textContent = model.visitCaption(n, k);
   const waiting = data.algorithm === "shortest" ? "queue" : "stack";
   const item = document.createElement("li");
@@ -250,7 +250,7 @@ const showVisit = (n, k) => {
 // Take k of the search after frame n on the residual network it runs on:
 // the tree, the arcs that joined it, the vertex taken and its offers.
 const showTake = (n, k, hideNext = false) => {
-  if (model.visitRule) return showVisit(n, k);
+  if (model.visitRule) return showVisit(n, k, hideNext);
   const residual = drawResidual(n);
   const step = replay(n, k);
   showSearch(step.vals, step.places, new Set());

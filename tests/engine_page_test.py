@@ -1012,20 +1012,28 @@ def check_visit_exercise(driver, program, examples, folder):
     driver.get("file://" + page + "#mode=exercise")
     question = lambda: driver.find_element(By.ID, "question").text
     feedback = lambda: driver.find_element(By.ID, "feedback").text
-    for k in (2, 3):
-        for _ in range(3):
+
+    def step_until_asked(steps):
+        for _ in range(steps):
             if question():
-                break
+                return
             driver.find_element(By.ID, "next").click()
+
+    def click_vertex(v):
+        driver.execute_script("document.getElementById('v' + arguments[0]).dispatchEvent("
+                              "new MouseEvent('click', {bubbles: true}))", v)
+
+    for k in (2, 3):
+        step_until_asked(3)
         expect(question() == "Question: which vertex leaves the queue next? Click it.",
                f"take {k}: the question of the queue ({question()!r})")
+        expect(driver.execute_script("return document.querySelector('#network .next-take')")
+               is None, f"take {k}: the drawing does not mark the vertex asked for")
         if k == 2:
-            driver.execute_script("document.getElementById('v1').dispatchEvent("
-                                  "new MouseEvent('click', {bubbles: true}))")
+            click_vertex(1)
             expect(feedback().startswith("Not quite: 1 has left the queue already."),
                    f"a vertex taken before is wrong, and why ({feedback()!r})")
-        driver.execute_script("document.getElementById('v' + arguments[0]).dispatchEvent("
-                              "new MouseEvent('click', {bubbles: true}))", taken[k - 1])
+        click_vertex(taken[k - 1])
         expect(feedback().startswith(f"Right: {taken[k - 1]} leaves the queue"),
                f"take {k}: the right vertex ({feedback()!r})")
     scores = driver.execute_script("return engine.editing.scores")
@@ -1053,21 +1061,16 @@ def check_visit_exercise(driver, program, examples, folder):
     # Push-relabel's: the vertex it turns to next.
     Select(driver.find_element(By.ID, "algorithm")).select_by_value("push-relabel")
     driver.find_element(By.ID, "first").click()
-    for _ in range(12):
-        if question():
-            break
-        driver.find_element(By.ID, "next").click()
+    step_until_asked(12)
     expect(question() == "Question: which vertex does push-relabel work on next? Click it.",
            f"push-relabel's question of the next vertex ({question()!r})")
     step = int(re.search(r"before step (\d+)", driver.find_element(By.ID, "take").text).group(1))
     operations = driver.execute_script(
         "return JSON.parse(document.getElementById('steps').textContent).operations")
-    click = "document.getElementById('v' + arguments[0]).dispatchEvent(" \
-            "new MouseEvent('click', {bubbles: true}))"
-    driver.execute_script(click, 12)
+    click_vertex(12)
     expect(feedback().startswith("Not quite: the source and the sink are never active"),
            f"the sink is never active ({feedback()!r})")
-    driver.execute_script(click, operations[step - 1][1])
+    click_vertex(operations[step - 1][1])
     expect(feedback() == f"Right: push-relabel works on {operations[step - 1][1]} next.",
            f"the vertex of step {step} ({feedback()!r})")
 
