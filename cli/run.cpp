@@ -307,10 +307,10 @@ bool saveOne(Invocation& run, const PlannedFile& file, const Solved& solved) {
       return saveRendering(file.path, "png", solved);
     case FileKind::Steps:
       if (!run.steps->holdsEveryAugmentation()) {
-        writeProblem(file.path, "the run made " + std::to_string(run.steps->augmentationCount()) +
-                                    " augmentations, more than a page holds (" +
-                                    std::to_string(FrameRoom) + "): choose another --algorithm");
-        return false;
+        writeProblem(file.path, "warning: the run made " +
+                                    std::to_string(run.steps->augmentationCount()) +
+                                    " augmentations, more than a page holds: it shows the first " +
+                                    std::to_string(FrameRoom) + ", then the maximum flow");
       }
       return saveFile(file.path, [&](TextOut& out) {
         run.steps->writePage(out, networkName(run.options), solved.cut, settledFlow(),

@@ -209,12 +209,6 @@ __attribute__((export_name("run"))) int pageRun(int format, const char* name,
   if (!cut) {
     return 1;
   }
-  if (!steps.holdsEveryAugmentation()) {
-    writeErrorLine("maxflow: the run made " + std::to_string(steps.augmentationCount()) +
-                   " augmentations, more than a page holds (" + std::to_string(FrameRoom) +
-                   "): choose another algorithm");
-    return 1;
-  }
   PageLayout layout;
   if (places.size() == 2 * static_cast<std::size_t>(vertexCount)) {
     std::vector<PagePoint> at(1, PagePoint{0, 0});

@@ -4,25 +4,30 @@
 // finds its path, its bottleneck and its amount, and in an open search the
 // vertex taken next; by the shortest and depth-first rules, each search's
 // next vertex; by Dinic's, a vertex's level as each phase begins; by
-// push-relabel, the vertex it turns to and each relabel's new height. Each
+// push-relabel, the vertex it turns to, the arc of each push and each
+// relabel's new height. Each
 // answer is checked against the run.
 // The shortest and the depth-first rules ask only for the search's next
 // vertex, take by take, their searches open.
 let exercise = false;
 let question = null;
 const answered = new Set();
-const exerciseRule = widestRule || model.visitRule ||
+// Capacity scaling asks the widest's questions: its path, bottleneck and
+// amount, each path the fewest arcs of at least the phase's delta.
+const pathRule = widestRule || data.algorithm === "scaling";
+const exerciseRule = pathRule || model.visitRule ||
   ["dinic", "push-relabel"].includes(data.algorithm);
 // The score of each rule apart, kept while the page shows other rules.
 const score = engine.editing.scores[data.algorithm] = engine.editing.scores[data.algorithm] ||
   { path: [0, 0], bottleneck: [0, 0], amount: [0, 0], take: [0, 0], level: [0, 0],
-    active: [0, 0], height: [0, 0] };
+    active: [0, 0], push: [0, 0], height: [0, 0] };
 const scoreText = () => {
   const part = (name, [right, asked]) => name + " " + right + " of " + asked;
-  if (!widestRule) return "The " + data.algorithm + " rule: " +
+  if (!pathRule) return "The " + data.algorithm + " rule: " +
     (data.algorithm === "dinic" ? part("levels", score.level)
       : data.algorithm === "push-relabel"
-        ? part("active vertices", score.active) + ", " + part("new heights", score.height)
+        ? part("active vertices", score.active) + ", " + part("arcs pushed on", score.push) +
+          ", " + part("new heights", score.height)
         : part("search takes", score.take)) + " right.";
   return part("Paths", score.path) + " right, " + part("bottlenecks", score.bottleneck) +
     ", " + part("amounts", score.amount) +
@@ -49,7 +54,8 @@ const answerable = (kind, residual) => {
   for (const g of [...vertices.values(), ...edges, ...reverses]) {
     if (!g) continue;
     const vertex = g.classList.contains("vertex");
-    if (kind && (vertex ? kind !== "bottleneck" : kind === "bottleneck")) {
+    const arcs = kind === "bottleneck" || kind === "push";
+    if (kind && vertex !== arcs) {
       g.setAttribute("tabindex", "0");
       g.setAttribute("role", "button");
       g.setAttribute("aria-label", vertex ? "vertex " + g.id.slice(1)
@@ -92,8 +98,10 @@ const askPath = (n) => {
   const frame = data.frames[n - 1];
   question = { kind: "path", n, frame, chosen: [data.source] };
   question.residual = showBefore(n, question.chosen);
-  ask("Question: click the vertices of the next widest path, from the source " +
-      data.source + " to the sink " + data.sink + ". The source is chosen.");
+  const phase = model.phaseOf(n);
+  ask("Question: click the vertices of the next " + (phase ? "path of phase " + phase.number +
+      ", the fewest arcs of residual capacity " + phase.delta + " or more," : "widest path") +
+      " from the source " + data.source + " to the sink " + data.sink + ". The source is chosen.");
   answerable("path");
   say("");
   $("reveal").hidden = false;
@@ -137,7 +145,7 @@ const answerPath = (v) => {
       return true;
     }
     mark(true);
-    say("Right: the widest path is " + chosen.join(arrow) + ".");
+    say("Right: the " + (widestRule ? "widest " : "") + "path is " + chosen.join(arrow) + ".");
     askBottleneck();
     return true;
   }
@@ -186,17 +194,21 @@ const answerLevel = () => {
 };
 
 // Before push-relabel's step n: the vertex it works on next, where it
-// turns to another; the new height, before a relabel. The step before is
-// shown, with every height and excess.
+// turns to another; then the arc of a push, or the new height of a
+// relabel. The step before is shown, with every height and excess.
 const askStep = (n, kind) => {
   render({ n: n - 1, k: 0 });
   question = { kind, n };
   $("take").textContent = "before step " + n;
+  const v = data.frames[n - 1].operation[1];
   if (kind === "active") {
     ask("Question: which vertex does push-relabel work on next? Click it.");
     answerable("take");
+  } else if (kind === "push") {
+    ask("Question: " + v + " pushes next. Along which arc? Click it.");
+    answerable("push", residualsAfter(n - 1));
   } else {
-    ask("Question: " + data.frames[n - 1].operation[1] + " is relabelled. What is its new " +
+    ask("Question: " + v + " is relabelled. What is its new " +
         "height? Type it.");
     answerable(null);
     $("amount-label").textContent = "height";
@@ -207,10 +219,30 @@ const askStep = (n, kind) => {
   say("");
   $("reveal").hidden = false;
 };
+// The part of step n asked after its vertex, if any.
+const askOperation = (n, text) => {
+  const kind = data.frames[n - 1].operation[0];
+  if (kind === "r" || model.pushAskedBefore(n)) {
+    askStep(n, kind === "r" ? "height" : "push");
+    say(text);
+  } else {
+    finishPath(text);
+  }
+};
 const answerActive = (v) => {
   const judged = model.judgeActive(question.n, v);
   mark(judged.right);
-  if (judged.right) finishPath("Right: push-relabel works on " + v + " next.");
+  if (judged.right) askOperation(question.n, "Right: push-relabel works on " + v + " next.");
+  else say("Not quite: " + judged.reason + " Try again, or show the answer.");
+  return judged.right;
+};
+const answerPush = (g) => {
+  const [a, b] = pairOf(g);
+  const judged = model.judgePush(question.n, a, b);
+  mark(judged.right);
+  const v = data.frames[question.n - 1].operation[1];
+  if (judged.right) finishPath("Right: " + v + " pushes along its current arc, " + v + arrow +
+                               judged.wanted + ".");
   else say("Not quite: " + judged.reason + " Try again, or show the answer.");
   return judged.right;
 };
@@ -269,7 +301,9 @@ const reveal = () => {
   const { kind, frame, n, k } = question;
   if (kind === "level") {
     finishPath(question.v + " is at level " + model.phaseOf(n).levels[question.v] + ".");
-  } else if (kind === "active" || kind === "height") {
+  } else if (kind === "active") {
+    askOperation(n, "Push-relabel works on " + data.frames[n - 1].operation[1] + " next.");
+  } else if (kind === "push" || kind === "height") {
     finishPath(model.operationText(n));
   } else if (kind === "take") {
     answered.add(n + "." + k);
@@ -279,7 +313,7 @@ const reveal = () => {
   } else if (kind === "path") {
     question.chosen = frame.path.slice();
     showBefore(n, question.chosen);
-    say("The widest path is " + frame.path.join(arrow) + ".");
+    say("The " + (widestRule ? "widest " : "") + "path is " + frame.path.join(arrow) + ".");
     askBottleneck();
   } else if (kind === "bottleneck") {
     const i = frame.steps.findIndex((s) => s[2] === 1);
@@ -303,6 +337,8 @@ const choose = (g) => {
     else if (question.kind === "active") right = answerActive(v);
   } else if (question.kind === "bottleneck") {
     right = answerArc(g);
+  } else if (question.kind === "push") {
+    right = answerPush(g);
   }
   if (!right) {
     toggle(g, "wrong", true);
@@ -326,8 +362,10 @@ stepping.asks.push((next) => {
   }
   const fresh = next.k === 0 && next.n >= 1 && next.n <= count && !answered.has(next.n + "");
   const step = fresh && data.frames[next.n - 1].operation;
-  if (step && (model.activeAskedBefore(next.n) || step[0] === "r")) {
-    askStep(next.n, model.activeAskedBefore(next.n) ? "active" : "height");
+  if (step && (model.activeAskedBefore(next.n) || step[0] === "r" ||
+               model.pushAskedBefore(next.n))) {
+    askStep(next.n, model.activeAskedBefore(next.n) ? "active" : step[0] === "r" ? "height"
+      : "push");
     return true;
   }
   const level = fresh && model.levelAskedBefore(next.n);
@@ -335,7 +373,7 @@ stepping.asks.push((next) => {
     askLevel(next.n, level);
     return true;
   }
-  if (widestRule && next.k === 0 && next.n >= 1 && next.n <= count &&
+  if (pathRule && next.k === 0 && next.n >= 1 && next.n <= count &&
       !answered.has(next.n + "")) {
     askPath(next.n);
     return true;

@@ -310,7 +310,14 @@ function pageModel(data) {
     if (chosen.includes(v)) reason = v + " is on the path already.";
     else if (room <= 0) reason = "no arc with residual capacity runs from " + from + " to " + v + ".";
     else if (frame.path.includes(v)) reason = v + " is on the path, but later.";
-    else if (room < frame.amount)
+    else if (data.algorithm === "scaling") {
+      const { delta } = phaseOf(data.frames.indexOf(frame) + 1);
+      reason = room < delta ? from + arrow + v + " has " + room + " left, under the phase's " +
+        "delta " + delta + ": the phase uses only arcs of " + delta + " or more."
+        : "of the arcs of " + delta + " or more, the breadth-first search reaches the sink " +
+          "another way: in the fewest arcs, each vertex from the first one taken that offers it, " +
+          "neighbours lowest first.";
+    } else if (room < frame.amount)
       reason = from + arrow + v + " has only " + room + " left: a path through it is narrower.";
     else reason = "the search reaches the sink another way: it takes the widest vertex first, " +
       "and a tie goes to the lowest number.";
@@ -383,6 +390,66 @@ function pageModel(data) {
     const outside = new Set();
     data.edges.forEach(([t, h], i) => { if (!usable(t, h) && !usable(h, t)) outside.add(i); });
     return outside;
+  };
+  // Dinic's current arcs as augmentation n's search found its path. In a
+  // phase each vertex keeps its current arc: the first, by head, not yet
+  // found to have no room or to lead nowhere up the level graph; a search
+  // backing up from a vertex moves its predecessor's arc on. Replayed from
+  // the phase's first augmentation, and given only where each search finds
+  // the program's path: by each vertex a search has been at in the phase,
+  // its current arc's head, null where its arcs have run out, with the
+  // vertices augmentation n's search backed up from.
+  let currentFor = null;
+  const currentArcsAt = (n) => {
+    const phase = data.algorithm === "dinic" && phaseOf(n);
+    if (!phase) return null;
+    if (currentFor && currentFor.n === n) return currentFor.arcs;
+    const { levels } = phase;
+    const first = data.phases[phase.number - 1][0] + 1;
+    const residual = new Map(residualsAfter(first - 1));
+    const up = (v, w) => (residual.get(v + " " + w) || 0) > 0 && levels[w] === levels[v] + 1;
+    const place = new Map();
+    let backed = [], found = true;
+    for (let m = first; m <= n && found; m++) {
+      const path = [data.source];
+      backed = [];
+      found = false;
+      while (path.length && !found) {
+        const v = path[path.length - 1], heads = neighboursOf(v);
+        let i = place.get(v) || 0;
+        while (i < heads.length && !up(v, heads[i])) i++;
+        place.set(v, i);
+        if (i < heads.length) {
+          path.push(heads[i]);
+          found = heads[i] === data.sink;
+          continue;
+        }
+        backed.push(path.pop());
+        if (path.length) place.set(path[path.length - 1], place.get(path[path.length - 1]) + 1);
+      }
+      const frame = data.frames[m - 1];
+      found = found && path.join(" ") === frame.path.join(" ");
+      for (const [a, b, forward, backward] of m < n ? frame.residuals : []) {
+        residual.set(a + " " + b, forward);
+        residual.set(b + " " + a, backward);
+      }
+    }
+    const heads = new Map([...place].map(([v, i]) => [v, neighboursOf(v)[i] ?? null]));
+    currentFor = { n, arcs: found ? { heads, backed } : null };
+    return currentFor.arcs;
+  };
+  // What the caption adds of Dinic's current arcs at augmentation n.
+  const currentArcsText = (n) => {
+    const arcs = currentArcsAt(n);
+    if (!arcs) return "";
+    const path = new Set(data.frames[n - 1].path);
+    const others = [...arcs.heads].filter(([v, w]) => w !== null && !path.has(v))
+      .map(([v, w]) => v + arrow + w);
+    const dead = [...arcs.heads].filter(([, w]) => w === null).map(([v]) => v);
+    return " The path runs along its vertices' current arcs" +
+      (others.length ? "; the other current arcs, dotted green: " + others.join(", ") : "") +
+      (dead.length ? "; dead ends for the rest of the phase: " + dead.join(" ") : "") +
+      (arcs.backed.length ? "; this search backed up from " + arcs.backed.join(" ") : "") + ".";
   };
   // Push-relabel's heights and excesses after step n, by vertex: from the
   // start (the source at the number of vertices, the others at 0), each
@@ -502,6 +569,33 @@ function pageModel(data) {
       ": of two at one height, the one made active last goes first.";
     return { right: false, wanted, reason };
   };
+  // Before push n, out of a vertex other than the source (whose pushes
+  // only start the run): which arc it pushes on.
+  const pushAskedBefore = (n) => {
+    const op = n >= 1 && n <= count && data.frames[n - 1].operation;
+    return Boolean(op) && op[0] === "p" && op[1] !== data.source;
+  };
+  // The answer, the edge between a and b, to "which arc does v push on"
+  // before push n: v's current arc, which stays the first by head with
+  // room one height down, as an arc passed over gains room only from a
+  // push into v, which leaves it going up, until v is relabelled.
+  const judgePush = (n, a, b) => {
+    const [, v, wanted] = data.frames[n - 1].operation;
+    const w = a === v ? b : b === v ? a : null;
+    if (w === wanted) return { right: true, wanted };
+    const { heights } = operatedAfter(n - 1);
+    const room = w === null ? 0 : residualsAfter(n - 1).get(v + " " + w) || 0;
+    let reason;
+    if (w === null) reason = "that arc does not leave " + v + ", which pushes along an arc out of it.";
+    else if (room <= 0) reason = v + arrow + w + " has no room left.";
+    else if (heights[w] !== heights[v] - 1)
+      reason = v + " is at height " + heights[v] + " and " + w + " at " + heights[w] +
+        ": a push goes down exactly one height.";
+    else reason = v + arrow + w + " has room one height down too, but " + v + arrow + wanted +
+      " comes first: " + v + " keeps to its current arc, the first by head with room one " +
+      "height down.";
+    return { right: false, wanted, reason };
+  };
   // The answer `typed` to "what is v's new height" before relabel n.
   const judgeHeight = (n, typed) => {
     const [, v, height] = data.frames[n - 1].operation;
@@ -517,6 +611,11 @@ function pageModel(data) {
         lowest + ", at height " + heights[lowest] + ": " + v + " goes one above it." };
   };
 
+  // What the cut's caption adds of a run cut short: the frames held only
+  // its first augmentations.
+  const cutShortText = () => (data.augmentations > count
+    ? " The run made " + data.augmentations + " augmentations; the page held the first " +
+      count + ", and the last step shows the rest at once." : "");
   // What the caption adds of the phase of augmentation n.
   const phaseText = (n) => {
     const phase = phaseOf(n);
@@ -529,9 +628,9 @@ function pageModel(data) {
   };
 
   return { count, lastFrame, unlimited, amountText, val, arrow, ordinal, listed, flowsAfter,
-           phaseOf, outsideOfPhase, phaseText, operatedAfter, operationText, visitRule,
+           phaseOf, outsideOfPhase, phaseText, cutShortText, currentArcsAt, currentArcsText, operatedAfter, operationText, visitRule,
            visitsAfter, visitCaption, judgeVisit, levelAskedBefore, judgeLevel,
-           activeAskedBefore, judgeActive, judgeHeight,
+           activeAskedBefore, judgeActive, judgeHeight, pushAskedBefore, judgePush,
            residualsAfter, searchAfter, takesAfter, takeCount, totalAfter, cancelled, replay,
            widestOutside, passLines, takeCaption, after, before, roomOfStep, judgeVertexOfPath,
            judgeBottleneck, judgeAmount, judgeTake };

@@ -103,7 +103,8 @@ const showSearch = (vals, places, onPath) => {
   for (const [v, g] of vertices) {
     label(g, vals.has(v) ? val(vals.get(v)) : "", 1);
     label(g, places.has(v) ? "#" + places.get(v) : "", 2);
-    for (const name of ["source-side", "in-tree", "taking", "chosen", "next-take", "wrong"])
+    for (const name of ["source-side", "in-tree", "taking", "chosen", "next-take", "wrong",
+                        "dead-end"])
       toggle(g, name, false);
     toggle(g, "on-path", onPath.has(v));
   }
@@ -136,6 +137,13 @@ const showPhase = (n) => {
   if (!phase || !phase.levels.length) return;
   for (const [v, g] of vertices)
     label(g, phase.levels[v] >= 0 ? "level " + phase.levels[v] : "no level", 1);
+  const arcs = model.currentArcsAt(n);
+  if (!arcs) return;
+  const path = new Set(data.frames[n - 1].path);
+  for (const [v, w] of arcs.heads) {
+    if (w === null) classes(vertices.get(v)).add("dead-end");
+    else if (!path.has(v)) classes(edges[indexOf.get(v + " " + w) ?? indexOf.get(w + " " + v)]).add("current");
+  }
 };
 
 // The residual network after n augmentations: every arc with residual
@@ -200,7 +208,7 @@ const showFlows = (n) => {
     $("caption").textContent = "Augmentation " + n + " of " + count + ": " + frame.amount +
       " along " + frame.path.join(" ") + "." +
       model.cancelled(n).map((text) => " " + text).join("") + " Total " + totalAfter(n) + "." +
-      model.phaseText(n);
+      model.phaseText(n) + model.currentArcsText(n);
   } else if (n === 0) {
     noSearch();
     $("caption").textContent = "The network: " + vertices.size + " vertices, " +
@@ -214,7 +222,8 @@ const showFlows = (n) => {
     edges.forEach((g, i) => toggle(g, "cut", cut.has(i)));
     $("caption").textContent = data.source === data.sink
       ? "The source is also the sink: no flow and no cut."
-      : "Maximum flow " + data.total + " = capacity of the cut " + data.cut;
+      : "Maximum flow " + data.total + " = capacity of the cut " + data.cut +
+        (model.cutShortText() ? "." + model.cutShortText() : "");
   }
 };
 

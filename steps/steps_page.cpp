@@ -91,10 +91,13 @@ struct Account {
   const std::vector<PhaseRecord>& phases;
   const std::vector<OperationRecord>& operations;
   bool kept;
+  std::size_t augmentations;  // of the whole run, beyond what the page holds
 };
 
 void writeAccount(TextOut& out, const Account& account) {
-  out << "\"algorithm\":" << jsonString(account.algorithm.name) << ",\"phases\":";
+  out << "\"algorithm\":" << jsonString(account.algorithm.name)
+      << ",\"augmentations\":" << static_cast<std::int64_t>(account.augmentations)
+      << ",\"phases\":";
   if (!account.kept) {
     out << "null,\"operations\":null";
     return;
@@ -206,11 +209,14 @@ void writeData(TextOut& out, std::string_view name, const std::vector<Edge>& edg
   writeSearch(out, last);
   // The flow at the end of the run, as a frame gives what it changed: the
   // last frame's of an augmenting rule, and the only one of push-relabel,
-  // whose frames are none.
+  // whose frames are none. After a run cut short, every edge's, as the
+  // frames left out changed any.
+  const bool whole = augmentations.size() == account.augmentations;
   out << "},\n\"final\":{\"flows\":[";
   separator = "";
   for (std::size_t e = 0; e < edges.size(); ++e) {
-    if (const std::int32_t f = edgeFlow(finalFlow, edges[e].tail, edges[e].head); f != 0) {
+    if (const std::int32_t f = edgeFlow(finalFlow, edges[e].tail, edges[e].head);
+        f != 0 || !whole) {
       out << separator << "[" << static_cast<std::int64_t>(e) << "," << f << "]";
       separator = ",";
     }
@@ -219,7 +225,7 @@ void writeData(TextOut& out, std::string_view name, const std::vector<Edge>& edg
   separator = "";
   for (const Edge& edge : edges) {
     const std::int32_t net = finalFlow[edge.tail][edge.head];
-    if (net != 0) {
+    if (net != 0 || !whole) {
       out << separator << "[" << edge.tail << "," << edge.head << ","
           << residualOf(capacity[edge.tail][edge.head], net) << ","
           << residualOf(capacity[edge.head][edge.tail], -net) << "]";
@@ -496,12 +502,21 @@ void StepRecorder::gapClosed(std::int32_t height, std::span<const std::int32_t> 
   }
 }
 
-// What the page shows of another algorithm's run, and what it leaves to a
-// later version.
+// What the page shows of another algorithm's run, and of a run cut short.
 std::string StepRecorder::ruleNote() const {
+  if (holdsEveryAugmentation()) {
+    return ownRuleNote();
+  }
+  const std::string note = ownRuleNote();
+  return note + (note.empty() ? "" : " ") + "The run made " + std::to_string(augmentationCount_) +
+         " augmentations, more than a page holds: the frames " + "show the first " +
+         std::to_string(augmentations_.size()) + ", then the maximum flow and its cut.";
+}
+
+std::string StepRecorder::ownRuleNote() const {
   const std::string augmentations =
-      counted(static_cast<std::int64_t>(augmentationCount_), "augmentation", "augmentations");
-  const std::string later = " come in a later version of the page.";
+      (holdsEveryAugmentation() ? "" : "first ") +
+      counted(static_cast<std::int64_t>(augmentations_.size()), "augmentation", "augmentations");
   const std::string_view name = algorithm_.name;
   if (name == "widest") {
     return "";
@@ -517,19 +532,20 @@ std::string StepRecorder::ruleNote() const {
     }
     return moves + "the frames play its " + work +
            ", with its global relabels and gaps, each vertex with its height (h) and the "
-           "excess it holds (e); exercise mode asks for the vertex it turns to and each new "
-           "height.";
+           "excess it holds (e); exercise mode asks for the vertex it turns to, the arc of each "
+           "push and each new height.";
   }
   if (name == "dinic") {
     return "The frames show the " + augmentations + " of Dinic's " +
            counted(phaseCount_, "blocking flow", "blocking flows") +
-           ", each vertex with its level in the level graph; exercise mode asks a vertex's level "
-           "as each blocking flow begins.";
+           ", each vertex with its level in the level graph and its current arc; exercise mode "
+           "asks a vertex's level as each blocking flow begins.";
   }
   if (name == "scaling") {
     return "The frames show the " + augmentations + " of capacity scaling in its " +
            counted(phaseCount_, "phase", "phases") +
-           ", the arcs under each phase's delta faded; its exercises" + later;
+           ", the arcs under each phase's delta faded; exercise mode asks for each path, its "
+           "bottleneck and its amount.";
   }
   return "The frames show the " + augmentations + " of the " + std::string(name) +
          " rule, and its searches take by take, the queue or the stack with them; exercise mode "
@@ -584,7 +600,7 @@ void StepRecorder::writeRun(TextOut& out, std::string_view name, const MinimumCu
   }
   out << "]},\n\"data\":";
   writeData(out, name, edges, augmentations_, last, cut, flow, totalFlow,
-            {algorithm_, phases_, operations_, accountKept_}, layout);
+            {algorithm_, phases_, operations_, accountKept_, augmentationCount_}, layout);
   out << "}";
 }
 
@@ -637,7 +653,7 @@ void StepRecorder::writePage(TextOut& out, std::string_view name, const MinimumC
       out << escapedForHtml(layout.made);
     } else if (slot == "data") {
       writeData(out, name, edges, augmentations_, last, cut, flow, totalFlow,
-                {algorithm_, phases_, operations_, accountKept_}, layout);
+                {algorithm_, phases_, operations_, accountKept_, augmentationCount_}, layout);
     } else if (slot == "script") {
       out << assets.script;
     }

@@ -158,6 +158,7 @@ class StepRecorder final : public SearchListener, public RunObserver {
   // Whether the page has room for `cost` more of the run's account.
   bool roomFor(std::int64_t cost);
   std::string ruleNote() const;
+  std::string ownRuleNote() const;
   // The index in edges_ of the edge from a to b, or -1.
   std::int32_t edgeIndex(std::int32_t a, std::int32_t b) const;
 

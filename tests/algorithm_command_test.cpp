@@ -249,11 +249,12 @@ TEST_F(ProgramTest, PageOfAnotherAlgorithmHoldsItsRun) {
   for (const PageCase& c : std::vector<PageCase>{
            {"dinic", 8,
             "The frames show the 8 augmentations of Dinic's 1 blocking flow, each vertex with "
-            "its level in the level graph; exercise mode asks a vertex's level as each blocking "
-            "flow begins."},
+            "its level in the level graph and its current arc; exercise mode asks a vertex's "
+            "level as each blocking flow begins."},
            {"scaling", 8,
             "The frames show the 8 augmentations of capacity scaling in its 4 phases, the arcs "
-            "under each phase's delta faded; its exercises come in a later version of the page."},
+            "under each phase's delta faded; exercise mode asks for each path, its bottleneck and "
+            "its amount."},
            {"depth-first", 9,
             "The frames show the 9 augmentations of the depth-first rule, and its searches take "
             "by take, the queue or the stack with them; exercise mode asks for each search's next "
@@ -262,7 +263,7 @@ TEST_F(ProgramTest, PageOfAnotherAlgorithmHoldsItsRun) {
             "Push-relabel moves flow vertex by vertex, along no path: the frames play its 44 "
             "pushes and 14 relabels, with its global relabels and gaps, each vertex with its "
             "height (h) and the excess it holds (e); exercise mode asks for the vertex it turns "
-            "to and each new height."}}) {
+            "to, the arc of each push and each new height."}}) {
     SCOPED_TRACE(c.algorithm);
     const Outcome r =
         run("", "-n -a " + std::string(c.algorithm) + " --steps=page.html twelve.txt");
@@ -280,8 +281,9 @@ TEST_F(ProgramTest, PageOfAnotherAlgorithmHoldsItsRun) {
 }
 
 // 120 by 120 arcs of 1 between two layers: every rule makes 14,400
-// augmentations, more than a page holds, and the page is not written.
-TEST_F(ProgramTest, PageOfTooManyAugmentationsIsRefused) {
+// augmentations, more than a page holds. The page holds the first frames,
+// says so, and ends at the run's own flow and cut, with a warning.
+TEST_F(ProgramTest, PageOfTooManyAugmentationsIsCutShort) {
   constexpr int Side = 120;
   std::string edges;
   for (int a = 0; a < Side; ++a) {
@@ -296,12 +298,20 @@ TEST_F(ProgramTest, PageOfTooManyAugmentationsIsRefused) {
                           std::to_string(Side * Side + 2 * Side) + "\nsource 1 ;\nsink " +
                           std::to_string(2 * Side + 2) + " ;\n" + edges);
   const Outcome r = run("", "-n -a shortest --steps=page.html layers.txt");
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "\nAfter 14400 augmentations, the Max Flow result is: 14400\n");
   EXPECT_EQ(r.err,
-            "maxflow: page.html: the run made 14400 augmentations, more than a page holds "
-            "(10000): choose another --algorithm\n");
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "page.html"));
+            "maxflow: page.html: warning: the run made 14400 augmentations, more than a page "
+            "holds: it shows the first 10000, then the maximum flow\n");
+  const std::string page = readFile(dir_ / "page.html");
+  EXPECT_EQ(occurrences(page, "{\"amount\":"), 10000U);
+  EXPECT_NE(page.find("\"augmentations\":14400,"), std::string::npos);
+  EXPECT_NE(page.find("The frames show the first 10000 augmentations of the shortest rule, "),
+            std::string::npos);
+  EXPECT_NE(page.find("The run made 14400 augmentations, more than a page holds: the frames "
+                      "show the first 10000, then the maximum flow and its cut."),
+            std::string::npos);
+  EXPECT_NE(page.find("Maximum flow 14400 = capacity of the cut 14400"), std::string::npos);
 }
 
 }  // namespace

@@ -30,7 +30,10 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
-PAGE_LIMIT = 400 * 1024
+# The twelve-vertex page holds the engine (about 220 KB in base64) and the
+# scripts of every rule's steps and exercises: a guard against a page that
+# doubles, not a target.
+PAGE_LIMIT = 480 * 1024
 
 
 def command_line(program, text, dimacs, folder, name="network", *options):
@@ -258,9 +261,9 @@ def check_pages_of_each_algorithm(driver, program, examples, folder):
         hidden = driver.execute_script(
             "return ['search', 'exercise-mode'].map((id) => document.getElementById(id).hidden)")
         searched = algorithm in ("widest", "shortest", "depth-first")
-        expect(hidden == [not searched, algorithm == "scaling"],
+        expect(hidden == [not searched, False],
                f"{algorithm}: the searches are offered for the widest, shortest and depth-first "
-               f"rules, the exercises for all but scaling ({hidden})")
+               f"rules, the exercises for every rule ({hidden})")
     print(f"{opened} networks opened in the pages of each algorithm")
     expect(opened >= 3 * (len(ALGORITHMS) + 1), f"most random networks are read ({opened})")
 
@@ -1073,6 +1076,38 @@ def check_visit_exercise(driver, program, examples, folder):
     click_vertex(operations[step - 1][1])
     expect(feedback() == f"Right: push-relabel works on {operations[step - 1][1]} next.",
            f"the vertex of step {step} ({feedback()!r})")
+    # Then, of a push, the arc it pushes on, clicked.
+    kind, v, w = operations[step - 1][:3]
+    if kind != "p":
+        expect(False, f"step {step}, asked about, is a push ({operations[step - 1]})")
+        return
+    expect(question() == f"Question: {v} pushes next. Along which arc? Click it.",
+           f"the question of the arc pushed on ({question()!r})")
+    edges = driver.execute_script(
+        "return JSON.parse(document.getElementById('steps').textContent).edges")
+    edge_between = lambda a, b: next(i for i, (t, h, _) in enumerate(edges) if {t, h} == {a, b})
+    click_edge(driver, next(i for i, (t, h, _) in enumerate(edges) if v not in (t, h)))
+    expect(feedback().startswith(f"Not quite: that arc does not leave {v}"),
+           f"an arc not out of {v} ({feedback()!r})")
+    click_edge(driver, edge_between(v, w))
+    expect(feedback().startswith(f"Right: {v} pushes "),
+           f"the arc of push {step} ({feedback()!r})")
+    scores = driver.execute_script("return engine.editing.scores['push-relabel']")
+    expect(scores["active"] == [0, 1] and scores["push"] == [0, 1],
+           f"push-relabel's score, a part for each question ({scores})")
+    # Capacity scaling's: the path of the phase, vertex by vertex.
+    Select(driver.find_element(By.ID, "algorithm")).select_by_value("scaling")
+    driver.find_element(By.ID, "first").click()
+    driver.find_element(By.ID, "next").click()
+    asked = re.match(r"Question: click the vertices of the next path of phase 1, the fewest arcs "
+                     r"of residual capacity (\d+) or more, from the source 1 ", question())
+    expect(asked is not None, f"capacity scaling's question of the path ({question()!r})")
+    path = driver.execute_script(
+        "return JSON.parse(document.getElementById('steps').textContent).frames[0].path")
+    for v in path[1:]:
+        click_vertex(v)
+    expect(feedback() == "Right: the path is " + " \u2192 ".join(map(str, path)) + ".",
+           f"the path of the first phase, clicked ({feedback()!r})")
 
 
 def check_side_by_side(driver, program, examples, folder, url, shots):
@@ -1156,7 +1191,7 @@ def main():
                  "build it")
     size = os.path.getsize(twelve)
     print(f"the twelve-vertex page: {size} bytes")
-    expect(size <= PAGE_LIMIT, f"the twelve-vertex page with the engine is at most 400 KB ({size})")
+    expect(size <= PAGE_LIMIT, f"the twelve-vertex page with the engine is at most 480 KB ({size})")
     start = os.path.join(folder, "new.html")
     subprocess.run([program, "--format=dimacs", "--steps=" + start, "new-network.max"],
                    check=True, capture_output=True, cwd=examples)

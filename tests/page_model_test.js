@@ -6,6 +6,8 @@
 "use strict";
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const os = require("node:os");
 const path = require("node:path");
 const { pageModel, playedRun, traceByFrame } = require("../steps/page_model.js");
 const { execFileSync } = require("node:child_process");
@@ -440,4 +442,175 @@ test("push-relabel's next vertex and new height, judged with their reasons", () 
     }
   }
   assert.ok(asked > 10 && ties > 5 && relabels > 10, `asked ${asked}, ${ties} ties, ${relabels}`);
+});
+
+// Networks of three layers between a source and a sink, with capacities
+// from a fixed seed: Dinic's searches there back up from dead ends and move
+// current arcs on.
+const layeredNetwork = (seed, algorithm = "dinic") => {
+  let state = seed;
+  const next = (n) => { state = (state * 1103515245 + 12345) % 2147483648; return state % n; };
+  const layers = [[1], [2, 3, 4, 5], [6, 7, 8, 9], [10, 11, 12, 13], [14]];
+  const lines = [];
+  layers.slice(1).forEach((layer, i) => {
+    for (const a of layers[i]) for (const b of layer) if (next(3) !== 0) lines.push([a, b]);
+  });
+  for (let i = 0; i < 4; i++) lines.push([2 + next(12), 2 + next(12)]);
+  const edges = lines.filter(([a, b]) => a !== b).map(([a, b]) => `edge ${a} ${b} ${1 + next(9)}`);
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "maxflow-layers-"));
+  const file = path.join(folder, "layers.txt");
+  fs.writeFileSync(file, `Layers ${seed}\n\nvertices edges 14 ${edges.length}\nsource 1 ;\n` +
+                   `sink 14 ;\n${edges.join("\n")}\n`);
+  const run = pageData(file, ["-a", algorithm]);
+  fs.rmSync(folder, { recursive: true });
+  return run;
+};
+
+test("Dinic's current arcs, made again, find each of the program's paths; a dead end " +
+     "reaches the sink no more", () => {
+  let backedUp = 0, deadEnds = 0;
+  const runs = [1, 2, 3, 4, 5, 6].map((seed) => ["layers " + seed, layeredNetwork(seed)])
+    .concat(phasedRuns.filter(([, algorithm]) => algorithm === "dinic")
+      .map(([file, , run]) => [file, run]));
+  for (const [name, run] of runs) {
+    const runModel = pageModel(run);
+    assert.equal(runModel.currentArcsAt(0), null);
+    for (let n = 1; n <= runModel.count; n++) {
+      const where = `${name}, augmentation ${n}`;
+      const arcs = runModel.currentArcsAt(n);
+      assert.ok(arcs, where + ": the searches found the program's paths");
+      const { levels } = runModel.phaseOf(n);
+      const frame = run.frames[n - 1];
+      frame.path.slice(0, -1).forEach((v, i) =>
+        assert.equal(arcs.heads.get(v), frame.path[i + 1], `${where}: ${v}'s arc is the path's`));
+      const residual = runModel.residualsAfter(n - 1);
+      const up = (a, b) => (residual.get(a + " " + b) || 0) > 0 && levels[b] === levels[a] + 1;
+      // The vertices from which the level graph still reaches the sink.
+      const reaching = new Set([run.sink]);
+      for (let grew = true; grew;) {
+        grew = false;
+        for (let a = 1; a <= run.vertices; a++)
+          for (const b of reaching)
+            if (!reaching.has(a) && up(a, b)) { reaching.add(a); grew = true; }
+      }
+      for (const [v, w] of arcs.heads) {
+        if (w === null) {
+          deadEnds += 1;
+          assert.ok(!reaching.has(v), `${where}: the dead end ${v} reaches the sink no more`);
+        } else {
+          assert.equal(levels[w], levels[v] + 1, `${where}: ${v} ${w} goes up one level`);
+        }
+      }
+      backedUp += arcs.backed.length;
+      for (const v of arcs.backed) assert.equal(arcs.heads.get(v), null, `${where}: backed from ${v}`);
+      if (arcs.backed.length)
+        assert.match(runModel.currentArcsText(n), new RegExp(`backed up from ${arcs.backed.join(" ")}\\.$`));
+    }
+  }
+  assert.ok(backedUp >= 3 && deadEnds >= 10, `searches backed up (${backedUp}, ${deadEnds})`);
+});
+
+test("the arc push-relabel pushes on: the first by head with room one height down", () => {
+  let pushes = 0, passedOver = 0;
+  const runs = pushRelabelRuns.concat([1, 2, 3].map((seed) =>
+    ["layers " + seed, playedRun(layeredNetwork(seed, "push-relabel"))]));
+  for (const [file, played] of runs) {
+    const runModel = pageModel(played);
+    for (let n = 1; n <= runModel.count; n++) {
+      const [kind, v, w] = played.frames[n - 1].operation;
+      assert.equal(runModel.pushAskedBefore(n), kind === "p" && v !== played.source);
+      if (!runModel.pushAskedBefore(n)) continue;
+      pushes += 1;
+      const where = `${file}, push ${n} from ${v}`;
+      const { heights } = runModel.operatedAfter(n - 1);
+      const residual = runModel.residualsAfter(n - 1);
+      const admissible = (u) => (residual.get(v + " " + u) || 0) > 0 && heights[u] === heights[v] - 1;
+      let first = null;
+      for (let u = 1; u <= played.vertices && first === null; u++) if (admissible(u)) first = u;
+      assert.equal(w, first, where + ": the first admissible by head");
+      assert.ok(runModel.judgePush(n, v, w).right && runModel.judgePush(n, w, v).right, where);
+      for (let u = 1; u <= played.vertices; u++) {
+        if (u === v || u === w) continue;
+        const { right, reason } = runModel.judgePush(n, v, u);
+        assert.equal(right, false);
+        const expected = !(residual.get(v + " " + u) > 0) ? /has no room left/
+          : !admissible(u) ? /down exactly one height/ : /comes first/;
+        if (admissible(u)) passedOver += 1;
+        assert.match(reason, expected, `${where}, to ${u}`);
+      }
+      const other = played.edges.find(([t, h]) => t !== v && h !== v);
+      assert.match(runModel.judgePush(n, other[0], other[1]).reason, /does not leave/);
+    }
+  }
+  assert.ok(pushes > 50 && passedOver > 3, `${pushes} pushes, ${passedOver} passed over`);
+});
+
+test("capacity scaling's next path, vertex by vertex: the fewest arcs of delta or more", () => {
+  let underDelta = 0, otherWay = 0;
+  const runs = phasedRuns.filter(([, algorithm]) => algorithm === "scaling")
+    .concat([1, 2, 3].map((seed) => ["layers " + seed, "scaling", layeredNetwork(seed, "scaling")]));
+  for (const [file, , run] of runs) {
+    const runModel = pageModel(run);
+    for (let n = 1; n <= runModel.count; n++) {
+      const frame = run.frames[n - 1];
+      const { delta } = runModel.phaseOf(n);
+      const residual = runModel.residualsAfter(n - 1);
+      const room = (a, b) => residual.get(a + " " + b) || 0;
+      // Breadth-first over the arcs of delta or more, neighbours lowest first.
+      const dad = new Map([[run.source, 0]]);
+      for (const queue = [run.source]; queue.length && !dad.has(run.sink);) {
+        const a = queue.shift();
+        for (let b = 1; b <= run.vertices && !dad.has(run.sink); b++)
+          if (!dad.has(b) && room(a, b) >= delta) { dad.set(b, a); queue.push(b); }
+      }
+      const shortest = [run.sink];
+      while (shortest[0] !== run.source) shortest.unshift(dad.get(shortest[0]));
+      assert.deepEqual(frame.path, shortest, `${file}, augmentation ${n}`);
+      for (let i = 1; i < frame.path.length; i++) {
+        const chosen = frame.path.slice(0, i), from = chosen[i - 1];
+        for (let v = 1; v <= run.vertices; v++) {
+          const judged = runModel.judgeVertexOfPath(frame, chosen, residual, v);
+          assert.equal(judged.right, v === frame.path[i]);
+          if (judged.right || chosen.includes(v) || frame.path.includes(v) || room(from, v) <= 0)
+            continue;
+          if (room(from, v) < delta) {
+            underDelta += 1;
+            assert.match(judged.reason, new RegExp(`has ${room(from, v)} left, under the phase's delta ${delta}:`));
+          } else {
+            otherWay += 1;
+            assert.match(judged.reason, /reaches the sink another way/);
+          }
+        }
+      }
+    }
+  }
+  assert.ok(underDelta > 5 && otherWay > 5, `${underDelta} under delta, ${otherWay} another way`);
+});
+
+test("a run of more augmentations than a page holds: its first frames, then its own flow", () => {
+  const side = 101;
+  const edges = [];
+  for (let a = 0; a < side; a++) {
+    edges.push(`e 1 ${2 + a} ${side}`, `e ${2 + side + a} ${2 * side + 2} ${side}`);
+    for (let b = 0; b < side; b++) edges.push(`e ${2 + a} ${2 + side + b} 1`);
+  }
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "maxflow-long-"));
+  const file = path.join(folder, "layers.txt");
+  fs.writeFileSync(file, `layers\n\nvertices edges ${2 * side + 2} ${edges.length}\nsource 1 ;\n` +
+                   `sink ${2 * side + 2} ;\n${edges.join("\n")}\n`);
+  const run = pageData(file, ["-a", "shortest"]);
+  const { flows } = JSON.parse(execFileSync(process.env.MAXFLOW,
+    ["-n", "-a", "shortest", "--json", "--flows", file], { encoding: "utf8" }));
+  fs.rmSync(folder, { recursive: true });
+  const runModel = pageModel(run);
+  assert.equal(runModel.count, 10000);
+  assert.equal(run.augmentations, side * side);
+  const atCut = runModel.flowsAfter(runModel.lastFrame);
+  const wanted = new Map(flows.map(([t, h, , f]) => [t + " " + h, f]));
+  run.edges.forEach(([t, h], i) => assert.equal(atCut[i], wanted.get(t + " " + h), `${t} ${h}`));
+  assert.equal(runModel.totalAfter(runModel.count), 10000);
+  const residual = runModel.residualsAfter(runModel.lastFrame);
+  run.edges.forEach(([t, h, c], i) => assert.equal(residual.get(t + " " + h), c - atCut[i]));
+  assert.match(runModel.cutShortText(), /^ The run made 10201 augmentations; the page held the first 10000,/);
+  assert.equal(model.cutShortText(), "");
 });
