@@ -37,6 +37,13 @@ constexpr const char* Usage =
     "                       standard error\n"
     "      --check=FLOWS    instead of solving, say whether the flow in FLOWS (DIMACS\n"
     "                       f lines, or the lines of --flows) is a maximum flow\n"
+    "      --check-score=SCORE\n"
+    "                       instead of solving, check a score that the step-by-step\n"
+    "                       page saved: its digest, its network, and each answer\n"
+    "      --generate=KIND,VERTICES,SEED[,DIFFICULTY]\n"
+    "                       instead of solving, write a network for practice in the\n"
+    "                       --format: KIND is layered, grid, sparse, bipartite or\n"
+    "                       slow (for the depth-first rule), DIFFICULTY 1 to 3 (2)\n"
     "  -j, --json           write the result (and the cut and flows asked for) as one\n"
     "                       JSON document on standard output, and nothing else\n"
     "  -F, --format=FORMAT  read the network in FORMAT: maxflow (the default) or\n"
@@ -68,6 +75,8 @@ constexpr int BuildOption = 259;
 constexpr int SolutionOption = 260;
 constexpr int CheckOption = 261;
 constexpr int CompareOption = 262;
+constexpr int GenerateOption = 263;
+constexpr int CheckScoreOption = 264;
 
 constexpr option LongOptions[] = {
     {"cut", no_argument, nullptr, 'c'},
@@ -89,6 +98,8 @@ constexpr option LongOptions[] = {
     {"check", required_argument, nullptr, CheckOption},
     {"algorithm", required_argument, nullptr, 'a'},
     {"compare", optional_argument, nullptr, CompareOption},
+    {"generate", required_argument, nullptr, GenerateOption},
+    {"check-score", required_argument, nullptr, CheckScoreOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -285,6 +296,17 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
           return usageError();
         }
         break;
+      case CheckScoreOption:
+        options.checkScore = optarg;
+        break;
+      case GenerateOption: {
+        ParsedRecipe recipe = parsePracticeRecipe(optarg);
+        if (!recipe.recipe) {
+          return usageError(("--generate: " + recipe.problem).c_str());
+        }
+        options.generate = recipe.recipe;
+        break;
+      }
       case BuildOption:
         options.build = chosenBuild(optarg);
         if (options.build == nullptr) {

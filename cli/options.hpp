@@ -2,6 +2,7 @@
 #pragma once
 
 #include "flow/algorithms.hpp"
+#include "practice/practice_network.hpp"
 #include "processor/builds.hpp"
 
 #include <optional>
@@ -32,6 +33,9 @@ struct Options {
   const Algorithm* algorithm = &widestAlgorithm();
   // The algorithms that --compare runs, in its order; none without it.
   std::vector<const Algorithm*> compared;
+  const char* checkScore = nullptr;  // a score saved by the page, to check instead of solving
+  // A network for practice to write instead of solving.
+  std::optional<PracticeRecipe> generate;
   // The build of the vector kernels, for tests and benchmarks (not in the
   // usage text); none: the best this processor has.
   const Build* build = nullptr;

@@ -175,6 +175,27 @@ std::variant<std::vector<PlannedFile>, std::string> plannedFiles(const Options& 
 }  // namespace
 
 std::variant<OutputPlan, std::string> planOutputs(const Options& options) {
+  if (options.checkScore != nullptr &&
+      (options.file != nullptr || options.cut || options.flows || options.paths ||
+       options.picture != nullptr || options.svg != nullptr || options.png != nullptr ||
+       options.steps != nullptr || options.solution != nullptr || options.check != nullptr ||
+       options.json || !options.compared.empty() || options.algorithm != &widestAlgorithm() ||
+       options.trace != Options::Trace::BySize || options.generate ||
+       options.format != Options::Format::Maxflow)) {
+    return std::string(
+        "--check-score checks a score instead of solving: the file holds its network, so it goes "
+        "with no other option and no FILE");
+  }
+  if (options.generate &&
+      (options.file != nullptr || options.cut || options.flows || options.paths ||
+       options.picture != nullptr || options.svg != nullptr || options.png != nullptr ||
+       options.steps != nullptr || options.solution != nullptr || options.check != nullptr ||
+       options.json || !options.compared.empty() || options.algorithm != &widestAlgorithm() ||
+       options.trace != Options::Trace::BySize)) {
+    return std::string(
+        "--generate writes a network to standard output instead of solving, so it goes with "
+        "--format alone, and no FILE");
+  }
   if (options.check != nullptr && *options.check == '\0') {
     return std::string("--check needs the name of a file");
   }

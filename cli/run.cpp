@@ -18,11 +18,13 @@
 #include "network/oddities.hpp"
 #include "network/prompt.hpp"
 #include "network/reader.hpp"
+#include "practice/practice_network.hpp"
 #include "processor/builds.hpp"
 #include "render/graphviz.hpp"
 #include "report/comparison.hpp"
 #include "report/minimum_cut.hpp"
 #include "report/reports.hpp"
+#include "score/score_check.hpp"
 #include "steps/page_assets.hpp"
 #include "steps/page_layout.hpp"
 #include "steps/steps_page.hpp"
@@ -387,6 +389,14 @@ void writeStandardOutput(const Invocation& run, const Solved& solved) {
 int runMaxflow(const Options& options, const OutputPlan& plan) {
   if (options.build != nullptr) {
     useBuild(*options.build);
+  }
+  if (options.checkScore != nullptr) {
+    return checkScoreFile(options.checkScore);
+  }
+  if (options.generate) {
+    standardOutput << practiceText(practiceNetwork(*options.generate),
+                                   options.format == Options::Format::Dimacs);
+    return 0;
   }
   Invocation run(options, plan);
   if (!loadTheNetwork(run) || !acceptWarnings(run)) {

@@ -15,7 +15,7 @@ set(maxflow_engine_sources
   flow/shortest_paths.cpp flow/depth_first.cpp flow/capacity_scaling.cpp flow/dinic.cpp
   flow/push_relabel.cpp flow/run.cpp flow/run_trace.cpp
   trace/trace.cpp report/comparison.cpp report/json.cpp report/minimum_cut.cpp report/reports.cpp console/console.cpp
-  steps/sha256.cpp steps/page_layout.cpp steps/steps_page.cpp)
+  steps/sha256.cpp steps/page_layout.cpp steps/steps_page.cpp practice/practice_network.cpp)
 option(MAXFLOW_ENGINE "Build the page's engine to WebAssembly where the toolchain is" ON)
 set(maxflow_engine_base64 "")
 if(NOT MAXFLOW_ENGINE)

@@ -23,10 +23,12 @@
 #include "network/oddities.hpp"
 #include "network/reader.hpp"
 #include "network/token_reader.hpp"
+#include "practice/practice_network.hpp"
 #include "report/comparison.hpp"
 #include "report/minimum_cut.hpp"
 #include "report/reports.hpp"
 #include "steps/page_layout.hpp"
+#include "steps/sha256.hpp"
 #include "steps/steps_page.hpp"
 
 #include <cstdlib>
@@ -177,6 +179,25 @@ __attribute__((export_name("compare"))) int compare(int format, const char* name
   }
   const int status = compareAlgorithms(result, every, true);
   return result.flush() ? status : 1;
+}
+
+// Writes into file 3 the SHA-256 of the text, in hexadecimal: the digest
+// of a score the page saves, which --check-score checks.
+__attribute__((export_name("digest"))) int digest() {
+  result << sha256Hex(std::string_view(text.data(), text.size()));
+  return result.flush() ? 0 : 1;
+}
+
+// Writes into file 3 the network for practice that the text's recipe,
+// KIND,VERTICES,SEED[,DIFFICULTY], makes, as --generate does.
+__attribute__((export_name("generate"))) int generate(int format) {
+  const ParsedRecipe parsed = parsePracticeRecipe(std::string_view(text.data(), text.size()));
+  if (!parsed.recipe) {
+    writeErrorLine("maxflow: " + parsed.problem);
+    return 1;
+  }
+  result << practiceText(practiceNetwork(*parsed.recipe), format == 1);
+  return result.flush() ? 0 : 1;
 }
 
 // Writes into file 3 what the step-by-step page draws the text's page

@@ -81,6 +81,8 @@ function wasmEngine(base64) {
     try {
       status = name === "run" ? exports.run(dimacs, named, chosen) :
         name === "compare" ? exports.compare(dimacs, named) :
+        name === "generate" ? exports.generate(dimacs) :
+        name === "digest" ? exports.digest() :
         exports.solve(dimacs, trace ? 1 : 0, named, chosen);
     } catch (error) {
       instance = null;  // left mid-call: the next call starts a fresh one
@@ -109,7 +111,14 @@ function wasmEngine(base64) {
   // What every algorithm does on the text, as --compare --json gives it.
   const compare = (text, options = {}) => JSON.parse(call("compare", text, options).result).comparison;
 
-  return { available, call, solve, compare };
+  // The network for practice of a recipe, KIND,VERTICES,SEED[,DIFFICULTY],
+  // as the command line's --generate writes it in the format.
+  const generate = (recipe, options = {}) => call("generate", recipe, options).result;
+
+  // The SHA-256 of the text, in hexadecimal.
+  const digest = (text) => call("digest", text).result;
+
+  return { available, call, solve, compare, generate, digest };
 }
 
 if (typeof module === "object" && module.exports) module.exports = { wasmEngine };

@@ -59,6 +59,9 @@ const paragraph = (text) => {
 // residual network before it and no answer; "print the key" prints the
 // answers, the frames as they are.
 let printingKey = false;
+// Sheets that other parts add after the handout's own, each told the
+// handout, the label size and whether the key is printed.
+const handoutExtras = [];
 const makeQuestions = (handout, label) => {
   for (let n = 1; n <= count; n++) {
     showBefore(n, [data.source]);
@@ -80,6 +83,7 @@ const makeHandout = () => {
   const handout = document.createElement("section");
   if (exercise && !printingKey) {
     makeQuestions(handout, Math.min(labelFor(whole), largestLabel));
+    for (const extra of handoutExtras) extra(handout, Math.min(labelFor(whole), largestLabel), false);
     for (const element of handout.querySelectorAll("[id]")) element.removeAttribute("id");
     handout.id = "handout";
     redraw();
@@ -127,6 +131,7 @@ const makeHandout = () => {
       handout.append(detail);
     }
   });
+  for (const extra of handoutExtras) extra(handout, label, printingKey);
   for (const element of handout.querySelectorAll("[id]")) element.removeAttribute("id");
   handout.id = "handout";
   redraw();

@@ -5,7 +5,7 @@
 // run it carries, and nothing more.
 const engine = (() => {
   const source = document.getElementById("engine");
-  const { available, call, solve, compare } =
+  const { available, call, solve, compare, generate, digest } =
     wasmEngine(source ? source.textContent.trim() : "");
   // The page starts again on every network it shows: the start before
   // lets go of the window's and document's listeners through its signal.
@@ -70,11 +70,12 @@ const engine = (() => {
   // history of the network edited, and the choices (page_editor.js).
   const editing = { on: false, history: null, typing: "", formats: {}, opened: false,
                     unsaved: false, said: "", addressed: false, offered: false,
-                    commanding: false, ruled: false, algorithm: "widest", scores: {} };
+                    commanding: false, ruled: false, algorithm: "widest", scores: {},
+                    practice: null };
   // The engine made ready, so that the first edit waits for no compiling.
   const warm = () => { if (available) call("solve", "p max 2 0\nn 1 s\nn 2 t\n", { format: "dimacs" }); };
   // The run of a network, as the page draws it, without showing it.
   const runOf = (text, options, places) => JSON.parse(call("run", text, options, places).result);
-  return { available, solve, compare, runOf, show, started, pageText, warm, editing,
+  return { available, solve, compare, generate, digest, runOf, show, started, pageText, warm, editing,
            warnings: () => warnings };
 })();

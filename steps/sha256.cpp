@@ -86,3 +86,13 @@ std::string base64(const std::array<unsigned char, 32>& bytes) {
 }  // namespace
 
 std::string sha256Base64(std::string_view text) { return base64(sha256(text)); }
+
+std::string sha256Hex(std::string_view text) {
+  constexpr std::string_view Digits = "0123456789abcdef";
+  std::string hex;
+  for (const unsigned char byte : sha256(text)) {
+    hex += Digits[byte >> 4];
+    hex += Digits[byte & 15];
+  }
+  return hex;
+}

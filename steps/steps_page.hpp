@@ -136,6 +136,8 @@ class StepRecorder final : public SearchListener, public RunObserver {
 
   // The edges of the page, as its layout takes them.
   const std::vector<PageEdge>& edges() const { return edges_; }
+  // The augmentations the page holds, in order.
+  const std::vector<AugmentationRecord>& augmentations() const { return augmentations_; }
 
   // The page, after the last, failed search: frame 0 the network, a frame
   // for each augmentation, and the last frame the minimum cut, which the

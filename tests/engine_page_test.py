@@ -1099,7 +1099,7 @@ def check_visit_exercise(driver, program, examples, folder):
     Select(driver.find_element(By.ID, "algorithm")).select_by_value("scaling")
     driver.find_element(By.ID, "first").click()
     driver.find_element(By.ID, "next").click()
-    asked = re.match(r"Question: click the vertices of the next path of phase 1, the fewest arcs "
+    asked = re.match(r"Question: click the vertices of the next path of phase \d+, the fewest arcs "
                      r"of residual capacity (\d+) or more, from the source 1 ", question())
     expect(asked is not None, f"capacity scaling's question of the path ({question()!r})")
     path = driver.execute_script(
@@ -1153,6 +1153,174 @@ def check_side_by_side(driver, program, examples, folder, url, shots):
 
 # The parts, each a test of its own, so that each takes a short time and
 # they run in parallel.
+def make_practice_network(driver, kind, vertices, seed, difficulty):
+    """Makes a practice network with the page's form."""
+    if driver.find_element(By.ID, "practice-form").get_attribute("hidden") is not None:
+        driver.find_element(By.ID, "practice").click()
+    Select(driver.find_element(By.ID, "practice-kind")).select_by_value(kind)
+    for field, value in (("practice-vertices", vertices), ("practice-seed", seed)):
+        driver.find_element(By.ID, field).clear()
+        driver.find_element(By.ID, field).send_keys(str(value))
+    Select(driver.find_element(By.ID, "practice-difficulty")).select_by_value(str(difficulty))
+    driver.find_element(By.CSS_SELECTOR, "#practice-form button").click()
+
+
+def check_practice(driver, program, folder, url, shots):
+    """From "new practice network" to "save score": the network the page
+    makes is the one --generate writes, it opens in exercise mode, each
+    practice question is judged, and --check-score recomputes the saved
+    score; a tampered score is told so."""
+    for kind, vertices, seed, difficulty in [("layered", 10, 7, 2), ("grid", 14, 77, 1),
+                                             ("sparse", 30, 123456789, 3),
+                                             ("bipartite", 12, 5, 2), ("slow", 16, 3, 3)]:
+        driver.get(url)
+        make_practice_network(driver, kind, vertices, seed, difficulty)
+        recipe = f"{kind},{vertices},{seed},{difficulty}"
+        title = driver.find_element(By.ID, "title").text
+        expect(title.endswith(f"on practice-{kind}-{vertices}-{seed}-{difficulty}.txt"),
+               f"{recipe}: the page shows it ({title!r})")
+        expect("mode=exercise" in driver.current_url, f"{recipe}: opened in exercise mode")
+        made = subprocess.run([program, "--generate=" + recipe], check=True, capture_output=True,
+                              text=True).stdout
+        in_page = driver.execute_script("return engine.generate(arguments[0])", recipe)
+        expect(in_page == made, f"{recipe}: the page's engine makes the bytes --generate writes")
+        wanted = [[int(x) for x in line.split()[1:]] for line in made.splitlines()
+                  if line.startswith("e ")]
+        shown = page_data(driver)["edges"]
+        expect(sorted(shown) == sorted(wanted), f"{recipe}: the page shows that network")
+    refused = driver.execute_script("""
+        document.getElementById('practice').click();
+        document.getElementById('practice-vertices').value = '31';
+        document.querySelector('#practice-form button').click();
+        return document.getElementById('practice-message').textContent;""")
+    expect(refused.startswith("The page makes practice networks of 4 to 30 vertices"),
+           f"31 vertices refused in the page ({refused!r})")
+    # The questions, on the layered network: printed, then its key.
+    driver.get(url)
+    make_practice_network(driver, "layered", 10, 7, 2)
+    data = page_data(driver)
+    sheets = driver.execute_script("""
+        const printed = (key) => {
+          let sheets = [];
+          window.print = () => {
+            window.dispatchEvent(new Event('beforeprint'));
+            sheets = [...document.querySelectorAll('#handout .sheet')].map((s) => s.textContent);
+            window.dispatchEvent(new Event('afterprint'));
+          };
+          document.getElementById(key ? 'print-key' : 'print').click();
+          return sheets.filter((s) => s.startsWith('Practice '));
+        };
+        return [printed(false), printed(true)];""")
+    questions, key = sheets
+    expect(len(questions) == 5 and questions[0].startswith("Practice 1, prove it: this flow of "
+                                                           f"value {data['total']} is maximum"),
+           f"the handout asks the practice questions, a sheet each ({[q[:40] for q in questions]})")
+    expect(all("____" in q for q in questions[1:2]) and not any("Right" in q for q in questions),
+           "the questions give no answer")
+    side = " ".join(map(str, data["sourceSide"]))
+    expect(len(key) == 5 and key[0].startswith(f"Practice 1, the answer: the source side {side} ")
+           and "____" not in key[1] and all(": what is wrong" not in k for k in key[2:]),
+           f"the key answers each ({[k[:60] for k in key]})")
+    feedback = lambda: driver.find_element(By.ID, "practice-feedback").text
+    click = lambda id: driver.execute_script(
+        "document.getElementById(arguments[0]).dispatchEvent(new MouseEvent('click', "
+        "{bubbles: true}))", id)
+    driver.find_element(By.ID, "exercise-mode").click()  # the page's own questions off
+    driver.find_element(By.ID, "last").click()
+    # Prove it: first the source alone, then the program's minimum cut.
+    driver.find_element(By.ID, "prove").click()
+    driver.find_element(By.ID, "check-cut").click()
+    first = feedback()
+    for v in data["sourceSide"]:
+        if v != data["source"]:
+            click(f"v{v}")
+    driver.find_element(By.ID, "check-cut").click()
+    expect(feedback().endswith("they are equal, so no flow can be larger, and this one is "
+                               "maximum. Every edge out of the side is saturated, and none into it "
+                               "carries flow."), f"the minimum cut proves the flow ({feedback()!r})")
+    driver.save_screenshot(os.path.join(shots, "steps-prove-it.png"))
+    driver.find_element(By.ID, "practice-close").click()
+    # Find the fault, three kinds in turn; the first answer a wrong vertex.
+    for turn in range(3):
+        driver.find_element(By.ID, "find-fault").click()
+        question = driver.find_element(By.ID, "practice-question").text
+        expect(question.startswith("Find the fault: "), f"the question of a fault ({question!r})")
+        flow = driver.execute_script(
+            "return JSON.parse(document.getElementById('steps').textContent).edges.map((e, i) => "
+            "document.getElementById('e' + i).querySelector('text').textContent)")
+        faulty = [int(label.split("/")[0]) for label in flow]
+        over = [i for i, (t, h, c) in enumerate(data["edges"]) if faulty[i] > c]
+        balance = {}
+        for (t, h, c), f in zip(data["edges"], faulty):
+            balance[t] = balance.get(t, 0) - f
+            balance[h] = balance.get(h, 0) + f
+        unbalanced = [v for v, b in balance.items()
+                      if b and v not in (data["source"], data["sink"])]
+        if over:
+            click_edge(driver, over[0])
+        elif unbalanced:
+            click(f"v{unbalanced[0]}")
+        else:
+            # A flow short of the maximum: the page's own augmenting path.
+            path = driver.execute_script(
+                "const d = JSON.parse(document.getElementById('steps').textContent);"
+                "const flow = arguments[0];"
+                "const m = proofModel(d);"
+                "for (const f of d.frames) if (m.judgePath(flow, f.path).right) return f.path;"
+                "return null;", faulty)
+            expect(path is not None, "a short flow has an augmenting path among the run's")
+            for v in path or []:
+                click(f"v{v}")
+        expect(feedback().startswith("Right: "), f"fault {turn + 1} found ({feedback()!r})")
+        driver.find_element(By.ID, "practice-close").click()
+    # Fill in the residual network after the first augmentation, first wrong.
+    driver.find_element(By.ID, "first").click()
+    driver.find_element(By.ID, "next").click()
+    driver.find_element(By.ID, "fill-residual").click()
+    fields = driver.find_elements(By.CSS_SELECTOR, "#residual-fields input")
+    for field in fields:
+        field.send_keys("999")
+    driver.find_element(By.CSS_SELECTOR, "#residual-form button").click()
+    expect(re.search(r"the reverse arc \d+ \u2192 \d+ should be \d+: the \d+ units? now on ",
+                     feedback()) is not None, f"a wrong reverse arc named ({feedback()!r})")
+    residual = driver.execute_script(
+        "const d = JSON.parse(document.getElementById('steps').textContent);"
+        "const r = pageModel(d).residualsAfter(1), p = d.frames[0].path, out = [];"
+        "p.slice(1).forEach((b, i) => out.push(r.get(p[i] + ' ' + b), r.get(b + ' ' + p[i])));"
+        "return out")
+    for field, room in zip(fields, residual):
+        field.clear()
+        field.send_keys(str(room))
+    driver.find_element(By.CSS_SELECTOR, "#residual-form button").click()
+    expect(feedback() == "Right: every residual capacity.", f"the residuals typed ({feedback()!r})")
+    score = driver.find_element(By.ID, "practice-score").text
+    expect(score == "Proofs 0 of 1, faults 3 of 3, residual networks 0 of 1 right.",
+           f"the score counts each question's first answer ({score!r}; the first cut: {first!r})")
+    driver.find_element(By.ID, "practice-close").click()
+    # Saved, and checked by the command line; then tampered with.
+    downloads = tempfile.mkdtemp(dir=folder)
+    driver.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
+    driver.find_element(By.ID, "save-score").click()
+    saved = downloaded(downloads, "practice-layered-10-7-2-score.json")
+    expect(saved is not None, "save score downloads the score")
+    if not saved:
+        return
+    checked = subprocess.run([program, "--check-score=" + saved], capture_output=True, text=True)
+    expect(checked.returncode == 0 and checked.stdout.endswith(
+        "Recomputed: Proofs 0 of 1, faults 3 of 3, residual networks 0 of 1 right.\n"
+        "The file says the same.\n") and "made again from its recipe, it is the same" in
+        checked.stdout, f"--check-score recomputes the score ({checked.returncode}, "
+                        f"{checked.stdout!r}, {checked.stderr!r})")
+    with open(saved, encoding="utf-8") as file:
+        text = file.read()
+    tampered = os.path.join(folder, "tampered.json")
+    with open(tampered, "w", encoding="utf-8") as file:
+        file.write(text.replace('"right":false', '"right":true', 1))
+    checked = subprocess.run([program, "--check-score=" + tampered], capture_output=True, text=True)
+    expect(checked.returncode == 3 and "the digest does not match" in checked.stdout,
+           f"a tampered score is told ({checked.returncode}, {checked.stdout!r})")
+
+
 PARTS = {
     "solve": lambda d, program, examples, shots, folder, pages:
         check_solve(d, program, folder),
@@ -1174,6 +1342,8 @@ PARTS = {
         check_push_relabel_steps(d, program, examples, folder, shots) or
         check_trace_beside_frames(d, program, examples, folder) or
         check_visit_exercise(d, program, examples, folder),
+    "practice": lambda d, program, examples, shots, folder, pages:
+        check_practice(d, program, folder, pages["twelve"], shots),
 }
 
 

@@ -1,0 +1,356 @@
+// Networks made for practice: a kind, a size, a difficulty and a seed make
+// the network that `maxflow --generate=KIND,VERTICES,SEED,DIFFICULTY`
+// writes, on any machine, which the page opens in exercise mode. A teacher
+// hands out seeds, and makes any student's network again to grade it.
+const practiceForm = $("practice-form");
+$("practice").hidden = !editable;
+const practiceSays = (text) => { $("practice-message").textContent = text; };
+const newSeed = () => String(crypto.getRandomValues(new Uint32Array(1))[0]);
+$("practice").addEventListener("click", () => {
+  const opening = practiceForm.hidden;
+  practiceForm.hidden = !opening;
+  $("practice").setAttribute("aria-expanded", String(opening));
+  if (!opening) return;
+  if (!$("practice-seed").value) $("practice-seed").value = newSeed();
+  $("practice-kind").focus();
+});
+// The recipe of the form, or why there is none.
+const practiceRecipe = () => {
+  const vertices = Number($("practice-vertices").value);
+  if (!Number.isInteger(vertices) || vertices < 4 || vertices > 30)
+    return { problem: "The page makes practice networks of 4 to 30 vertices; the command " +
+             "line's --generate makes them up to 500." };
+  const seed = $("practice-seed").value.trim();
+  if (!/^\d{1,20}$/.test(seed)) return { problem: "The seed is a whole number, such as 12345." };
+  return { recipe: [$("practice-kind").value, vertices, seed,
+                    $("practice-difficulty").value].join(",") };
+};
+practiceForm.addEventListener("submit", (event) => {
+  event.preventDefault();
+  const { recipe, problem } = practiceRecipe();
+  if (problem) { practiceSays(problem); return; }
+  let text;
+  try {
+    text = engine.generate(recipe);
+  } catch (error) {
+    practiceSays(error.message.replace(/^maxflow: /, "") + ".");
+    return;
+  }
+  // Opened at its start, in exercise mode.
+  const kept = location.hash.slice(1).split("&")
+    .filter((f) => f && !f.startsWith("mode=") && !f.startsWith("step="));
+  history.replaceState(null, "", "#" + kept.concat(["mode=exercise"]).join("&"));
+  editing.practice = { recipe };
+  openNetwork(text, { name: "practice-" + recipe.replace(/,/g, "-") + ".txt" });
+  editing.unsaved = true;
+  keep();
+});
+
+// The questions of practice on the flow shown: prove it (the source side
+// of a cut that proves it maximum), find the fault (of a flow made wrong
+// from the run), fill in the residual network (after an augmentation).
+// Their answers and tally are kept from one network shown to the next, for
+// the score to hand in. Push-relabel's steps hold no flow until the end,
+// and have none of them.
+const proof = proofModel(data);
+// They belong to the network: another network starts them again.
+const practiceKey = JSON.stringify(data.edges);
+if (!editing.practised || editing.practised.key !== practiceKey)
+  editing.practised = { key: practiceKey, asked: 0, answers: [],
+                        tally: { cut: [0, 0], fault: [0, 0], residual: [0, 0] } };
+const practised = editing.practised;
+// A practice network just made is the network shown; an edit makes another.
+if (editing.practice && !editing.practice.key) editing.practice.key = practiceKey;
+let practising = null;
+const practiceBar = $("practice-bar"), panel = $("practice-panel");
+practiceBar.hidden = !count || Boolean(data.frames[0].operation);
+const practiceScoreText = () => {
+  const part = (name, [right, asked]) => name + " " + right + " of " + asked;
+  const { cut, fault, residual } = practised.tally;
+  return part("Proofs", cut) + ", " + part("faults", fault) + ", " +
+    part("residual networks", residual) + " right.";
+};
+const showPracticeScore = () => { $("practice-score").textContent = practiceScoreText(); };
+const practiceFeedback = (text) => { $("practice-feedback").textContent = text; };
+// A question's first answer counts, right or wrong; each answer is kept.
+const practiceAnswered = (kind, answer, right) => {
+  if (!practising.counted) {
+    practising.counted = true;
+    practised.tally[kind][1] += 1;
+    if (right) practised.tally[kind][0] += 1;
+  }
+  practised.answers.push({ question: practising.question, kind, algorithm: data.algorithm,
+                           ...answer, right });
+  showPracticeScore();
+};
+
+// The flow after frame n drawn without its path or cut: the frame at the
+// cut shows the flow of the last augmentation, which the cut would give
+// away.
+const drawFlow = (n, flow) => {
+  render({ n: Math.min(n, count), k: 0 });
+  edges.forEach((g, i) => {
+    const c = data.edges[i][2];
+    restyle(g, "edge");
+    toggle(g, "saturated", flow[i] === c);
+    toggle(g, "unused", flow[i] === 0);
+    label(g, flow[i] + "/" + c);
+  });
+  for (const [, g] of vertices) {
+    for (const name of ["on-path", "source-side"]) toggle(g, name, false);
+    label(g, "", 1);
+    label(g, "", 2);
+  }
+};
+const openPractice = (question) => {
+  practised.asked += 1;
+  practising.question = practised.asked;
+  $("exercise").hidden = true;
+  panel.hidden = false;
+  $("practice-question").textContent = question;
+  practiceFeedback("");
+  $("check-cut").hidden = practising.kind !== "cut";
+  $("residual-form").hidden = practising.kind !== "residual";
+  $("explanation").hidden = true;
+  $("pass").replaceChildren();
+};
+const closePractice = () => {
+  practising = null;
+  panel.hidden = true;
+};
+
+// Prove it: the flow of the frame shown, and the vertices clicked as the
+// source side of a cut, the source first.
+const drawCut = () => {
+  const { n, side } = practising;
+  drawFlow(n, flowsAfter(n));
+  for (const [v, g] of vertices) toggle(g, "source-side", side.has(v));
+  commit();
+};
+const startProof = () => {
+  const n = at.n;
+  practising = { kind: "cut", n, side: new Set([data.source]) };
+  drawCut();
+  openPractice("Prove it: the flow after " + Math.min(n, count) + " augmentation" +
+               (Math.min(n, count) === 1 ? "" : "s") + " has the value " + totalAfter(n) +
+               ". Click vertices to put them on the source side of a cut (the source is on " +
+               "it), then check the cut: does it prove the flow maximum?");
+  $("caption").textContent = "Prove it: the source side is filled.";
+};
+const checkCut = () => {
+  const { n, side } = practising;
+  const judged = proof.judgeCut(flowsAfter(n), side);
+  drawCut();
+  if (judged.cut) {
+    data.edges.forEach(([t, h], i) => toggle(edges[i], "cut", side.has(t) && !side.has(h)));
+    const named = /(\d+) \u2192 (\d+) (?:leaves|carries)/.exec(judged.reason);
+    if (named) toggle(edges[indexOf.get(named[1] + " " + named[2])], "wrong", true);
+    commit();
+  }
+  // Right is a cut whose verdict the learner can read: one that proves a
+  // maximum flow so.
+  practiceAnswered("cut", { frame: n, side: [...side].sort((a, b) => a - b) }, judged.cut && judged.proves);
+  practiceFeedback(judged.reason);
+};
+
+// Find the fault: a flow made wrong from the run's maximum flow, of a
+// kind that changes from one question to the next.
+const faultKinds = ["over", "unbalanced", "short"];
+const startFault = () => {
+  const maximum = flowsAfter(lastFrame);
+  const seed = practised.answers.length + data.edges.length;
+  let kind = null, flow = null;
+  for (let i = 0; i < faultKinds.length && !flow; i++) {
+    kind = faultKinds[(practised.tally.fault[1] + i) % faultKinds.length];
+    flow = proof.faultyFlow(maximum, kind, seed);
+  }
+  if (!flow) {
+    practiceFeedback("This network's flow is too small to make a fault of.");
+    return;
+  }
+  practising = { kind: "fault", flow, path: [] };
+  drawFlow(lastFrame, flow);
+  commit();
+  openPractice("Find the fault: something is wrong with this flow. Click an arc that carries " +
+               "more than its capacity, or a vertex that does not send what it receives; or, " +
+               "if it is a flow but not a maximum one, click an augmenting path, from the " +
+               "source " + data.source + ".");
+  $("caption").textContent = "Find the fault: each edge is labelled flow/capacity.";
+};
+const answerFault = (g) => {
+  const { flow, path } = practising;
+  const vertex = g.classList.contains("vertex") ? Number(g.id.slice(1)) : null;
+  if (vertex !== null && (path.length || vertex === data.source)) {
+    path.push(vertex);
+    classes(g).add("chosen");
+    commit();
+    const { over, unbalanced } = proof.faultsOf(flow);
+    if (over.length || unbalanced.length) {
+      practiceAnswered("fault", { flow, path: path.slice() }, false);
+      practiceFeedback("Not quite: this is not a flow yet, so no path can mend it. Look for " +
+                       "its fault.");
+      practising.path = [];
+      return;
+    }
+    const judged = proof.judgePath(flow, path);
+    if (judged.partial) { practiceFeedback("So far " + path.join(arrow) + "."); return; }
+    practiceAnswered("fault", { flow, path: path.slice() }, judged.right);
+    practiceFeedback(judged.right ? "Right: the flow is not maximum. " + judged.reason
+      : "Not quite: " + judged.reason + " Start again from the source.");
+    if (!judged.right) practising.path = [];
+    return;
+  }
+  const answer = vertex !== null ? { vertex } : { edge: Number(g.id.slice(1)) };
+  const judged = proof.judgeFault(flow, answer);
+  practiceAnswered("fault", { flow, ...answer }, judged.right);
+  toggle(g, judged.right ? "chosen" : "wrong", true);
+  commit();
+  practiceFeedback(judged.right ? judged.reason : "Not quite: " + judged.reason);
+};
+
+// Fill in the residual network: after augmentation n, the residual
+// capacity of each arc of its path and of each reverse arc, typed.
+const startResidual = () => {
+  const n = Math.min(Math.max(at.n, 1), count);
+  const frame = data.frames[n - 1];
+  const questions = proof.residualQuestions(flowsAfter(n), frame.path);
+  practising = { kind: "residual", n, questions };
+  drawFlow(n, flowsAfter(n));
+  frame.path.slice(1).forEach((b, i) => classes(arcOf(frame.path[i], b)).add("path"));
+  commit();
+  const fields = questions.map((q, i) => {
+    const field = document.createElement("label");
+    field.textContent = (q.reverse ? "back " : "") + q.from + arrow + q.to + " ";
+    const input = document.createElement("input");
+    Object.assign(input, { type: "text", inputMode: "numeric", autocomplete: "off", size: 4 });
+    input.id = "residual-" + i;
+    field.append(input);
+    return field;
+  });
+  $("residual-fields").replaceChildren(...fields.flatMap((f) => [f, " "]));
+  openPractice("Fill in the residual network: augmentation " + n + " sent " + frame.amount +
+               " along " + frame.path.join(arrow) + ". Type the residual capacity after it of " +
+               "each arc of the path, and of each reverse arc.");
+  $("caption").textContent = "Augmentation " + n + ": each edge is labelled flow/capacity.";
+  $("residual-0").focus();
+};
+const checkResidual = () => {
+  const { n, questions } = practising;
+  const typed = questions.map((q, i) => $("residual-" + i).value);
+  const judged = proof.judgeResidual(questions, typed);
+  judged.forEach((j, i) => $("residual-" + i).setAttribute("aria-invalid", String(!j.right)));
+  const wrong = judged.filter((j) => !j.right);
+  practiceAnswered("residual", { frame: n, typed }, wrong.length === 0);
+  practiceFeedback(wrong.length ? "Not quite: " + wrong.map((j) => j.reason).join(" ")
+    : "Right: every residual capacity.");
+};
+
+$("prove").addEventListener("click", () => { if (!held()) startProof(); });
+$("find-fault").addEventListener("click", () => { if (!held()) startFault(); });
+$("fill-residual").addEventListener("click", () => { if (!held()) startResidual(); });
+$("check-cut").addEventListener("click", checkCut);
+$("residual-form").addEventListener("submit", (event) => {
+  event.preventDefault();
+  checkResidual();
+});
+$("practice-close").addEventListener("click", () => { closePractice(); show(at); });
+stepping.holds.push(() => {
+  if (!practising) return false;
+  practiceFeedback("Close the question first.");
+  return true;
+});
+stepping.picks.push((g) => {
+  if (!practising) return false;
+  if (practising.kind === "cut" && g.classList.contains("vertex")) {
+    const v = Number(g.id.slice(1));
+    if (practising.side.has(v)) practising.side.delete(v); else practising.side.add(v);
+    drawCut();
+    practiceFeedback("");
+  } else if (practising.kind === "fault") {
+    answerFault(g);
+  }
+  return true;
+});
+stepping.redraws.push(() => {
+  if (!practising) return false;
+  if (practising.kind === "cut") drawCut();
+  else { drawFlow(practising.n || lastFrame, practising.flow || flowsAfter(practising.n)); commit(); }
+  return true;
+});
+showPracticeScore();
+
+// The score to hand in: the network (and the recipe of a practice
+// network), every answer with the rule it was given by, and the tally, as
+// JSON, with the SHA-256 of its bytes, which --check-score checks: a
+// receipt of what was answered, which anyone can remake, not a secret.
+const scoreReceipt = () => {
+  const network = networkShown();
+  const practice = editing.practice;
+  const receipt = {
+    saved: "maxflow step-by-step page", version: 1,
+    network: { name: network.name || "network", format: "dimacs",
+               text: networkText(network, "dimacs") },
+    recipe: practice && practice.key === practiceKey ? practice.recipe : null,
+    edges: data.edges, answers: practised.answers, tally: practised.tally,
+    summary: practiceScoreText(),
+  };
+  const body = JSON.stringify(receipt);
+  return '{"receipt":' + body + ',"sha256":"' + engine.digest(body) + '"}\n';
+};
+$("save-score").hidden = !editable;
+$("save-score").addEventListener("click", () => {
+  download(scoreReceipt(), baseName() + "-score.json", "application/json");
+});
+
+// A practice network's handout in exercise mode ends with its practice
+// questions, a sheet each: prove the maximum flow, the residual network
+// after the first augmentation, and a fault of each kind; the key gives
+// their answers.
+const practiceSheet = (handout, text, label) => {
+  const page = document.createElement("div");
+  page.className = "sheet";
+  page.append(paragraph(text), picture(whole, label));
+  handout.append(page);
+};
+handoutExtras.push((handout, label, key) => {
+  if (!exercise || !count || !editing.practice || editing.practice.key !== practiceKey) return;
+  const maximum = flowsAfter(lastFrame);
+  drawFlow(lastFrame, maximum);
+  if (key) {
+    const side = new Set(data.sourceSide);
+    for (const [v, g] of vertices) toggle(g, "source-side", side.has(v));
+    data.edges.forEach(([t, h], i) => toggle(edges[i], "cut", side.has(t) && !side.has(h)));
+  }
+  commit();
+  practiceSheet(handout, key ? "Practice 1, the answer: the source side " +
+    data.sourceSide.join(" ") + " is a cut of capacity " + data.cut + ", the flow's value: " +
+    "no flow can be larger." : "Practice 1, prove it: this flow of value " + data.total +
+    " is maximum. Mark the source side of a cut that proves it, and give the cut's capacity.",
+    label);
+  const frame = data.frames[0];
+  const questions = proof.residualQuestions(flowsAfter(1), frame.path);
+  drawFlow(1, flowsAfter(1));
+  frame.path.slice(1).forEach((b, i) => classes(arcOf(frame.path[i], b)).add("path"));
+  commit();
+  const arcs = questions.map((q) => (q.reverse ? "back " : "") + q.from + arrow + q.to +
+                                    (key ? ": " + q.room : ": ____"));
+  practiceSheet(handout, "Practice 2" + (key ? ", the answers" : "") + ": after augmentation " +
+    "1, " + frame.amount + " along " + frame.path.join(arrow) + ", the residual capacity of " +
+    "each arc of the path and of its reverse. " + arcs.join("; ") + ".", label);
+  faultKinds.forEach((kind, i) => {
+    const flow = proof.faultyFlow(maximum, kind, data.edges.length + i);
+    if (!flow) return;
+    drawFlow(lastFrame, flow);
+    commit();
+    const { over, unbalanced } = proof.faultsOf(flow);
+    const path = data.frames.map((f) => f.path).find((p) => proof.judgePath(flow, p).right);
+    const answer = over.length ? proof.judgeFault(flow, { edge: over[0] }).reason
+      : unbalanced.length ? proof.judgeFault(flow, { vertex: unbalanced[0] }).reason
+        : path ? "It is a flow, not a maximum one: " + proof.judgePath(flow, path).reason
+          : "It is a flow, not a maximum one.";
+    practiceSheet(handout, "Practice " + (3 + i) + ", find the fault" +
+      (key ? ": " + answer.replace(/^Right: /, "") : ": what is wrong with this flow? Name an " +
+       "arc over its capacity, or a vertex that does not send what it receives; or, if it is " +
+       "a flow but not a maximum one, an augmenting path."), label);
+  });
+});

@@ -1,0 +1,202 @@
+"use strict";
+// The questions of practice about a flow, judged by the rules that
+// `maxflow --check` follows: a cut that proves a flow maximum, the faults
+// of a flow (an arc over its capacity, a vertex that does not send what it
+// receives, an augmenting path left), and the residual capacities after
+// an augmentation. Pure: the network is the page's data (vertices, source,
+// sink, edges [tail, head, capacity]) and a flow is one amount an edge.
+function proofModel(network) {
+  const { source, sink, edges } = network;
+  const arrow = " \u2192 ";
+  const named = (items) => (items.length < 2 ? items.join("") :
+    items.slice(0, -1).join(", ") + " and " + items[items.length - 1]);
+  // What the source sends on, less what comes back to it.
+  const valueOf = (flow) => edges.reduce((sum, [t, h], i) =>
+    sum + (t === source ? flow[i] : 0) - (h === source ? flow[i] : 0), 0);
+  // The residual capacity from a to b: what is left of the edges a -> b,
+  // and the flow on the edges b -> a, which can be sent back.
+  const roomOf = (flow, a, b) => edges.reduce((sum, [t, h, c], i) =>
+    sum + (t === a && h === b ? c - flow[i] : 0) + (t === b && h === a ? flow[i] : 0), 0);
+
+  // The source side `side` (a set of vertices) of a cut against the flow:
+  // whether it is a cut, its capacity (the edges out of the side, never
+  // those into it), and whether it proves the flow maximum; where it does
+  // not, an arc out of the side with residual capacity, named.
+  const judgeCut = (flow, side) => {
+    if (!side.has(source))
+      return { cut: false, reason: "The source " + source + " must be on the source side." };
+    if (side.has(sink))
+      return { cut: false, reason: "The sink " + sink + " must stay off the source side." };
+    const out = [], back = [];
+    let capacity = 0;
+    edges.forEach(([t, h, c], i) => {
+      if (side.has(t) && !side.has(h)) {
+        capacity += c;
+        if (flow[i] < c) out.push(i);
+      } else if (!side.has(t) && side.has(h) && flow[i] > 0) {
+        back.push(i);
+      }
+    });
+    const value = valueOf(flow);
+    const said = "The cut's capacity is " + capacity + ", and the flow's value " + value;
+    if (capacity === value)
+      return { cut: true, capacity, value, proves: true,
+               reason: said + ": they are equal, so no flow can be larger, and this one is " +
+                 "maximum. Every edge out of the side is saturated, and none into it carries flow." };
+    let why;
+    if (out.length) {
+      const [t, h, c] = edges[out[0]];
+      why = t + arrow + h + " leaves the side with room left: it carries " + flow[out[0]] +
+        " of its " + c + ".";
+    } else {
+      const [t, h] = edges[back[0]];
+      why = t + arrow + h + " carries " + flow[back[0]] + " into the side, which the residual " +
+        "arc " + h + arrow + t + " can send back: it leaves the side with room.";
+    }
+    return { cut: true, capacity, value, proves: false,
+             reason: said + ": the cut does not prove it maximum. " + why };
+  };
+
+  // The faults of a flow, in the order --check finds them: the edges over
+  // their capacity (or under 0), then the vertices other than the source
+  // and the sink that do not send what they receive.
+  const faultsOf = (flow) => {
+    const over = [];
+    edges.forEach(([, , c], i) => { if (flow[i] > c || flow[i] < 0) over.push(i); });
+    const balance = new Map();
+    edges.forEach(([t, h], i) => {
+      balance.set(t, (balance.get(t) || 0) - flow[i]);
+      balance.set(h, (balance.get(h) || 0) + flow[i]);
+    });
+    const unbalanced = [...balance].filter(([v, b]) => v !== source && v !== sink && b !== 0)
+      .map(([v]) => v).sort((a, b) => a - b);
+    return { over, unbalanced };
+  };
+  // Whether `path`, from the source, is an augmenting path of the flow:
+  // each arc with residual capacity, to the sink, no vertex twice.
+  const judgePath = (flow, path) => {
+    if (path[0] !== source) return { right: false, reason: "A path starts at the source " + source + "." };
+    for (let i = 1; i < path.length; i++) {
+      if (path.indexOf(path[i]) < i)
+        return { right: false, reason: path[i] + " is on the path twice." };
+      if (roomOf(flow, path[i - 1], path[i]) <= 0)
+        return { right: false, reason: "no arc with residual capacity runs from " + path[i - 1] +
+                 " to " + path[i] + "." };
+    }
+    if (path[path.length - 1] !== sink)
+      return { right: false, partial: true, reason: "the path has not reached the sink " + sink + "." };
+    const amount = Math.min(...path.slice(1).map((v, i) => roomOf(flow, path[i], v)));
+    return { right: true, amount, reason: "Along " + path.join(arrow) + " the flow can grow by " +
+             amount + ", its least residual capacity." };
+  };
+  // The answer to "where is the flow wrong": an edge (its index) or a
+  // vertex, with the reason.
+  const judgeFault = (flow, answer) => {
+    const { over, unbalanced } = faultsOf(flow);
+    const sums = (v) => edges.reduce(([into, out], [t, h], i) =>
+      [into + (h === v ? flow[i] : 0), out + (t === v ? flow[i] : 0)], [0, 0]);
+    if (answer.edge !== undefined) {
+      const [t, h, c] = edges[answer.edge];
+      const f = flow[answer.edge];
+      if (over.includes(answer.edge))
+        return { right: true, reason: "Right: " + t + arrow + h + " carries " + f + ", more than " +
+                 "its capacity " + c + "." };
+      return { right: false, reason: t + arrow + h + " carries " + f + " of its " + c + ", which " +
+               "it can." };
+    }
+    const v = answer.vertex;
+    const [into, out] = sums(v);
+    if (unbalanced.includes(v))
+      return { right: true, reason: "Right: " + v + " receives " + into + " and sends " + out + "." };
+    if (v === source || v === sink)
+      return { right: false, reason: "the " + (v === source ? "source sends" : "sink receives") +
+               " the flow: only the other vertices must send what they receive." };
+    return { right: false, reason: v + " receives " + into + " and sends " + out + ", as it " +
+             "should." };
+  };
+
+  // A flow with faults made from `flow`, a maximum flow, by a seed: "over"
+  // sends one unit more along a path of edges that carry flow from the
+  // source to the sink, through a saturated one, which runs over its
+  // capacity while every vertex still sends what it receives; "unbalanced"
+  // takes a unit off an edge from the source, so that its head sends more
+  // than it receives; "short" takes a unit off such a path, which leaves a
+  // flow, but not a maximum one. Null where the flow has no such edge.
+  const faultyFlow = (flow, kind, seed) => {
+    let state = seed >>> 0;
+    const pick = (n) => { state = (Math.imul(state, 1103515245) + 12345) >>> 0; return state % n; };
+    const carryingEdges = (keep) => edges.map((e, i) => i).filter((i) => flow[i] > 0 && keep(i));
+    // The edges of a path from `from` to `to` along edges that carry flow.
+    const carrying = (from, to) => {
+      const dad = new Map([[from, -1]]);
+      for (const queue = [from]; queue.length;) {
+        const v = queue.shift();
+        edges.forEach(([t, h], i) => {
+          if (t === v && flow[i] > 0 && !dad.has(h)) { dad.set(h, i); queue.push(h); }
+        });
+      }
+      if (!dad.has(to)) return null;
+      const path = [];
+      for (let v = to; v !== from; v = edges[dad.get(v)][0]) path.unshift(dad.get(v));
+      return path;
+    };
+    const through = (i) => {
+      const [t, h] = edges[i];
+      const before = t === source ? [] : carrying(source, t);
+      const after = h === sink ? [] : carrying(h, sink);
+      return before && after && !before.some((e) => after.includes(e))
+        ? [...before, i, ...after] : null;
+    };
+    const candidates = carryingEdges((i) => (kind === "over" ? flow[i] === edges[i][2]
+      : kind === "unbalanced" ? edges[i][0] === source && edges[i][1] !== sink
+        : edges[i][0] === source));
+    if (!candidates.length) return null;
+    const chosen = candidates[pick(candidates.length)];
+    const next = flow.slice();
+    if (kind === "unbalanced") {
+      next[chosen] -= 1;
+      return next;
+    }
+    const path = through(chosen);
+    if (!path) return null;
+    for (const i of path) next[i] += kind === "over" ? 1 : -1;
+    return next;
+  };
+
+  // The residual capacities after an augmentation along `path` (its
+  // vertices), with the flow after it: each arc of the path and its
+  // reverse, the answer to each, with the reason it is so.
+  const residualQuestions = (flow, path) => {
+    const asked = [];
+    path.slice(1).forEach((b, i) => {
+      const a = path[i];
+      asked.push({ from: a, to: b, reverse: false }, { from: b, to: a, reverse: true });
+    });
+    return asked.map((arc) => {
+      const { from, to } = arc;
+      const room = roomOf(flow, from, to);
+      const parts = [];
+      edges.forEach(([t, h, c], i) => {
+        if (t === from && h === to)
+          parts.push("its capacity " + c + " less the " + flow[i] + " it carries");
+        if (t === to && h === from && flow[i] > 0)
+          parts.push("the " + flow[i] + " unit" + (flow[i] === 1 ? "" : "s") + " now on " + to +
+                     arrow + from + " can be sent back");
+      });
+      return { ...arc, room, why: named(parts) || "no edge joins them" };
+    });
+  };
+  // The answers typed (one for each question), each judged; a wrong one
+  // is named with what it should be.
+  const judgeResidual = (questions, typed) => questions.map((q, i) => {
+    const text = String(typed[i] === undefined ? "" : typed[i]).trim();
+    const right = /^\d+$/.test(text) && Number(text) === q.room;
+    const arc = (q.reverse ? "the reverse arc " : "the arc ") + q.from + arrow + q.to;
+    return { right, reason: right ? "" : arc + " should be " + q.room + ": " + q.why + "." };
+  });
+
+  return { valueOf, roomOf, judgeCut, faultsOf, judgePath, judgeFault, faultyFlow,
+           residualQuestions, judgeResidual };
+}
+
+if (typeof module === "object" && module.exports) module.exports = { proofModel };

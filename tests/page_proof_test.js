@@ -1,0 +1,173 @@
+// The questions of practice against the program: a cut's capacity against
+// the tests' own sum, on 200 generated networks; each fault the model makes
+// judged as `maxflow --check` judges it; the residual capacities after each
+// augmentation against the page's own.
+//     MAXFLOW=build/maxflow EXAMPLES=examples node --test tests/page_proof_test.js
+"use strict";
+const { test } = require("node:test");
+const assert = require("node:assert/strict");
+const { execFileSync, spawnSync } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { proofModel } = require("../steps/page_proof.js");
+const { pageModel } = require("../steps/page_model.js");
+const { pageData } = require("./page_data.js");
+
+const program = process.env.MAXFLOW;
+const folder = fs.mkdtempSync(path.join(os.tmpdir(), "maxflow-proof-"));
+process.on("exit", () => fs.rmSync(folder, { recursive: true }));
+
+// 200 practice networks of every kind and size, each as the data of a page
+// holds it, with its maximum flow and minimum cut from --json.
+const kinds = ["layered", "grid", "sparse", "bipartite", "slow"];
+const networks = Array.from({ length: 200 }, (_, i) => {
+  const recipe = `${kinds[i % 5]},${4 + (i * 7) % 27},${1000 + i},${1 + (i % 3)}`;
+  const file = path.join(folder, `practice-${i}.max`);
+  fs.writeFileSync(file, execFileSync(program, ["--generate=" + recipe, "--format=dimacs"]));
+  const report = JSON.parse(execFileSync(program, ["-n", "--format=dimacs", "--json", "--cut",
+                                                   "--flows", file], { encoding: "utf8" }));
+  const edges = report.flows.map(([t, h, c]) => [t, h, c]);
+  return { recipe, file, network: { vertices: report.vertices, source: report.source,
+                                    sink: report.sink, edges },
+           flow: report.flows.map(([, , , f]) => f), value: report.maximum_flow,
+           side: new Set(report.cut.source_side) };
+});
+
+// A small generator of the tests' own, apart from the model's.
+const numbers = (seed) => () => {
+  seed = (seed * 48271) % 2147483647;
+  return seed;
+};
+
+test("a random cut of each of 200 networks: its capacity, and whether it proves the flow " +
+     "maximum", () => {
+  let proved = 0, notProved = 0;
+  networks.forEach(({ recipe, network, flow, value, side: minimum }, i) => {
+    const model = proofModel(network);
+    const next = numbers(i + 1);
+    const side = new Set([network.source]);
+    for (let v = 1; v <= network.vertices; v++)
+      if (v !== network.source && v !== network.sink && next() % 2) side.add(v);
+    let capacity = 0;
+    for (const [t, h, c] of network.edges) if (side.has(t) && !side.has(h)) capacity += c;
+    const judged = model.judgeCut(flow, side);
+    assert.equal(judged.cut, true, recipe);
+    assert.equal(judged.capacity, capacity, recipe);
+    assert.equal(judged.value, value, recipe);
+    assert.equal(judged.proves, capacity === value, recipe);
+    if (judged.proves) proved += 1;
+    else {
+      notProved += 1;
+      // The arc it names leaves the side with room.
+      const [, a, b] = /^The cut's capacity is \d+, and the flow's value \d+: the cut does not prove it maximum\. (?:(\d+) \u2192 (\d+) leaves|\d+ \u2192 \d+ carries \d+ into the side, which the residual arc (\d+) \u2192 (\d+))/
+        .exec(judged.reason).filter((x) => x !== undefined).map(Number);
+      assert.ok(side.has(a) && !side.has(b) && model.roomOf(flow, a, b) > 0, `${recipe}: ${judged.reason}`);
+    }
+    // The program's minimum cut proves its flow.
+    assert.equal(model.judgeCut(flow, minimum).proves, true, recipe);
+    // What is not a cut.
+    assert.equal(model.judgeCut(flow, new Set([...side, network.sink])).cut, false);
+    side.delete(network.source);
+    assert.match(model.judgeCut(flow, side).reason, /^The source \d+ must be on the source side\./);
+  });
+  assert.ok(proved > 5 && notProved > 100, `${proved} proved, ${notProved} not`);
+});
+
+// The flow as --check reads it: DIMACS f lines, in the order of the edges.
+const checked = (file, network, flow) => {
+  const flows = path.join(folder, "flow.sol");
+  fs.writeFileSync(flows, network.edges.map(([t, h], i) => `f ${t} ${h} ${flow[i]}\n`).join(""));
+  const run = spawnSync(program, ["--format=dimacs", "--check=" + flows, "--json", file],
+                        { encoding: "utf8" });
+  return JSON.parse(run.stdout);
+};
+
+test("each fault made of 200 maximum flows, judged as --check judges it", () => {
+  const seen = { over: 0, unbalanced: 0, short: 0 };
+  networks.forEach(({ recipe, file, network, flow }, i) => {
+    const model = proofModel(network);
+    for (const kind of ["over", "unbalanced", "short"]) {
+      const faulty = model.faultyFlow(flow, kind, i);
+      if (!faulty) continue;
+      seen[kind] += 1;
+      const where = `${recipe}, ${kind}`;
+      const verdict = checked(file, network, faulty);
+      const { over, unbalanced } = model.faultsOf(faulty);
+      if (kind === "over") {
+        const [, f, t, h] = /the flow (\d+) on the arc (\d+) -> (\d+) is more than its capacity/
+          .exec(verdict.fault).map(Number);
+        const edge = network.edges.findIndex(([a, b]) => a === t && b === h);
+        assert.ok(over.includes(edge) && faulty[edge] === f, where);
+        assert.deepEqual(unbalanced, [], where + ": the vertices still balance");
+        assert.equal(model.judgeFault(faulty, { edge }).right, true, where);
+        const fine = network.edges.findIndex((e, j) => !over.includes(j));
+        if (fine >= 0) assert.match(model.judgeFault(faulty, { edge: fine }).reason, /, which it can\.$/);
+      } else if (kind === "unbalanced") {
+        const [, v, count] = /^vertex (\d+) receives \d+ and sends \d+; (\d+) vert/.exec(verdict.fault)
+          ?.map(Number) || /^vertex (\d+) receives/.exec(verdict.fault).map(Number).concat([1]);
+        assert.deepEqual(over, [], where);
+        assert.ok(unbalanced.includes(v) && unbalanced.length === count, `${where}: ${verdict.fault}`);
+        assert.equal(model.judgeFault(faulty, { vertex: v }).right, true, where);
+        assert.match(model.judgeFault(faulty, { vertex: network.source }).reason, /^the source sends/);
+      } else {
+        assert.equal(verdict.verdict, "not maximum", where);
+        assert.deepEqual([over, unbalanced], [[], []], where);
+        const judged = model.judgePath(faulty, verdict.path);
+        assert.equal(judged.right, true, `${where}: ${verdict.path}`);
+        assert.equal(judged.amount, verdict.amount, where);
+        assert.equal(model.judgePath(flow, verdict.path).right, false, where + ": not on the maximum");
+      }
+    }
+  });
+  assert.ok(seen.over > 100 && seen.unbalanced > 100 && seen.short > 100, JSON.stringify(seen));
+});
+
+test("a path that is not augmenting, and why", () => {
+  const network = { vertices: 4, source: 1, sink: 4,
+                    edges: [[1, 2, 3], [1, 3, 2], [2, 4, 2], [3, 4, 3], [2, 3, 1]] };
+  const model = proofModel(network);
+  const flow = [2, 2, 2, 2, 0];
+  const cases = [
+    [[2, 4], /^A path starts at the source 1\./],
+    [[1, 2, 4], /^no arc with residual capacity runs from 2 to 4\./],
+    [[1, 2, 1], /^1 is on the path twice\./],
+    [[1, 2, 3], /^the path has not reached the sink 4\./],
+  ];
+  for (const [walk, reason] of cases) assert.match(model.judgePath(flow, walk).reason, reason);
+  assert.deepEqual(model.judgePath(flow, [1, 2, 3, 4]).right, true);
+  assert.equal(model.judgePath(flow, [1, 2, 3, 4]).amount, 1);
+  // Back along an edge that carries flow: 3 -> 2 has the 1 on 2 -> 3.
+  assert.equal(model.roomOf([2, 2, 1, 3, 1], 3, 2), 1);
+});
+
+test("the residual capacities along each augmentation's path, and a wrong one named", () => {
+  let asked = 0;
+  for (const file of ["twelve-vertices.txt", "sample-network.txt", "tiny-network.txt"]) {
+    const data = pageData(path.join(process.env.EXAMPLES, file));
+    const model = proofModel(data), run = pageModel(data);
+    for (let n = 1; n <= run.count; n++) {
+      const questions = model.residualQuestions(run.flowsAfter(n), data.frames[n - 1].path);
+      const residual = run.residualsAfter(n);
+      for (const q of questions) {
+        asked += 1;
+        assert.equal(q.room, residual.get(q.from + " " + q.to), `${file}, ${n}: ${q.from} ${q.to}`);
+      }
+      const typed = questions.map((q) => String(q.room));
+      assert.ok(model.judgeResidual(questions, typed).every((j) => j.right));
+      const wrong = questions.map((q) => String(q.room + 1));
+      model.judgeResidual(questions, wrong).forEach((j, i) => {
+        const q = questions[i];
+        assert.equal(j.right, false);
+        assert.ok(j.reason.startsWith((q.reverse ? "the reverse arc " : "the arc ") +
+                                      `${q.from} \u2192 ${q.to} should be ${q.room}: `), j.reason);
+      });
+    }
+  }
+  assert.ok(asked > 50, `${asked} asked`);
+  // The reason of a reverse arc where no edge runs back.
+  const network = { vertices: 3, source: 1, sink: 3, edges: [[1, 2, 5], [2, 3, 3]] };
+  const [, back] = proofModel(network).residualQuestions([3, 3], [1, 2, 3]);
+  assert.equal(proofModel(network).judgeResidual([back], ["0"])[0].reason,
+               "the reverse arc 2 \u2192 1 should be 3: the 3 units now on 1 \u2192 2 can be sent back.");
+});
