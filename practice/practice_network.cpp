@@ -50,7 +50,7 @@ class Drawing {
         most_(MostCapacity[static_cast<std::size_t>(recipe.difficulty - 1)]),
         chance_(EdgeChance[static_cast<std::size_t>(recipe.difficulty - 1)]) {}
   bool joined(std::int32_t a, std::int32_t b) const {
-    return pairs_.count({std::min(a, b), std::max(a, b)}) != 0;
+    return pairs_.contains({std::min(a, b), std::max(a, b)});
   }
   void add(std::int32_t tail, std::int32_t head) {
     if (tail != head && !joined(tail, head)) {
@@ -179,7 +179,8 @@ void drawSparse(Drawing& drawing, std::int32_t vertices, std::int32_t difficulty
 // from left to right.
 void drawBipartite(Drawing& drawing, std::int32_t vertices) {
   const std::int32_t left = (vertices - 2) / 2;
-  Group lefts, rights;
+  Group lefts;
+  Group rights;
   for (std::int32_t v = 2; v < vertices; ++v) {
     (v < 2 + left ? lefts : rights).push_back(v);
   }
@@ -249,13 +250,14 @@ ParsedRecipe parsePracticeRecipe(std::string_view text) {
     return {std::nullopt, "give KIND,VERTICES,SEED or KIND,VERTICES,SEED,DIFFICULTY"};
   }
   PracticeRecipe recipe;
-  const auto kind = std::find(KindNames.begin(), KindNames.end(), fields[0]);
+  const auto* const kind = std::find(KindNames.begin(), KindNames.end(), fields[0]);
   if (kind == KindNames.end()) {
     return {std::nullopt, "no kind is named '" + std::string(fields[0]) +
                               "' (layered, grid, sparse, bipartite, slow)"};
   }
   recipe.kind = static_cast<PracticeKind>(kind - KindNames.begin());
-  std::uint64_t vertices = 0, difficulty = 2;
+  std::uint64_t vertices = 0;
+  std::uint64_t difficulty = 2;
   if (!parseNumber(fields[1], vertices) || vertices < PracticeFewestVertices ||
       vertices > PracticeMostVertices) {
     return {std::nullopt, "the vertices are a whole number from " +

@@ -344,8 +344,8 @@ int checkScore(std::string_view bytes, std::string_view name, TextOut& out, Text
   for (const JsonValue& answer : held.answers->items) {
     const JsonValue* kind = answer.field("kind");
     const JsonValue* rule = answer.field("algorithm");
-    const auto question = answer.field("question");
-    const auto part =
+    const JsonValue* const question = answer.field("question");
+    const auto* const part =
         kind == nullptr ? Kinds.end() : std::find(Kinds.begin(), Kinds.end(), kind->text);
     if (part == Kinds.end() || rule == nullptr || question == nullptr ||
         question->kind != JsonValue::Kind::Number) {
