@@ -65,7 +65,7 @@ constexpr const char* Usage =
     "Exit status: 0 when the result was printed, 1 when the file could not be\n"
     "opened or was refused or the output or a file could not be written, 2 for a\n"
     "wrong command line; with --check, 0 for a maximum flow and 3 for a flow that\n"
-    "is wrong or not maximum.\n";
+    "is wrong or not maximum; with --check-score, 3 for a score that does not match.\n";
 
 // The options without a letter.
 constexpr int SvgOption = 256;

@@ -236,12 +236,17 @@ const startResidual = () => {
 };
 const checkResidual = () => {
   const { n, questions } = practising;
-  const typed = questions.map((q, i) => $("residual-" + i).value);
+  const typed = questions.map((q, i) => $("residual-" + i).value.trim());
+  if (typed.some((text) => !/^\d+$/.test(text))) {
+    practiceFeedback("Type a whole number for each arc, 0 where it has no room.");
+    return;
+  }
   const judged = proof.judgeResidual(questions, typed);
   judged.forEach((j, i) => $("residual-" + i).setAttribute("aria-invalid", String(!j.right)));
   const wrong = judged.filter((j) => !j.right);
   practiceAnswered("residual", { frame: n, typed }, wrong.length === 0);
-  practiceFeedback(wrong.length ? "Not quite: " + wrong.map((j) => j.reason).join(" ")
+  const sentence = (text) => text[0].toUpperCase() + text.slice(1);
+  practiceFeedback(wrong.length ? "Not quite. " + wrong.map((j) => sentence(j.reason)).join(" ")
     : "Right: every residual capacity.");
 };
 

@@ -1278,10 +1278,13 @@ def check_practice(driver, program, folder, url, shots):
     driver.find_element(By.ID, "next").click()
     driver.find_element(By.ID, "fill-residual").click()
     fields = driver.find_elements(By.CSS_SELECTOR, "#residual-fields input")
+    driver.find_element(By.CSS_SELECTOR, "#residual-form button").click()
+    expect(feedback() == "Type a whole number for each arc, 0 where it has no room.",
+           f"an empty field is no answer ({feedback()!r})")
     for field in fields:
         field.send_keys("999")
     driver.find_element(By.CSS_SELECTOR, "#residual-form button").click()
-    expect(re.search(r"the reverse arc \d+ \u2192 \d+ should be \d+: the \d+ units? now on ",
+    expect(re.search(r"The reverse arc \d+ \u2192 \d+ should be \d+: the \d+ units? now on ",
                      feedback()) is not None, f"a wrong reverse arc named ({feedback()!r})")
     residual = driver.execute_script(
         "const d = JSON.parse(document.getElementById('steps').textContent);"

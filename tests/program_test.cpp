@@ -325,7 +325,8 @@ TEST_F(CommandTest, HelpNamesEveryOption) {
   for (const char* option :
        {"--cut", "--flows", "--paths", "--dot=PICTURE", "--svg=FILE", "--png=FILE", "--steps=PAGE",
         "--json", "--strict", "--trace", "--no-trace", "--help", "--version", "--format=FORMAT",
-        "--solution=FILE", "--check=FLOWS", "--algorithm=NAME", "--compare[=LIST]"}) {
+        "--solution=FILE", "--check=FLOWS", "--algorithm=NAME", "--compare[=LIST]",
+        "--generate=KIND,VERTICES,SEED[,DIFFICULTY]", "--check-score=SCORE"}) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
   std::istringstream lines(r.out);
