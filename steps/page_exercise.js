@@ -1,20 +1,18 @@
 // Exercise mode: the questions before each augmentation and each take,
-// their answers and the score.
-// Exercise mode: by the widest rule, before each augmentation the learner
-// finds its path, its bottleneck and its amount, and in an open search the
-// vertex taken next; by the shortest and depth-first rules, each search's
-// next vertex; by Dinic's, a vertex's level as each phase begins; by
-// push-relabel, the vertex it turns to, the arc of each push and each
-// relabel's new height. Each
-// answer is checked against the run.
-// The shortest and the depth-first rules ask only for the search's next
-// vertex, take by take, their searches open.
+// their answers and the score. By the widest rule, before each
+// augmentation the learner finds its path, its bottleneck and its amount,
+// and in an open search the vertex taken next; capacity scaling and Dinic
+// ask the same of each path by their own rules, and Dinic a vertex's level
+// as each phase begins; the shortest and the depth-first rules ask each
+// search's next vertex, take by take, their searches open; push-relabel
+// the vertex it turns to, the arc of each push and each relabel's new
+// height. Each answer is checked against the run.
 let exercise = false;
 let question = null;
 const answered = new Set();
 // Capacity scaling asks the widest's questions: its path, bottleneck and
 // amount, each path the fewest arcs of at least the phase's delta.
-const pathRule = widestRule || data.algorithm === "scaling";
+const pathRule = widestRule || ["scaling", "dinic"].includes(data.algorithm);
 const exerciseRule = pathRule || model.visitRule ||
   ["dinic", "push-relabel"].includes(data.algorithm);
 // The score of each rule apart, kept while the page shows other rules.
@@ -24,14 +22,14 @@ const score = engine.editing.scores[data.algorithm] = engine.editing.scores[data
 const scoreText = () => {
   const part = (name, [right, asked]) => name + " " + right + " of " + asked;
   if (!pathRule) return "The " + data.algorithm + " rule: " +
-    (data.algorithm === "dinic" ? part("levels", score.level)
-      : data.algorithm === "push-relabel"
+    (data.algorithm === "push-relabel"
         ? part("active vertices", score.active) + ", " + part("arcs pushed on", score.push) +
           ", " + part("new heights", score.height)
         : part("search takes", score.take)) + " right.";
   return part("Paths", score.path) + " right, " + part("bottlenecks", score.bottleneck) +
     ", " + part("amounts", score.amount) +
-    (score.take[1] ? ", " + part("search takes", score.take) : "");
+    (score.take[1] ? ", " + part("search takes", score.take) : "") +
+    (score.level[1] ? ", " + part("levels", score.level) : "");
 };
 const say = (text) => { $("feedback").textContent = text; };
 const ask = (text) => {
@@ -99,8 +97,11 @@ const askPath = (n) => {
   question = { kind: "path", n, frame, chosen: [data.source] };
   question.residual = showBefore(n, question.chosen);
   const phase = model.phaseOf(n);
-  ask("Question: click the vertices of the next " + (phase ? "path of phase " + phase.number +
-      ", the fewest arcs of residual capacity " + phase.delta + " or more," : "widest path") +
+  ask("Question: click the vertices of the next " + (!phase ? "widest path"
+    : data.algorithm === "dinic" ? "path of blocking flow " + phase.number + ", up the level " +
+      "graph one level an arc along the current arcs,"
+      : "path of phase " + phase.number + ", the fewest arcs of residual capacity " +
+        phase.delta + " or more,") +
       " from the source " + data.source + " to the sink " + data.sink + ". The source is chosen.");
   answerable("path");
   say("");

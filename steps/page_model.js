@@ -317,6 +317,14 @@ function pageModel(data) {
         : "of the arcs of " + delta + " or more, the breadth-first search reaches the sink " +
           "another way: in the fewest arcs, each vertex from the first one taken that offers it, " +
           "neighbours lowest first.";
+    } else if (data.algorithm === "dinic") {
+      const { levels } = phaseOf(data.frames.indexOf(frame) + 1);
+      const level = (u) => (levels[u] >= 0 ? "at level " + levels[u] : "at no level");
+      reason = levels[v] !== levels[from] + 1
+        ? v + " is " + level(v) + ", " + from + " " + level(from) + ": the path must go up one " +
+          "level at a time."
+        : from + " keeps to its current arc, the first by head with room one level up that " +
+          "has not led to a dead end in this phase: that is not to " + v + ".";
     } else if (room < frame.amount)
       reason = from + arrow + v + " has only " + room + " left: a path through it is narrower.";
     else reason = "the search reaches the sink another way: it takes the widest vertex first, " +

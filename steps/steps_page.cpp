@@ -539,7 +539,8 @@ std::string StepRecorder::ownRuleNote() const {
     return "The frames show the " + augmentations + " of Dinic's " +
            counted(phaseCount_, "blocking flow", "blocking flows") +
            ", each vertex with its level in the level graph and its current arc; exercise mode "
-           "asks a vertex's level as each blocking flow begins.";
+           "asks a vertex's level as each blocking flow begins, and each path, its bottleneck "
+           "and its amount.";
   }
   if (name == "scaling") {
     return "The frames show the " + augmentations + " of capacity scaling in its " +

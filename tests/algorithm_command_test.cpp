@@ -250,7 +250,7 @@ TEST_F(ProgramTest, PageOfAnotherAlgorithmHoldsItsRun) {
            {"dinic", 8,
             "The frames show the 8 augmentations of Dinic's 1 blocking flow, each vertex with "
             "its level in the level graph and its current arc; exercise mode asks a vertex's "
-            "level as each blocking flow begins."},
+            "level as each blocking flow begins, and each path, its bottleneck and its amount."},
            {"scaling", 8,
             "The frames show the 8 augmentations of capacity scaling in its 4 phases, the arcs "
             "under each phase's delta faded; exercise mode asks for each path, its bottleneck and "

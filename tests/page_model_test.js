@@ -614,3 +614,34 @@ test("a run of more augmentations than a page holds: its first frames, then its 
   assert.match(runModel.cutShortText(), /^ The run made 10201 augmentations; the page held the first 10000,/);
   assert.equal(model.cutShortText(), "");
 });
+
+test("Dinic's next path, vertex by vertex: up one level an arc, along the current arcs", () => {
+  let offLevel = 0, currentArc = 0;
+  for (const seed of [1, 2, 3, 4]) {
+    const run = layeredNetwork(seed);
+    const runModel = pageModel(run);
+    for (let n = 1; n <= runModel.count; n++) {
+      const frame = run.frames[n - 1];
+      const { levels } = runModel.phaseOf(n);
+      const residual = runModel.residualsAfter(n - 1);
+      for (let i = 1; i < frame.path.length; i++) {
+        const chosen = frame.path.slice(0, i), from = chosen[i - 1];
+        for (let v = 1; v <= run.vertices; v++) {
+          const judged = runModel.judgeVertexOfPath(frame, chosen, residual, v);
+          assert.equal(judged.right, v === frame.path[i]);
+          if (judged.right || chosen.includes(v) || frame.path.includes(v) ||
+              !((residual.get(from + " " + v) || 0) > 0)) continue;
+          if (levels[v] !== levels[from] + 1) {
+            offLevel += 1;
+            assert.match(judged.reason, /: the path must go up one level at a time\.$/);
+          } else {
+            currentArc += 1;
+            assert.match(judged.reason, new RegExp(`^${from} keeps to its current arc, `));
+          }
+        }
+      }
+    }
+  }
+  assert.ok(offLevel > 3 && currentArc > 20, `${offLevel} off the level graph, ${currentArc} ` +
+            "passed over by a current arc");
+});

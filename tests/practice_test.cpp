@@ -65,7 +65,8 @@ TEST(Practice, EveryKindIsANetworkWithFlowOneEdgeAPairAndItsDifficultysCapacitie
       for (const std::int32_t difficulty : {1, 2, 3}) {
         const PracticeNetwork network = practiceNetwork(recipe(kind, vertices, 7, difficulty));
         SCOPED_TRACE(network.name);
-        const std::int32_t most = std::vector<std::int32_t>{9, 20, 99}[difficulty - 1];
+        const std::int32_t most =
+            std::vector<std::int32_t>{9, 20, 99}[static_cast<std::size_t>(difficulty - 1)];
         std::set<std::pair<int, int>> pairs;
         for (const PracticeEdge& edge : network.edges) {
           EXPECT_NE(edge.tail, edge.head);
