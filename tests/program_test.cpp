@@ -322,11 +322,26 @@ TEST(Builds, CTestRunsTheProgramOnEachBuild) {
 TEST_F(CommandTest, HelpNamesEveryOption) {
   const Outcome r = run("", "--help");
   EXPECT_EQ(r.out.rfind("Usage: maxflow [OPTION]... [FILE]\n", 0), 0U) << r.out;
-  for (const char* option :
-       {"--cut", "--flows", "--paths", "--dot=PICTURE", "--svg=FILE", "--png=FILE", "--steps=PAGE",
-        "--json", "--strict", "--trace", "--no-trace", "--help", "--version", "--format=FORMAT",
-        "--solution=FILE", "--check=FLOWS", "--algorithm=NAME", "--compare[=LIST]",
-        "--generate=KIND,VERTICES,SEED[,DIFFICULTY]", "--check-score=SCORE"}) {
+  for (const char* option : {"--cut",
+                             "--flows",
+                             "--paths",
+                             "--dot=PICTURE",
+                             "--svg=FILE",
+                             "--png=FILE",
+                             "--steps=PAGE",
+                             "--json",
+                             "--strict",
+                             "--trace",
+                             "--no-trace",
+                             "--help",
+                             "--version",
+                             "--format=FORMAT",
+                             "--solution=FILE",
+                             "--check=FLOWS",
+                             "--algorithm=NAME",
+                             "--compare[=LIST]",
+                             "--generate=KIND,VERTICES,SEED[,DIFFICULTY]",
+                             "--check-score=SCORE"}) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
   std::istringstream lines(r.out);
