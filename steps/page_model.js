@@ -505,7 +505,13 @@ function pageModel(data) {
       g: () => "no vertex is left at height " + a + ", so " + frame.operation[3].join(" ") +
         " go up to height " + b + ": the sink is out of their reach.",
     };
-    return "Step " + n + " of " + count + ": " + said[kind]();
+    // The second phase, which returns to the source the excess that cannot
+    // reach the sink, begins after so many steps.
+    const second = (data.phases || []).find(([, delta, levels]) => delta === 0 && !levels.length);
+    const phase = !second || n <= second[0] ? "" : n === second[0] + 1
+      ? " The second phase begins: the excess that cannot reach the sink goes back to the source."
+      : " Second phase: the excess goes back to the source.";
+    return "Step " + n + " of " + count + ": " + said[kind]() + phase;
   };
 
   // Whether augmentation n begins a phase of Dinic's, whose level graph a

@@ -467,7 +467,11 @@ void StepRecorder::augmented(std::int64_t amount, std::span<const std::int32_t> 
 void StepRecorder::phaseBegan(std::int64_t delta, std::span<const std::int32_t> levels) {
   ++phaseCount_;
   if (roomFor(1 + static_cast<std::int64_t>(levels.size()))) {
-    phases_.push_back({static_cast<std::int64_t>(augmentations_.size()), delta,
+    // Push-relabel's second phase begins after so many operations, the
+    // other rules' phases after so many augmentations.
+    const std::size_t before =
+        algorithm_.augmentsPaths ? augmentations_.size() : operations_.size();
+    phases_.push_back({static_cast<std::int64_t>(before), delta,
                        std::vector<std::int32_t>(levels.begin(), levels.end())});
   }
 }

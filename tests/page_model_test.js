@@ -267,6 +267,22 @@ test("push-relabel's steps in words", () => {
   assert.equal(said[4], "Step 5 of 7: relabel 2 to height 2, one above the lowest vertex it has " +
                         "room to push to.");
   assert.match(said[6], /The sink holds 5\.$/);
+  // The twelve-vertex run has a second phase, which the trace begins with
+  // its line: the step that follows it says so, and those after it too.
+  const [, twelve] = pushRelabelRuns[0];
+  const twelveModel = pageModel(twelve);
+  const trace = execFileSync(process.env.MAXFLOW, ["-a", "push-relabel", "--trace",
+                                                   path.join(process.env.EXAMPLES, "twelve-vertices.txt")],
+                             { encoding: "utf8" });
+  const groups = traceByFrame(trace, twelve);
+  const first = groups.findIndex((lines) => lines.some((l) => l.startsWith("Second phase: "))) + 1;
+  assert.ok(first > 1 && first < twelveModel.count, `the second phase at step ${first}`);
+  twelve.frames.forEach((_, i) => {
+    const text = twelveModel.operationText(i + 1);
+    if (i + 1 < first) assert.doesNotMatch(text, /[Ss]econd phase/, `step ${i + 1}`);
+    else if (i + 1 === first) assert.match(text, / The second phase begins: the excess that cannot reach the sink goes back to the source\.$/);
+    else assert.match(text, / Second phase: the excess goes back to the source\.$/);
+  });
 });
 
 // The shortest and the depth-first rules' searches, take by take.
