@@ -385,6 +385,13 @@ def vertex(driver, v):
     return driver.find_element(By.CSS_SELECTOR, f"#v{v} rect")
 
 
+def click_vertex_box(driver, v):
+    """A click on vertex v's box, left of its name, which covers the box's
+    middle where the drawing is small."""
+    box = vertex(driver, v)
+    ActionChains(driver).move_to_element_with_offset(box, -box.size["width"] // 3, 0).click().perform()
+
+
 def connector(driver, v):
     return driver.find_element(By.CSS_SELECTOR, f"#v{v} .connector")
 
@@ -465,7 +472,7 @@ def check_editing(driver, program, folder, shots, start_page):
     expect(moved == ["v4"], f"a dragged vertex moves, and no other ({places} {after})")
     check_result(driver, program, folder, "a vertex moved")
     # The sink moved to vertex 4, then an edge and a vertex deleted.
-    driver.find_element(By.CSS_SELECTOR, "#v4 rect").click()
+    click_vertex_box(driver, 4)
     driver.find_element(By.ID, "make-sink").click()
     data = check_result(driver, program, folder, "the sink made 4")
     expect(data["sink"] == 4 and data["source"] == 1, f"4 is the sink ({data['sink']})")
@@ -473,11 +480,11 @@ def check_editing(driver, program, folder, shots, start_page):
     ActionChains(driver).send_keys(Keys.DELETE).perform()
     data = check_result(driver, program, folder, "an edge deleted")
     expect(len(data["edges"]) == 4, f"Delete removes the chosen edge ({len(data['edges'])})")
-    driver.find_element(By.CSS_SELECTOR, "#v2 rect").click()
+    click_vertex_box(driver, 2)
     driver.find_element(By.ID, "delete").click()
     data = check_result(driver, program, folder, "a vertex deleted")
     expect(data["vertices"] == 3, f"delete removes the chosen vertex ({data['vertices']})")
-    driver.find_element(By.CSS_SELECTOR, "#v1 rect").click()
+    click_vertex_box(driver, 1)
     driver.find_element(By.ID, "delete").click()
     expect("source" in driver.find_element(By.ID, "edit-message").text,
            "the source is not deleted")
