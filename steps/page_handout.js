@@ -62,12 +62,24 @@ let printingKey = false;
 // Sheets that other parts add after the handout's own, each told the
 // handout, the label size and whether the key is printed.
 const handoutExtras = [];
+// Push-relabel's question of each step, asked of the step before, which
+// shows every height and excess.
+const stepQuestion = (n) => "Question " + n + ": after step " + (n - 1) + ", each vertex " +
+  "with its height (h) and the excess it holds (e), what does push-relabel do next: which " +
+  "vertex does it work on, and along which arc does it push, and how much, or to what height " +
+  "is it relabelled? (Or are the heights set again, or a gap closed?)";
 const makeQuestions = (handout, label) => {
   for (let n = 1; n <= count; n++) {
-    showBefore(n, [data.source]);
+    const step = data.frames[n - 1].operation;
+    if (step) render({ n: n - 1, k: 0 }); else showBefore(n, [data.source]);
     const page = document.createElement("div");
     page.className = "sheet";
     if (n === 1) page.append($("title").cloneNode(true));
+    if (step) {
+      page.append(paragraph(stepQuestion(n)), picture(whole, label));
+      handout.append(page);
+      continue;
+    }
     page.append(paragraph("Question " + n + ": in the residual network after " + (n - 1) +
       (n === 1 ? " augmentations (the network itself)" : n === 2 ? " augmentation" :
        " augmentations") + ", find the next " +

@@ -964,6 +964,19 @@ def check_push_relabel_steps(driver, program, examples, folder, shots):
     heights = driver.execute_script(
         "return [...document.querySelectorAll('#network .vertex .val')].map((t) => t.textContent)")
     expect(all(h.startswith("h ") for h in heights), f"each vertex shows its height ({heights})")
+    # Printed in exercise mode: a question of each step, asked of the step
+    # before, which gives no answer.
+    driver.get("file://" + page + "#mode=exercise")
+    sheets = driver.execute_script("""
+        window.dispatchEvent(new Event('beforeprint'));
+        const sheets = [...document.querySelectorAll('#handout .sheet')].map((s) => s.textContent);
+        window.dispatchEvent(new Event('afterprint'));
+        return sheets;""")
+    expect(len(sheets) == len(said) and all(
+        f"Question {n + 1}: after step {n}, each vertex with its height (h)" in sheet and
+        "what does push-relabel do next" in sheet and "path" not in sheet
+        for n, sheet in enumerate(sheets)), f"push-relabel's handout asks of each step "
+                                                f"({len(sheets)} sheets: {sheets[:1]})")
 
 
 def frames_of_own_page(driver, program, examples, folder, algorithm):
