@@ -29,8 +29,7 @@ import sys
 import tempfile
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+from page_timing import KEY, TIMED, chromium
 
 build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 program = os.path.join(build, "maxflow")
@@ -59,22 +58,6 @@ def generated(*arguments):
                           text=True).stdout
 
 
-# From an event to the page laid out again: the median of `repeats` of
-# `act`, a script run in the page that acts and then forces the layout.
-TIMED = """
-    const [act, repeats] = arguments;
-    const run = new Function("i", act);
-    const times = [];
-    for (let i = 0; i < repeats; i++) {
-      const started = performance.now();
-      run(i);
-      document.getElementById('network').getBoundingClientRect();
-      void document.body.offsetHeight;
-      times.push(performance.now() - started);
-    }
-    times.sort((a, b) => a - b);
-    return times[Math.floor(times.length / 2)];"""
-KEY = "document.dispatchEvent(new KeyboardEvent('keydown', {key: '%s'}));"
 EDIT = """
     const edges = document.querySelectorAll('#network .edge:not(.reverse) text');
     edges[(i * 7) % edges.length].dispatchEvent(new MouseEvent('click', {bubbles: true}));
@@ -131,12 +114,7 @@ for name, (_, size, takes, kept, searches) in (
         ("`sparse 100 400 100 11`", hundred)):
     print(f"| {name} | {size / 1000:,.0f} KB | {takes / 1000:,.0f} KB | {kept} of {searches} |")
 
-options = webdriver.ChromeOptions()
-options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-for flag in ["--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1400,1000"]:
-    options.add_argument(flag)
-driver = webdriver.Chrome(options=options,
-                          service=Service(executable_path=shutil.which("chromedriver")))
+driver = chromium()
 driver.set_script_timeout(600)
 try:
     driver.get("file://" + hundred[0] + "#step=0.1")

@@ -16,8 +16,7 @@ import sys
 import tempfile
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+from page_timing import chromium
 
 build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 program = os.path.join(build, "maxflow")
@@ -28,12 +27,7 @@ subprocess.run([program, "-n", "--steps=" + html, "twelve-vertices.txt"], check=
                capture_output=True, cwd=examples)
 KINDS = ["layered", "grid", "sparse", "bipartite", "slow"]
 
-options = webdriver.ChromeOptions()
-options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-for flag in ["--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1400,1000"]:
-    options.add_argument(flag)
-driver = webdriver.Chrome(options=options,
-                          service=Service(executable_path=shutil.which("chromedriver")))
+driver = chromium()
 made, generated = {}, {}
 try:
     driver.get("file://" + html)

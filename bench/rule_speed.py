@@ -13,15 +13,10 @@ import subprocess
 import sys
 import tempfile
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+from page_timing import KEY, TIMED, chromium
 
 build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 program = os.path.join(build, "maxflow")
-here = os.path.dirname(os.path.abspath(__file__))
-with open(os.path.join(here, "page_speed.py"), encoding="utf-8") as source:
-    TIMED = source.read().split('TIMED = """')[1].split('"""')[0]
-KEY = "document.dispatchEvent(new KeyboardEvent('keydown', {key: '%s'}));"
 CHOOSE = """const s = document.getElementById('algorithm');
     s.value = ['dinic', 'scaling'][i % 2];
     s.dispatchEvent(new Event('change'));"""
@@ -33,12 +28,7 @@ with open(network, "w", encoding="utf-8") as text:
     text.write(subprocess.run([os.path.join(build, "bench", "maxflow_generate"), "sparse", "300",
                                "900", "100", "11"], check=True, capture_output=True,
                               text=True).stdout)
-options = webdriver.ChromeOptions()
-options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-for flag in ["--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1400,1000"]:
-    options.add_argument(flag)
-driver = webdriver.Chrome(options=options,
-                          service=Service(executable_path=shutil.which("chromedriver")))
+driver = chromium()
 rows = []
 try:
     for rule in RULES:

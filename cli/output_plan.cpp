@@ -172,26 +172,27 @@ std::variant<std::vector<PlannedFile>, std::string> plannedFiles(const Options& 
   return files;
 }
 
+// Whether the options ask for a network to be read, solved, checked or
+// reported on: what --generate and --check-score, which do none of it, go
+// without.
+bool asksForARun(const Options& options) {
+  return options.file != nullptr || options.cut || options.flows || options.paths ||
+         options.picture != nullptr || options.svg != nullptr || options.png != nullptr ||
+         options.steps != nullptr || options.solution != nullptr || options.check != nullptr ||
+         options.json || !options.compared.empty() || options.algorithm != &widestAlgorithm() ||
+         options.trace != Options::Trace::BySize;
+}
+
 }  // namespace
 
 std::variant<OutputPlan, std::string> planOutputs(const Options& options) {
   if (options.checkScore != nullptr &&
-      (options.file != nullptr || options.cut || options.flows || options.paths ||
-       options.picture != nullptr || options.svg != nullptr || options.png != nullptr ||
-       options.steps != nullptr || options.solution != nullptr || options.check != nullptr ||
-       options.json || !options.compared.empty() || options.algorithm != &widestAlgorithm() ||
-       options.trace != Options::Trace::BySize || options.generate ||
-       options.format != Options::Format::Maxflow)) {
+      (asksForARun(options) || options.generate || options.format != Options::Format::Maxflow)) {
     return std::string(
         "--check-score checks a score instead of solving: the file holds its network, so it goes "
         "with no other option and no FILE");
   }
-  if (options.generate &&
-      (options.file != nullptr || options.cut || options.flows || options.paths ||
-       options.picture != nullptr || options.svg != nullptr || options.png != nullptr ||
-       options.steps != nullptr || options.solution != nullptr || options.check != nullptr ||
-       options.json || !options.compared.empty() || options.algorithm != &widestAlgorithm() ||
-       options.trace != Options::Trace::BySize)) {
+  if (options.generate && asksForARun(options)) {
     return std::string(
         "--generate writes a network to standard output instead of solving, so it goes with "
         "--format alone, and no FILE");

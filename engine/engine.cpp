@@ -210,23 +210,9 @@ __attribute__((export_name("run"))) int pageRun(int format, const char* name,
     return 1;
   }
   StepRecorder steps(*algorithm);
-  std::optional<MinimumCut> cut;
-  std::int64_t totalFlow = 0;
-  if (algorithm->solve == nullptr) {
-    const FlowResult flowResult = augmentUntilMaximal(
-        [&steps](std::int32_t start, std::int32_t target) {
-          return findWidestPathTelling(start, target, steps);
-        },
-        [&steps](const FlowResult&) { steps.recordAugmentation(); });
-    totalFlow = flowResult.totalFlow;
-    cut = provenCut(intree, totalFlow);
-  } else {
-    const Network network = loadedNetwork();
-    const Run run = algorithm->solve(network, steps);
-    putFlowInTable(network, run);
-    totalFlow = run.value;
-    cut = provenCut(sourceSideMarks(run).data(), totalFlow);
-  }
+  const PageRunResult solved = solveForPage(*algorithm, steps);
+  const std::int64_t totalFlow = solved.value;
+  const std::optional<MinimumCut> cut = provenCut(solved.sourceSide.data(), totalFlow);
   if (!cut) {
     return 1;
   }

@@ -4,11 +4,8 @@
 #include "score/score_check.hpp"
 
 #include "flow/algorithms.hpp"
-#include "flow/augment.hpp"
-#include "flow/search.hpp"
 #include "network/dimacs_reader.hpp"
 #include "network/network_input.hpp"
-#include "network/network_value.hpp"
 #include "network/reader.hpp"
 #include "practice/practice_network.hpp"
 #include "score/json_value.hpp"
@@ -52,16 +49,7 @@ std::optional<PageRun> pageRunOf(std::string_view text, bool dimacs, const Algor
     return std::nullopt;
   }
   StepRecorder steps(algorithm);
-  if (algorithm.solve == nullptr) {
-    augmentUntilMaximal(
-        [&steps](std::int32_t start, std::int32_t target) {
-          return findWidestPathTelling(start, target, steps);
-        },
-        [&steps](const FlowResult&) { steps.recordAugmentation(); });
-  } else {
-    const Network network = loadedNetwork();
-    algorithm.solve(network, steps);
-  }
+  solveForPage(algorithm, steps);
   PageRun run{steps.edges(), {}, {}, {0}, source, sink};
   run.flows.emplace_back(run.edges.size(), 0);
   for (const AugmentationRecord& augmentation : steps.augmentations()) {

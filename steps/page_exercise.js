@@ -10,8 +10,7 @@
 let exercise = false;
 let question = null;
 const answered = new Set();
-// Capacity scaling asks the widest's questions: its path, bottleneck and
-// amount, each path the fewest arcs of at least the phase's delta.
+// The rules that ask for each path, its bottleneck and its amount.
 const pathRule = widestRule || ["scaling", "dinic"].includes(data.algorithm);
 const exerciseRule = pathRule || model.visitRule ||
   ["dinic", "push-relabel"].includes(data.algorithm);

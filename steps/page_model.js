@@ -642,7 +642,8 @@ function pageModel(data) {
   };
 
   return { count, lastFrame, unlimited, amountText, val, arrow, ordinal, listed, flowsAfter,
-           phaseOf, outsideOfPhase, phaseText, cutShortText, currentArcsAt, currentArcsText, operatedAfter, operationText, visitRule,
+           phaseOf, outsideOfPhase, phaseText, cutShortText, currentArcsAt, currentArcsText,
+           operatedAfter, operationText, visitRule,
            visitsAfter, visitCaption, judgeVisit, levelAskedBefore, judgeLevel,
            activeAskedBefore, judgeActive, judgeHeight, pushAskedBefore, judgePush,
            residualsAfter, searchAfter, takesAfter, takeCount, totalAfter, cancelled, replay,

@@ -129,7 +129,7 @@ const drawCut = () => {
 };
 const startProof = () => {
   const n = at.n;
-  practising = { kind: "cut", n, side: new Set([data.source]) };
+  practising = { kind: "cut", n, side: new Set([data.source]), draw: drawCut };
   drawCut();
   openPractice("Prove it: the flow after " + Math.min(n, count) + " augmentation" +
                (Math.min(n, count) === 1 ? "" : "s") + " has the value " + totalAfter(n) +
@@ -143,13 +143,13 @@ const checkCut = () => {
   drawCut();
   if (judged.cut) {
     data.edges.forEach(([t, h], i) => toggle(edges[i], "cut", side.has(t) && !side.has(h)));
-    const named = /(\d+) \u2192 (\d+) (?:leaves|carries)/.exec(judged.reason);
-    if (named) toggle(edges[indexOf.get(named[1] + " " + named[2])], "wrong", true);
+    if (judged.edge !== undefined) toggle(edges[judged.edge], "wrong", true);
     commit();
   }
   // Right is a cut whose verdict the learner can read: one that proves a
   // maximum flow so.
-  practiceAnswered("cut", { frame: n, side: [...side].sort((a, b) => a - b) }, judged.cut && judged.proves);
+  practiceAnswered("cut", { frame: n, side: [...side].sort((a, b) => a - b) },
+                   judged.cut && judged.proves);
   practiceFeedback(judged.reason);
 };
 
@@ -168,9 +168,9 @@ const startFault = () => {
     practiceFeedback("This network's flow is too small to make a fault of.");
     return;
   }
-  practising = { kind: "fault", flow, path: [] };
-  drawFlow(lastFrame, flow);
-  commit();
+  const draw = () => { drawFlow(lastFrame, flow); commit(); };
+  practising = { kind: "fault", flow, path: [], draw };
+  practising.draw();
   openPractice("Find the fault: something is wrong with this flow. Click an arc that carries " +
                "more than its capacity, or a vertex that does not send what it receives; or, " +
                "if it is a flow but not a maximum one, click an augmenting path, from the " +
@@ -214,10 +214,13 @@ const startResidual = () => {
   const n = Math.min(Math.max(at.n, 1), count);
   const frame = data.frames[n - 1];
   const questions = proof.residualQuestions(flowsAfter(n), frame.path);
-  practising = { kind: "residual", n, questions };
-  drawFlow(n, flowsAfter(n));
-  frame.path.slice(1).forEach((b, i) => classes(arcOf(frame.path[i], b)).add("path"));
-  commit();
+  const draw = () => {
+    drawFlow(n, flowsAfter(n));
+    frame.path.slice(1).forEach((b, i) => classes(arcOf(frame.path[i], b)).add("path"));
+    commit();
+  };
+  practising = { kind: "residual", n, questions, draw };
+  draw();
   const fields = questions.map((q, i) => {
     const field = document.createElement("label");
     field.textContent = (q.reverse ? "back " : "") + q.from + arrow + q.to + " ";
@@ -278,8 +281,7 @@ stepping.picks.push((g) => {
 });
 stepping.redraws.push(() => {
   if (!practising) return false;
-  if (practising.kind === "cut") drawCut();
-  else { drawFlow(practising.n || lastFrame, practising.flow || flowsAfter(practising.n)); commit(); }
+  practising.draw();
   return true;
 });
 showPracticeScore();

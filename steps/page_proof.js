@@ -21,7 +21,8 @@ function proofModel(network) {
   // The source side `side` (a set of vertices) of a cut against the flow:
   // whether it is a cut, its capacity (the edges out of the side, never
   // those into it), and whether it proves the flow maximum; where it does
-  // not, an arc out of the side with residual capacity, named.
+  // not, the edge (its index) whose residual arc leaves the side with
+  // room, named.
   const judgeCut = (flow, side) => {
     if (!side.has(source))
       return { cut: false, reason: "The source " + source + " must be on the source side." };
@@ -43,17 +44,16 @@ function proofModel(network) {
       return { cut: true, capacity, value, proves: true,
                reason: said + ": they are equal, so no flow can be larger, and this one is " +
                  "maximum. Every edge out of the side is saturated, and none into it carries flow." };
-    let why;
-    if (out.length) {
-      const [t, h, c] = edges[out[0]];
-      why = t + arrow + h + " leaves the side with room left: it carries " + flow[out[0]] +
-        " of its " + c + ".";
-    } else {
-      const [t, h] = edges[back[0]];
-      why = t + arrow + h + " carries " + flow[back[0]] + " into the side, which the residual " +
-        "arc " + h + arrow + t + " can send back: it leaves the side with room.";
-    }
-    return { cut: true, capacity, value, proves: false,
+    // The edge named: one out of the side with room, else one into it that
+    // carries flow, whose residual arc back leaves the side.
+    const edge = out.length ? out[0] : back[0];
+    const [t, h, c] = edges[edge];
+    const why = out.length
+      ? t + arrow + h + " leaves the side with room left: it carries " + flow[edge] + " of its " +
+        c + "."
+      : t + arrow + h + " carries " + flow[edge] + " into the side, which the residual arc " + h +
+        arrow + t + " can send back: it leaves the side with room.";
+    return { cut: true, capacity, value, proves: false, edge,
              reason: said + ": the cut does not prove it maximum. " + why };
   };
 

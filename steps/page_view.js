@@ -142,7 +142,8 @@ const showPhase = (n) => {
   const path = new Set(data.frames[n - 1].path);
   for (const [v, w] of arcs.heads) {
     if (w === null) classes(vertices.get(v)).add("dead-end");
-    else if (!path.has(v)) classes(edges[indexOf.get(v + " " + w) ?? indexOf.get(w + " " + v)]).add("current");
+    else if (!path.has(v))
+      classes(edges[indexOf.get(v + " " + w) ?? indexOf.get(w + " " + v)]).add("current");
   }
 };
 

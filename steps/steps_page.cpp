@@ -5,6 +5,7 @@
 
 #include "flow/augment.hpp"
 #include "flow/search_state.hpp"
+#include "network/network_value.hpp"
 #include "report/json.hpp"
 #include "report/minimum_cut.hpp"
 #include "steps/page_layout.hpp"
@@ -663,4 +664,19 @@ void StepRecorder::writePage(TextOut& out, std::string_view name, const MinimumC
       out << assets.script;
     }
   });
+}
+
+PageRunResult solveForPage(const Algorithm& algorithm, StepRecorder& steps) {
+  if (algorithm.solve == nullptr) {
+    const FlowResult flowResult = augmentUntilMaximal(
+        [&steps](std::int32_t start, std::int32_t target) {
+          return findWidestPathTelling(start, target, steps);
+        },
+        [&steps](const FlowResult&) { steps.recordAugmentation(); });
+    return {flowResult.totalFlow, std::vector<std::int32_t>(intree, intree + vertexCount + 1)};
+  }
+  const Network network = loadedNetwork();
+  const Run run = algorithm.solve(network, steps);
+  putFlowInTable(network, run);
+  return {run.value, sourceSideMarks(run)};
 }

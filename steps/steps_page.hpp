@@ -185,3 +185,12 @@ class StepRecorder final : public SearchListener, public RunObserver {
   std::int64_t pushCount_ = 0;
   std::int64_t relabelCount_ = 0;
 };
+
+// The run of the loaded network by `algorithm` as its page shows it, told
+// to `steps` as it is made, its flow left in the flow table: its value,
+// and the source side of its cut (a mark for each vertex, from 1).
+struct PageRunResult {
+  std::int64_t value = 0;
+  std::vector<std::int32_t> sourceSide;
+};
+PageRunResult solveForPage(const Algorithm& algorithm, StepRecorder& steps);

@@ -297,7 +297,10 @@ TEST_F(ProgramTest, PageOfTooManyAugmentationsIsCutShort) {
   write("layers.txt", "layers\n\nvertices edges " + std::to_string(2 * Side + 2) + " " +
                           std::to_string(Side * Side + 2 * Side) + "\nsource 1 ;\nsink " +
                           std::to_string(2 * Side + 2) + " ;\n" + edges);
-  const Outcome r = run("", "-n -a shortest --steps=page.html layers.txt");
+  // The program's own layout: Graphviz would take its time limit over
+  // 14,640 edges.
+  const Outcome r = runIn(
+      dir_, "PATH=/nonexistent " + program() + " -n -a shortest --steps=page.html layers.txt", "");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "\nAfter 14400 augmentations, the Max Flow result is: 14400\n");
   EXPECT_EQ(r.err,

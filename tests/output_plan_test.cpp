@@ -64,6 +64,8 @@ std::vector<OutputOption> outputOptions() {
       {"--check=given.sol", nullptr, "check", nullptr},
       {"--algorithm=dinic", nullptr, nullptr, nullptr},
       {"--compare", nullptr, "comparison", nullptr},
+      {"--generate=grid,9,1", nullptr, "network", nullptr},
+      {"--check-score=score.json", nullptr, "score", nullptr},
   };
   if (graphvizInstalled()) {
     options.push_back({"--svg=picture.svg", "picture.svg", nullptr, isSvg});
@@ -80,8 +82,13 @@ bool has(const std::vector<const OutputOption*>& chosen, std::string_view words)
 // The rules of the command line, as the manual states them: each file
 // option once, one owner of
 // standard output; --check with no report of a run; a picture or solution
-// on standard output with no --cut or --flows.
+// on standard output with no --cut or --flows; --generate and
+// --check-score with no FILE.
 bool refused(const std::vector<const OutputOption*>& chosen, bool json) {
+  // They read no network, and every combination names one.
+  if (has(chosen, "--generate") || has(chosen, "--check-score")) {
+    return true;
+  }
   if ((has(chosen, "--dot=-") && has(chosen, "--dot=picture")) ||
       (has(chosen, "--solution=-") && has(chosen, "--solution=best"))) {
     return true;  // an option given twice

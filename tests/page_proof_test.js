@@ -59,10 +59,15 @@ test("a random cut of each of 200 networks: its capacity, and whether it proves 
     if (judged.proves) proved += 1;
     else {
       notProved += 1;
-      // The arc it names leaves the side with room.
-      const [, a, b] = /^The cut's capacity is \d+, and the flow's value \d+: the cut does not prove it maximum\. (?:(\d+) \u2192 (\d+) leaves|\d+ \u2192 \d+ carries \d+ into the side, which the residual arc (\d+) \u2192 (\d+))/
-        .exec(judged.reason).filter((x) => x !== undefined).map(Number);
-      assert.ok(side.has(a) && !side.has(b) && model.roomOf(flow, a, b) > 0, `${recipe}: ${judged.reason}`);
+      // The edge it names has a residual arc out of the side with room,
+      // and the reason names it.
+      const [t, h] = network.edges[judged.edge];
+      const [a, b] = side.has(t) ? [t, h] : [h, t];
+      assert.ok(side.has(a) && !side.has(b) && model.roomOf(flow, a, b) > 0,
+                `${recipe}: ${judged.reason}`);
+      assert.ok(judged.reason.startsWith("The cut's capacity is " + capacity + ", and the flow's " +
+                                         `value ${value}: the cut does not prove it maximum. ` +
+                                         `${t} \u2192 ${h} `), judged.reason);
     }
     // The program's minimum cut proves its flow.
     assert.equal(model.judgeCut(flow, minimum).proves, true, recipe);
@@ -104,8 +109,9 @@ test("each fault made of 200 maximum flows, judged as --check judges it", () => 
         const fine = network.edges.findIndex((e, j) => !over.includes(j));
         if (fine >= 0) assert.match(model.judgeFault(faulty, { edge: fine }).reason, /, which it can\.$/);
       } else if (kind === "unbalanced") {
-        const [, v, count] = /^vertex (\d+) receives \d+ and sends \d+; (\d+) vert/.exec(verdict.fault)
-          ?.map(Number) || /^vertex (\d+) receives/.exec(verdict.fault).map(Number).concat([1]);
+        const v = Number(/^vertex (\d+) receives \d+ and sends \d+/.exec(verdict.fault)[1]);
+        const all = /; (\d+) vertices in all/.exec(verdict.fault);
+        const count = all ? Number(all[1]) : 1;
         assert.deepEqual(over, [], where);
         assert.ok(unbalanced.includes(v) && unbalanced.length === count, `${where}: ${verdict.fault}`);
         assert.equal(model.judgeFault(faulty, { vertex: v }).right, true, where);
