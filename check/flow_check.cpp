@@ -23,7 +23,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
@@ -93,9 +92,14 @@ class FlowLines {
   }
 
   [[noreturn]] void refuse(const std::string& problem, bool wrongFlow = false) const {
-    throw FlowFileRefusal{std::string(name_) + ":" + std::to_string(line_) + ": " + problem,
+    refuseAt(line_, problem, wrongFlow);
+  }
+  [[noreturn]] void refuseAt(std::int64_t line, const std::string& problem,
+                             bool wrongFlow = false) const {
+    throw FlowFileRefusal{std::string(name_) + ":" + std::to_string(line) + ": " + problem,
                           wrongFlow};
   }
+  std::int64_t line() const { return line_; }
 
  private:
   ChunkScanner in_;
@@ -125,9 +129,10 @@ std::int64_t flowIn(const FlowLines& lines, const std::string& field) {
 }
 
 // The flow of every pair of the network from a tail to a head, as the
-// file's lines give it: the lines of a pair with parallel arcs are summed,
-// in any order, and held against the arcs' summed capacity, since solvers
-// write parallel arcs one line each or one line for them all.
+// file's lines give it. Solvers write parallel arcs one line each, in the
+// network's order, or one line for them all: a pair's one line is held
+// against the arcs' summed capacity, and each of several lines against its
+// own arc's (the arc of the capacity it lists, in the lines of --flows).
 class GivenFlow {
  public:
   GivenFlow() {
@@ -151,10 +156,10 @@ class GivenFlow {
       lines.refuse("the network has no arc " + arc, true);
     }
     Pair& pair = found->second;
-    if (pair.lines == pair.arcs) {
+    if (pair.lines == pair.arcs()) {
       lines.refuse(
           "a flow for the arc " + arc + " once more: the network has it " +
-              (pair.arcs == 1 ? std::string("once") : std::to_string(pair.arcs) + " times"),
+              (pair.arcs() == 1 ? std::string("once") : std::to_string(pair.arcs()) + " times"),
           true);
     }
     ++pair.lines;
@@ -171,17 +176,23 @@ class GivenFlow {
       lines.refuse("the flow " + std::to_string(amount) + " on the arc " + arc + " is negative",
                    true);
     }
-    if (amount > pair.capacity - pair.flow) {
-      std::int64_t sum = 0;
-      const std::string sumText =
-          __builtin_add_overflow(pair.flow, amount, &sum)
-              ? "more than " + std::to_string(std::numeric_limits<std::int64_t>::max())
-              : std::to_string(sum);
-      lines.refuse(pair.lines == 1 ? "the flow " + std::to_string(amount) + " on the arc " + arc +
-                                         " is more than its capacity " + capacityText(pair)
-                                   : "the flows on the arc " + arc + " add up to " + sumText +
-                                         ", more than its capacity " + capacityText(pair),
+    if (pair.lines == 2 && !pair.first.listed && pair.first.flow > pair.capacities[0]) {
+      // A second line makes the first one its arc's own.
+      lines.refuseAt(pair.first.line, ownArcProblem(pair, 0, pair.first.flow, arc), true);
+    }
+    const bool summed = pair.lines == 1 && !listed;
+    const std::int64_t room = summed   ? pair.capacity
+                              : listed ? *listed
+                                       : pair.capacities[pair.lines - 1];
+    if (amount > room) {
+      lines.refuse(summed || listed ? "the flow " + std::to_string(amount) + " on the arc " + arc +
+                                          " is more than its capacity " +
+                                          (summed ? capacityText(pair) : std::to_string(room))
+                                    : ownArcProblem(pair, pair.lines - 1, amount, arc),
                    true);
+    }
+    if (pair.lines == 1) {
+      pair.first = {lines.line(), amount, listed.has_value()};
     }
     pair.flow += amount;
   }
@@ -209,30 +220,48 @@ class GivenFlow {
   }
 
  private:
-  // The arcs from a tail to a head: how many, the capacities that no line
-  // has listed yet, their sum, and the lines and flow that the file has
-  // given them.
+  // The first line of a pair: where it is, its flow, and whether it lists
+  // its arc's capacity.
+  struct FirstLine {
+    std::int64_t line = 0;
+    std::int64_t flow = 0;
+    bool listed = false;
+  };
+  // The arcs from a tail to a head: their capacities in the network's
+  // order, those that no line has listed yet, their sum, and the lines and
+  // flow that the file has given them.
   struct Pair {
     std::int32_t tail;
     std::int32_t head;
-    std::size_t arcs = 0;
+    std::vector<std::int64_t> capacities;
     std::vector<std::int64_t> unlisted;
     std::int64_t capacity = 0;
     std::size_t lines = 0;
     std::int64_t flow = 0;
+    FirstLine first;
+    std::size_t arcs() const { return capacities.size(); }
   };
   static std::int64_t key(std::int64_t tail, std::int64_t head) { return tail * MatrixSize + head; }
   static std::string capacityText(const Pair& pair) {
     std::string text = std::to_string(pair.capacity);
-    if (pair.arcs > 1) {
-      text += " (its " + std::to_string(pair.arcs) + " arcs summed)";
+    if (pair.arcs() > 1) {
+      text += " (its " + std::to_string(pair.arcs()) + " arcs summed)";
     }
     return text;
   }
+  // The flow of line `own` of a pair given one line an arc, over that
+  // arc's capacity.
+  static std::string ownArcProblem(const Pair& pair, std::size_t own, std::int64_t amount,
+                                   const std::string& arc) {
+    return "the flow " + std::to_string(amount) + " on the arc " + arc + " is more than " +
+           "the capacity " + std::to_string(pair.capacities[own]) + " of its arc " +
+           std::to_string(own + 1) + " of " + std::to_string(pair.arcs()) +
+           " (one line an arc, in the network's order)";
+  }
   void add(std::int32_t tail, std::int32_t head, std::int32_t arcCapacity) {
     Pair& pair =
-        pairs_.try_emplace(key(tail, head), Pair{tail, head, 0, {}, 0, 0, 0}).first->second;
-    ++pair.arcs;
+        pairs_.try_emplace(key(tail, head), Pair{tail, head, {}, {}, 0, 0, 0, {}}).first->second;
+    pair.capacities.push_back(arcCapacity);
     pair.unlisted.push_back(arcCapacity);
     pair.capacity += arcCapacity;
   }

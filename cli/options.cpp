@@ -124,6 +124,29 @@ bool nameOnce(const char*& file, const char* option) {
   return true;
 }
 
+// The long name of an option, for messages.
+std::string longName(int opt) {
+  for (const option& each : LongOptions) {
+    if (each.name != nullptr && each.val == opt) {
+      return std::string("--") + each.name;
+    }
+  }
+  std::string letter = "-";
+  letter += static_cast<char>(opt);
+  return letter;
+}
+
+// Whether an option with a value is given for the first time: given twice,
+// one would silently replace the other. Lists (--compare) add up instead.
+bool firstTime(std::vector<int>& given, int opt) {
+  if (std::find(given.begin(), given.end(), opt) != given.end()) {
+    writeErrorLine("maxflow: " + longName(opt) + " is given twice; give it once");
+    return false;
+  }
+  given.push_back(opt);
+  return true;
+}
+
 // The build named by --build, which this processor must have; null after
 // saying why not.
 const Build* chosenBuild(std::string_view name) {
@@ -173,11 +196,16 @@ void listAlgorithms() {
   }
 }
 
-// The algorithms that --compare names, each once, or all of them; false
-// after saying what is wrong.
-bool compareList(const char* list, std::vector<const Algorithm*>& compared) {
-  compared.clear();
+// Adds the algorithms that a --compare names to those of the ones before,
+// each once, or takes all of them (`all`, for a --compare without a list);
+// false after saying what is wrong.
+bool compareList(const char* list, bool& all, std::vector<const Algorithm*>& compared) {
+  if (all || (list == nullptr && !compared.empty())) {
+    writeErrorLine("maxflow: --compare without a list compares every algorithm; give it once");
+    return false;
+  }
   if (list == nullptr) {
+    all = true;
     for (const Algorithm& each : algorithms()) {
       compared.push_back(&each);
     }
@@ -215,6 +243,8 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
   ParsedCommandLine parsed;
   Options& options = parsed.options;
   optind = 0;  // full reinitialisation, so that a second parse starts afresh
+  std::vector<int> given;
+  bool comparingAll = false;
   for (int opt = 0;
        (opt = getopt_long(argc, args.data(), "cfd:tnhVjspF:a:", LongOptions, nullptr)) != -1;) {
     switch (opt) {
@@ -270,6 +300,9 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         options.trace = Options::Trace::Never;
         break;
       case 'F':
+        if (!firstTime(given, opt)) {
+          return usageError();
+        }
         if (std::string_view(optarg) == "dimacs") {
           options.format = Options::Format::Dimacs;
         } else if (std::string_view(optarg) == "maxflow") {
@@ -286,20 +319,29 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
           listAlgorithms();
           return {options, 0};
         }
+        if (!firstTime(given, opt)) {
+          return usageError();
+        }
         options.algorithm = chosenAlgorithm("--algorithm", optarg);
         if (options.algorithm == nullptr) {
           return usageError();
         }
         break;
       case CompareOption:
-        if (!compareList(optarg, options.compared)) {
+        if (!compareList(optarg, comparingAll, options.compared)) {
           return usageError();
         }
         break;
       case CheckScoreOption:
+        if (!firstTime(given, opt)) {
+          return usageError();
+        }
         options.checkScore = optarg;
         break;
       case GenerateOption: {
+        if (!firstTime(given, opt)) {
+          return usageError();
+        }
         ParsedRecipe recipe = parsePracticeRecipe(optarg);
         if (!recipe.recipe) {
           return usageError(("--generate: " + recipe.problem).c_str());
@@ -308,6 +350,9 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         break;
       }
       case BuildOption:
+        if (!firstTime(given, opt)) {
+          return usageError();
+        }
         options.build = chosenBuild(optarg);
         if (options.build == nullptr) {
           return usageError();

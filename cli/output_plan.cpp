@@ -187,7 +187,8 @@ bool asksForARun(const Options& options) {
 
 std::variant<OutputPlan, std::string> planOutputs(const Options& options) {
   if (options.checkScore != nullptr &&
-      (asksForARun(options) || options.generate || options.format != Options::Format::Maxflow)) {
+      (asksForARun(options) || options.generate || options.strict ||
+       options.format != Options::Format::Maxflow)) {
     return std::string(
         "--check-score checks a score instead of solving: the file holds its network, so it goes "
         "with no other option and no FILE");

@@ -225,7 +225,12 @@ std::vector<PracticeEdge> drawSlow(const PracticeRecipe& recipe, Numbers& number
   return slowest;
 }
 
+// A decimal number, without the leading zero that a network file reads as
+// octal.
 bool parseNumber(std::string_view text, std::uint64_t& value) {
+  if (text.size() > 1 && text.front() == '0') {
+    return false;
+  }
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }

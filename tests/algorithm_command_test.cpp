@@ -65,6 +65,28 @@ std::vector<AlgorithmCase> algorithmCases() {
        refused("--compare: no algorithm is named 'fastest' " + Names), 2},
       {"ComparedTwice", "--compare=dinic,widest,dinic twelve.txt", "",
        refused("--compare names dinic twice"), 2},
+      // An option with a value, given twice, would run one and drop the other.
+      {"AlgorithmTwice", "-a dinic -a widest twelve.txt", "",
+       refused("--algorithm is given twice; give it once"), 2},
+      {"FormatTwice", "-F dimacs --format=maxflow twelve.txt", "",
+       refused("--format is given twice; give it once"), 2},
+      {"GenerateTwice", "--generate=grid,9,1 --generate=grid,9,2", "",
+       refused("--generate is given twice; give it once"), 2},
+      {"CheckScoreTwice", "--check-score=a.json --check-score=b.json", "",
+       refused("--check-score is given twice; give it once"), 2},
+      {"CompareAllTwice", "--compare --compare twelve.txt", "",
+       refused("--compare without a list compares every algorithm; give it once"), 2},
+      {"CompareAllAndAList", "--compare=dinic --compare twelve.txt", "",
+       refused("--compare without a list compares every algorithm; give it once"), 2},
+      {"ComparedTwiceInTwoLists", "--compare=dinic --compare=widest,dinic twelve.txt", "",
+       refused("--compare names dinic twice"), 2},
+      {"CheckScoreStrictly", "--check-score=a.json --strict", "",
+       refused("--check-score checks a score instead of solving: the file holds its network, so "
+               "it goes with no other option and no FILE"),
+       2},
+      // A network file reads 012 as octal 10: a recipe takes no leading zero.
+      {"GenerateWithALeadingZero", "--generate=layered,012,7", "",
+       refused("--generate: the vertices are a whole number from 4 to 500, not '012'"), 2},
       {"CompareWithACut", "--compare --cut twelve.txt", "",
        refused("--compare prints one table of the algorithms' work, so it goes with none of "
                "--cut, --flows, --paths, --dot, --svg, --png, --steps, --solution, --trace and "
@@ -196,7 +218,8 @@ TEST_F(ProgramTest, CompareTabulatesEveryAlgorithm) {
     EXPECT_EQ(value, "23") << line;
   }
   EXPECT_FALSE(std::getline(lines, line)) << line;
-  const Outcome two = run("", "--compare=push-relabel,widest twelve.txt");
+  // Two lists add up to one.
+  const Outcome two = run("", "--compare=push-relabel --compare=widest twelve.txt");
   EXPECT_EQ(two.status, 0);
   EXPECT_NE(two.out.find("\npush-relabel            23              -       2      44        14"),
             std::string::npos)

@@ -174,23 +174,46 @@ std::vector<FlowFileCase> dimacsFlowFileCases() {
       {"MaximumOverWideOppositeArcs", "f 1 3 2\nf 3 2 1\nf 2 4 2\nf 1 2 1\nf 3 4 1\n", "",
        "a maximum flow of value 3: the cut of capacity 3 around 1 proves it\n", "", 0,
        WideOpposite},
-      {"ParallelArcsInAnyOrder", "f 1 2 5\nf 1 2 3\nf 2 3 8\n", "", ParallelMaximum,
+      {"ParallelArcsOneLineEachInTheirOrder", "f 1 2 3\nf 1 2 5\nf 2 3 8\n", "", ParallelMaximum,
        ParallelWarning, 0, Parallel},
       {"ParallelArcsOnOneLine", "f 2 3 8\nf 1 2 8\n", "", ParallelMaximum, ParallelWarning, 0,
        Parallel},
-      {"ParallelArcsOverTheirSum", "f 1 2 5\nf 1 2 4\n", "", "",
-       ParallelWarning + "maxflow: flows.txt:2: the flows on the arc 1 -> 2 add up to 9, more than "
-                         "its capacity 8 "
-                         "(its 2 arcs summed)\n",
+      {"ParallelArcsOnOneLineOverTheirSum", "f 1 2 9\n", "", "",
+       ParallelWarning + "maxflow: flows.txt:1: the flow 9 on the arc 1 -> 2 is more than its "
+                         "capacity 8 (its 2 arcs summed)\n",
        3, Parallel},
+      // Within the pair's sum, but each line is its own arc's flow.
+      {"FirstOfParallelLinesOverItsOwnArc", "f 1 2 5\nf 1 2 3\n", "", "",
+       ParallelWarning + "maxflow: flows.txt:1: the flow 5 on the arc 1 -> 2 is more than the "
+                         "capacity 3 of its arc 1 of 2 (one line an arc, in the network's "
+                         "order)\n",
+       3, Parallel},
+      {"SecondOfParallelLinesOverItsOwnArc", "f 1 2 0\nf 1 2 8\n", "", "",
+       ParallelWarning + "maxflow: flows.txt:2: the flow 8 on the arc 1 -> 2 is more than the "
+                         "capacity 5 of its arc 2 of 2 (one line an arc, in the network's "
+                         "order)\n",
+       3, Parallel},
+      {"ZeroArcBesideOneWithRoom", "s 5\nf 1 2 0\nf 1 2 5\nf 2 3 5\n", "", "",
+       "maxflow: flows.txt:3: the flow 5 on the arc 1 -> 2 is more than the capacity 0 of its arc "
+       "2 of 2 (one line an arc, in the network's order)\n",
+       3, "p max 3 3\nn 1 s\nn 3 t\na 1 2 5\na 1 2 0\na 2 3 9\n"},
+      {"AllOfAPairOnOneOfItsArcs", "f 1 2 10\nf 1 2 0\nf 2 3 10\n", "", "",
+       "maxflow: net.max:5: warning: arc 2 (1 -> 2) runs beside an earlier arc from the same tail "
+       "to the same head: their capacities are summed\n"
+       "maxflow: flows.txt:1: the flow 10 on the arc 1 -> 2 is more than the capacity 5 of its "
+       "arc 1 of 2 (one line an arc, in the network's order)\n",
+       3, "p max 3 3\nn 1 s\nn 3 t\na 1 2 5\na 1 2 5\na 2 3 10\n"},
       {"ParallelFlowAtSixtyFourBits", "f 1 2 9223372036854775807\nf 1 2 9223372036854775807\n", "",
        "",
        ParallelWarning + "maxflow: flows.txt:1: the flow 9223372036854775807 on the arc 1 -> 2 is "
                          "more than its capacity 8 (its 2 arcs summed)\n",
        3, Parallel},
-      {"ParallelFlowsOverflowingTheirSum", "f 1 2 8\nf 1 2 9223372036854775807\n", "", "",
-       ParallelWarning + "maxflow: flows.txt:2: the flows on the arc 1 -> 2 add up to more than "
-                         "9223372036854775807, more than its capacity 8 (its 2 arcs summed)\n",
+      // The lines of --flows name each arc by its capacity, in any order.
+      {"ParallelArcsListedInAnyOrder", "1 2 5 5\n1 2 3 3\n2 3 8 8\n", "", ParallelMaximum,
+       ParallelWarning, 0, Parallel},
+      {"ParallelArcListedOverItsOwnCapacity", "1 2 3 5\n1 2 5 3\n", "", "",
+       ParallelWarning + "maxflow: flows.txt:1: the flow 5 on the arc 1 -> 2 is more than its "
+                         "capacity 3\n",
        3, Parallel},
       {"ParallelArcsNamedThrice", "f 1 2 1\nf 1 2 1\nf 1 2 1\n", "", "",
        ParallelWarning + "maxflow: flows.txt:3: a flow for the arc 1 -> 2 once more: the network "
