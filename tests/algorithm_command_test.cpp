@@ -157,6 +157,59 @@ TEST_P(AlgorithmCommandTest, SolvesOrRefuses) {
 INSTANTIATE_TEST_SUITE_P(Cases, AlgorithmCommandTest, testing::ValuesIn(algorithmCases()),
                          CaseName{});
 
+// Counts worked out by hand, each on a network made to show one rule of
+// the count.
+struct HandCountCase {
+  const char* name;
+  std::string network;  // own.txt, or own.max after a "p max" line
+  std::string arguments;
+  std::string expected;  // a part of standard output
+};
+
+void PrintTo(const HandCountCase& tested, std::ostream* out) { *out << tested.name; }
+
+std::vector<HandCountCase> handCountCases() {
+  return {
+      // The largest capacity 8 is a power of two: delta starts at 8, and
+      // halves to 1, four phases, the one augmentation in the first.
+      {"ScalingStartsAtTheLargestCapacity", "t\nt\nV E 2 1\ns 1 .\nt 2 .\ne 1 2 8\n",
+       "-n -a scaling own.txt", "\nAfter 4 phases and 1 augmentation, the Max Flow result is: 8\n"},
+      // The arcs of capacity 0 are no residual arcs. The first search takes
+      // 1 (1 -> 2) and 2 (2 -> 1, 2 -> 4); the second takes 1 (1 -> 2, now
+      // full): 4 arcs, where counting the zero arcs would make 7.
+      {"ArcsOfNoCapacityAreNeverExamined",
+       "p max 4 5\nn 1 s\nn 4 t\na 1 2 2\na 2 4 2\na 1 3 0\na 3 4 0\na 2 3 0\n",
+       "--json --compare=shortest -F dimacs own.max",
+       "\"augmentations\": 1, \"phases\": null, "
+       "\"pushes\": null, \"relabels\": null, \"arcs_examined\": 4, "},
+      // Ten vertices: the tenth relabel (9 to height 4, then a gap) calls for
+      // a global relabel, before the next vertex is discharged.
+      {"GlobalRelabelAfterEveryVRelabels",
+       "t\nt\nV E 10 21\ns 1 .\nt 10 .\ne 1 6 7\ne 1 8 5\ne 9 2 8\ne 4 7 9\ne 1 7 5\ne 8 4 9\ne 3 "
+       "7 3\ne 10 9 4\ne 5 10 9\ne 3 4 9\ne 6 8 3\ne 5 9 2\ne 3 1 8\ne 8 9 6\ne 9 1 9\ne 4 6 5\ne "
+       "4 5 1\ne 2 10 1\ne 8 7 8\ne 6 7 1\ne 7 5 6\n",
+       "-t -a push-relabel own.txt",
+       "Relabel 7 to height 6\nGap at height 4: no vertex is left there, so 4 7 8 go up to "
+       "height 10\nPush 6 from 9 to 2, whose excess is now 6\nPush 1 from 2 to 10, whose excess "
+       "is now 1\nRelabel 2 to height 3\nPush 5 from 2 to 9, whose excess is now 5\nRelabel 9 "
+       "to height 4\nGap at height 2: no vertex is left there, so 2 3 9 go up to height 10\n"
+       "Global relabel: the height of each vertex = 10 10 10 10 1 10 10 10 10 0\n"
+       "Push 7 from 5 to 10, whose excess is now 8\n"},
+  };
+}
+
+class HandCountTest : public ProgramTest, public testing::WithParamInterface<HandCountCase> {};
+
+TEST_P(HandCountTest, CountsAsWorkedOutByHand) {
+  const HandCountCase& c = GetParam();
+  write(c.network.starts_with("p max") ? "own.max" : "own.txt", c.network);
+  const Outcome r = run("", c.arguments);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HandCountTest, testing::ValuesIn(handCountCases()), CaseName{});
+
 TEST_F(ProgramTest, AlgorithmListNamesEveryOneWithItsRule) {
   const Outcome r = run("", "--algorithm=list");
   EXPECT_EQ(r.status, 0);

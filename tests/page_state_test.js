@@ -29,6 +29,8 @@ test("each edit makes the network it says, and leaves the one it had", () => {
     ["a new edge, in its place by tail and head", edits.addEdge(before, 2, 3),
      (n) => n.edges.length === 5 && n.edges[2].join() === "2,3,1"],
     ["a capacity", edits.setCapacity(before, 1, " 12 "), (n) => n.edges[1][2] === 12],
+    ["the largest capacity", edits.setCapacity(before, 1, "2147483647"),
+     (n) => n.edges[1][2] === 2147483647],
     ["an edge reversed", edits.reverseEdge(before, 0), (n) => n.edges[1].join() === "2,1,5"],
     ["a name", edits.rename(before, 2, "  Köln  am Rhein "), (n) => n.names[1] === "Köln am Rhein"],
     ["no name gives the number", edits.rename(before, 3, "  "), (n) => n.names[2] === "3"],
