@@ -350,9 +350,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         break;
       }
       case BuildOption:
-        if (!firstTime(given, opt)) {
-          return usageError();
-        }
+        // The tests' own --build comes first; a case's own may follow it.
         options.build = chosenBuild(optarg);
         if (options.build == nullptr) {
           return usageError();

@@ -1,16 +1,16 @@
 // Each answer is judged again from the network alone: the run is solved
-// again by the answer's rule, as the page solved it, and a cut, a fault or
-// the residual capacities are judged by the rules the page follows.
+// again by the answer's rule, as the page solved it, each question is made
+// again as the page made it, and a cut, a fault or the residual capacities
+// are judged by the rules the page follows. Only the answers come from the
+// file.
 #include "score/score_check.hpp"
 
 #include "flow/algorithms.hpp"
-#include "network/dimacs_reader.hpp"
-#include "network/network_input.hpp"
 #include "network/reader.hpp"
 #include "practice/practice_network.hpp"
 #include "score/json_value.hpp"
+#include "score/page_run.hpp"
 #include "steps/sha256.hpp"
-#include "steps/steps_page.hpp"
 
 #include <unistd.h>
 
@@ -22,62 +22,22 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
+#include <tuple>
 
 namespace {
 
 constexpr std::string_view Head = "{\"receipt\":";
 constexpr std::string_view DigestField = ",\"sha256\":\"";
 constexpr std::size_t LargestReceipt = std::size_t{64} << 20;
+constexpr std::int64_t ReceiptVersion = 2;
 constexpr std::int64_t Least = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t Most = std::numeric_limits<std::int32_t>::max();
 
-// A run as its page holds it: the page's edges, and the flow of each
-// after each augmentation, with its path and amount.
-struct PageRun {
-  std::vector<PageEdge> edges;
-  std::vector<std::vector<std::int32_t>> flows;  // flows[n]: after n augmentations
-  std::vector<std::vector<std::int32_t>> paths;  // paths[n - 1]: augmentation n's
-  std::vector<std::int64_t> values;              // values[n]: after n
-  std::int32_t source = 0;
-  std::int32_t sink = 0;
+// Thrown to refuse a receipt that no page saves.
+struct NoReceipt {
+  std::string why;
 };
-
-// Loads the text as the page's engine does, and solves it by the rule.
-std::optional<PageRun> pageRunOf(std::string_view text, bool dimacs, const Algorithm& algorithm) {
-  NetworkInput input(text);
-  if (dimacs ? loadDimacsNetwork(input, "network", true) : loadNetwork(input, "network")) {
-    return std::nullopt;
-  }
-  StepRecorder steps(algorithm);
-  solveForPage(algorithm, steps);
-  PageRun run{steps.edges(), {}, {}, {0}, source, sink};
-  run.flows.emplace_back(run.edges.size(), 0);
-  for (const AugmentationRecord& augmentation : steps.augmentations()) {
-    std::vector<std::int32_t> flow = run.flows.back();
-    for (const auto& [edge, value] : augmentation.flows) {
-      flow[static_cast<std::size_t>(edge)] = value;
-    }
-    run.flows.push_back(std::move(flow));
-    run.paths.push_back(augmentation.path);
-    run.values.push_back(run.values.back() + augmentation.amount);
-  }
-  return run;
-}
-
-// The residual capacity from a to b of the flow on the page's edges.
-std::int64_t roomOf(const PageRun& run, const std::vector<std::int32_t>& flow, std::int32_t a,
-                    std::int32_t b) {
-  std::int64_t room = 0;
-  for (std::size_t i = 0; i < run.edges.size(); ++i) {
-    const PageEdge& edge = run.edges[i];
-    if (edge.tail == a && edge.head == b) {
-      room += edge.capacity - flow[i];
-    } else if (edge.tail == b && edge.head == a) {
-      room += flow[i];
-    }
-  }
-  return room;
-}
 
 std::optional<std::vector<std::int32_t>> numbersOf(const JsonValue* value) {
   if (value == nullptr || value->kind != JsonValue::Kind::Array) {
@@ -93,111 +53,84 @@ std::optional<std::vector<std::int32_t>> numbersOf(const JsonValue* value) {
   return numbers;
 }
 
-std::optional<std::int32_t> numberOf(const JsonValue* value) {
-  if (value == nullptr || value->kind != JsonValue::Kind::Number || value->number < Least ||
-      value->number > Most) {
+std::optional<std::int64_t> numberOf(const JsonValue* value) {
+  if (value == nullptr || value->kind != JsonValue::Kind::Number) {
     return std::nullopt;
   }
-  return static_cast<std::int32_t>(value->number);
+  return value->number;
 }
 
-// Frame n of the page: after min(n, its augmentations); the frame after
-// the last is the cut's, with the last flow.
-std::size_t frameOf(const PageRun& run, std::int32_t n) {
-  return std::min(static_cast<std::size_t>(std::max(n, 0)), run.paths.size());
+std::string edgeText(const PageEdge& edge) {
+  return std::to_string(edge.tail) + " -> " + std::to_string(edge.head);
 }
 
-// A cut at frame n proves the flow there maximum: source in, sink out,
-// its capacity the flow's value.
-bool cutProves(const PageRun& run, std::int32_t frame, const std::vector<std::int32_t>& sideList) {
-  const std::set<std::int32_t> side(sideList.begin(), sideList.end());
-  if (!side.contains(run.source) || side.contains(run.sink)) {
-    return false;
-  }
-  std::int64_t capacity = 0;
-  for (const PageEdge& edge : run.edges) {
-    if (side.contains(edge.tail) && !side.contains(edge.head)) {
-      capacity += edge.capacity;
+// What differs between the network of the file and the one its recipe
+// makes, in words: the size, the ends, then the edges, a few of them.
+std::vector<std::string> differences(const PageNetwork& file, const PageNetwork& made) {
+  std::vector<std::string> said;
+  const auto compare = [&](const char* what, std::int32_t a, std::int32_t b) {
+    if (a != b) {
+      said.push_back(std::string("the ") + what + " is " + std::to_string(a) + " in the file, " +
+                     std::to_string(b) + " in the practice network");
+    }
+  };
+  compare("number of vertices", file.vertices, made.vertices);
+  compare("source", file.source, made.source);
+  compare("sink", file.sink, made.sink);
+  const auto byPair = [](const std::vector<PageEdge>& edges) {
+    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> pairs;
+    for (const PageEdge& edge : edges) {
+      pairs[{edge.tail, edge.head}] += edge.capacity;
+    }
+    return pairs;
+  };
+  const auto inFile = byPair(file.edges);
+  const auto inMade = byPair(made.edges);
+  std::size_t edges = 0;
+  const auto edge = [&](const std::string& text) {
+    if (++edges <= 3) {
+      said.push_back(text);
+    }
+  };
+  for (const auto& [pair, capacity] : inFile) {
+    const PageEdge e{pair.first, pair.second, capacity};
+    const auto found = inMade.find(pair);
+    if (found == inMade.end()) {
+      edge("the edge " + edgeText(e) + " is in the file, not in the practice network");
+    } else if (found->second != capacity) {
+      edge("the edge " + edgeText(e) + " has the capacity " + std::to_string(capacity) +
+           " in the file, " + std::to_string(found->second) + " in the practice network");
     }
   }
-  return capacity == run.values[frameOf(run, frame)];
+  for (const auto& [pair, capacity] : inMade) {
+    if (!inFile.contains(pair)) {
+      edge("the edge " + edgeText({pair.first, pair.second, capacity}) +
+           " is in the practice network, not in the file");
+    }
+  }
+  if (edges > 3) {
+    said.push_back(std::to_string(edges - 3) + " more edges differ");
+  }
+  return said;
 }
 
-// The answer to "where is this flow wrong": an edge over its capacity, a
-// vertex that does not send what it receives, or, of a flow, an
-// augmenting path.
-bool faultFound(const PageRun& run, const JsonValue& answer) {
-  const auto flow = numbersOf(answer.field("flow"));
-  if (!flow || flow->size() != run.edges.size()) {
-    return false;
+std::string joined(const std::vector<std::string>& parts, std::string_view by) {
+  std::string text;
+  for (const std::string& part : parts) {
+    text += (text.empty() ? "" : std::string(by)) + part;
   }
-  std::set<std::size_t> over;
-  std::map<std::int32_t, std::int64_t> balance;
-  for (std::size_t i = 0; i < run.edges.size(); ++i) {
-    if ((*flow)[i] > run.edges[i].capacity || (*flow)[i] < 0) {
-      over.insert(i);
-    }
-    balance[run.edges[i].tail] -= (*flow)[i];
-    balance[run.edges[i].head] += (*flow)[i];
-  }
-  std::set<std::int32_t> unbalanced;
-  for (const auto& [v, net] : balance) {
-    if (v != run.source && v != run.sink && net != 0) {
-      unbalanced.insert(v);
-    }
-  }
-  if (const auto edge = numberOf(answer.field("edge"))) {
-    return *edge >= 0 && over.contains(static_cast<std::size_t>(*edge));
-  }
-  if (const auto vertex = numberOf(answer.field("vertex"))) {
-    return unbalanced.contains(*vertex);
-  }
-  const auto path = numbersOf(answer.field("path"));
-  if (!path || path->size() < 2 || !over.empty() || !unbalanced.empty() ||
-      path->front() != run.source || path->back() != run.sink) {
-    return false;
-  }
-  const std::set<std::int32_t> distinct(path->begin(), path->end());
-  if (distinct.size() != path->size()) {
-    return false;
-  }
-  for (std::size_t i = 1; i < path->size(); ++i) {
-    if (roomOf(run, *flow, (*path)[i - 1], (*path)[i]) <= 0) {
-      return false;
-    }
-  }
-  return true;
+  return text;
 }
 
-// The residual capacities typed after augmentation n: of each arc of its
-// path, then of its reverse.
-bool residualsRight(const PageRun& run, std::int32_t n, const JsonValue* typed) {
-  if (n < 1 || static_cast<std::size_t>(n) > run.paths.size() || typed == nullptr ||
-      typed->kind != JsonValue::Kind::Array) {
-    return false;
-  }
-  const std::vector<std::int32_t>& path = run.paths[static_cast<std::size_t>(n) - 1];
-  const std::vector<std::int32_t>& flow = run.flows[static_cast<std::size_t>(n)];
-  std::vector<std::int64_t> rooms;
-  for (std::size_t i = 1; i < path.size(); ++i) {
-    rooms.push_back(roomOf(run, flow, path[i - 1], path[i]));
-    rooms.push_back(roomOf(run, flow, path[i], path[i - 1]));
-  }
-  if (typed->items.size() != rooms.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < rooms.size(); ++i) {
-    const JsonValue& item = typed->items[i];
-    // A whole number, as the page reads it: 07 is 7.
-    const std::string& digits = item.text;
-    if (item.kind != JsonValue::Kind::String || digits.empty() || digits.size() > 18 ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-        std::stoll(digits) != rooms[i]) {
-      return false;
-    }
-  }
-  return true;
+// The network's shape in words.
+std::string shapeText(const PageNetwork& network) {
+  const auto edges = static_cast<std::int64_t>(network.edges.size());
+  return std::to_string(network.vertices) + " vertices, the source " +
+         std::to_string(network.source) + ", the sink " + std::to_string(network.sink) + ", " +
+         std::to_string(edges) + (edges == 1 ? " edge" : " edges");
 }
+
+constexpr std::array<std::string_view, 3> Kinds{"cut", "fault", "residual"};
 
 struct Tally {
   std::array<std::array<std::int64_t, 2>, 3> parts{};  // cut, fault, residual: right, asked
@@ -209,50 +142,303 @@ struct Tally {
     return part("Proofs", 0) + ", " + part("faults", 1) + ", " + part("residual networks", 2) +
            " right.";
   }
+  // The tally the file gives ({"cut": [right, asked], ...}), if it is one.
+  static std::optional<Tally> of(const JsonValue* given) {
+    if (given == nullptr || given->kind != JsonValue::Kind::Object) {
+      return std::nullopt;
+    }
+    Tally tally;
+    for (std::size_t i = 0; i < Kinds.size(); ++i) {
+      const auto numbers = numbersOf(given->field(Kinds[i]));
+      if (!numbers || numbers->size() != 2) {
+        return std::nullopt;
+      }
+      tally.parts[i] = {(*numbers)[0], (*numbers)[1]};
+    }
+    return tally;
+  }
 };
 
-constexpr std::array<std::string_view, 3> Kinds{"cut", "fault", "residual"};
+// The judge of a receipt's answers, in order: each question made again from
+// the network, the rule and its place among the answers, and judged from
+// the answer alone.
+class AnswerJudge {
+ public:
+  AnswerJudge(std::string_view text, bool dimacs) : text_(text), dimacs_(dimacs) {}
 
-// What a receipt holds, or why it is none.
+  // The run of the page by the rule, made once; none for no rule.
+  const PageRun* runBy(std::string_view rule) {
+    auto found = runs_.find(rule);
+    if (found == runs_.end()) {
+      const Algorithm* algorithm = algorithmNamed(rule);
+      found =
+          runs_
+              .emplace(std::string(rule),
+                       algorithm == nullptr ? std::nullopt : pageRunOf(text_, dimacs_, *algorithm))
+              .first;
+    }
+    return found->second ? &*found->second : nullptr;
+  }
+
+  // The most answers the page gives: one for each question that the runs
+  // of the rules named can ask, a proof and a fault for each frame, and a
+  // residual network for each augmentation.
+  std::size_t mostAnswers(const JsonValue& answers) {
+    std::set<std::string, std::less<>> rules;
+    for (const JsonValue& answer : answers.items) {
+      const JsonValue* rule = answer.field("algorithm");
+      if (rule == nullptr || rule->kind != JsonValue::Kind::String) {
+        throw NoReceipt{"an answer is not one the page gives"};
+      }
+      rules.insert(rule->text);
+    }
+    std::size_t most = 0;
+    for (const std::string& rule : rules) {
+      const PageRun* run = runBy(rule);
+      if (run == nullptr) {
+        throw NoReceipt{"an answer names no rule of the program: '" + rule + "'"};
+      }
+      most += 2 * (run->lastFrame() + 1) + run->count();
+    }
+    return most;
+  }
+
+  void judge(const JsonValue& answer, std::size_t number) {
+    const std::string which = "answer " + std::to_string(number);
+    const JsonValue* kind = answer.field("kind");
+    const auto* const part =
+        kind == nullptr ? Kinds.end() : std::find(Kinds.begin(), Kinds.end(), kind->text);
+    const auto question = numberOf(answer.field("question"));
+    if (part == Kinds.end() || !question) {
+      throw NoReceipt{which + " is not one the page gives"};
+    }
+    const std::string& rule = answer.field("algorithm")->text;
+    const PageRun& run = *runBy(rule);
+    if (run.count() == 0) {
+      throw NoReceipt{which + " is by the rule " + rule + ", whose page of this network asks " +
+                      "no practice questions"};
+    }
+    // A fault is asked by its place among the rule's faults, the others by
+    // their frame.
+    const auto place = numberOf(answer.field(*part == "fault" ? "fault" : "frame"));
+    const Key key{rule, *part, place.value_or(-1)};
+    if (const auto asked = asked_.find(key); asked != asked_.end()) {
+      if (asked->second != *question) {
+        throw NoReceipt{which + " answers question " + std::to_string(asked->second) +
+                        " again, numbered " + std::to_string(*question)};
+      }
+      return;  // a question counts its first answer
+    }
+    const auto next = static_cast<std::int64_t>(asked_.size()) + 1;
+    if (*question != next) {
+      throw NoReceipt{which + " is numbered question " + std::to_string(*question) +
+                      ", where the page numbers it " + std::to_string(next)};
+    }
+    const std::size_t kindAt = static_cast<std::size_t>(part - Kinds.begin());
+    bool right = false;
+    if (*part == "cut") {
+      right = cutRight(run, which, place, answer);
+    } else if (*part == "fault") {
+      const std::int64_t faultNext = ++faultsAsked_[rule];
+      if (!place || *place != faultNext) {
+        throw NoReceipt{which + " is not the fault the page asks next of the rule " + rule +
+                        ", its fault " + std::to_string(faultNext)};
+      }
+      right = faultRight(run, which, faultNext, answer);
+    } else {
+      right = residualsRight(run, which, place, answer.field("typed"));
+    }
+    asked_.emplace(key, *question);
+    tally_.parts[kindAt][1] += 1;
+    tally_.parts[kindAt][0] += right ? 1 : 0;
+  }
+
+  const Tally& tally() const { return tally_; }
+
+ private:
+  using Key = std::tuple<std::string, std::string_view, std::int64_t>;
+
+  static std::size_t frameIn(const std::string& which, std::optional<std::int64_t> frame,
+                             std::size_t first, std::size_t last) {
+    if (!frame || *frame < static_cast<std::int64_t>(first) ||
+        *frame > static_cast<std::int64_t>(last)) {
+      throw NoReceipt{which + " is of a frame the page does not have: " +
+                      (frame ? std::to_string(*frame) : std::string("none")) + ", where its " +
+                      "frames are " + std::to_string(first) + " to " + std::to_string(last)};
+    }
+    return static_cast<std::size_t>(*frame);
+  }
+
+  // Vertices of the network, each once in order where `sorted`.
+  static std::vector<std::int32_t> verticesIn(const PageRun& run, const std::string& which,
+                                              const JsonValue* list, bool sorted) {
+    const auto vertices = numbersOf(list);
+    const std::int32_t count = run.network().vertices;
+    if (!vertices || vertices->empty() || vertices->size() > static_cast<std::size_t>(count) + 1 ||
+        std::any_of(vertices->begin(), vertices->end(),
+                    [count](std::int32_t v) { return v < 1 || v > count; }) ||
+        (sorted && std::adjacent_find(vertices->begin(), vertices->end(), std::greater_equal<>()) !=
+                       vertices->end())) {
+      throw NoReceipt{which + " names vertices the page does not give"};
+    }
+    return *vertices;
+  }
+
+  // A cut proves the flow of its frame maximum: the source in, the sink
+  // out, its capacity the flow's value.
+  static bool cutRight(const PageRun& run, const std::string& which,
+                       std::optional<std::int64_t> frame, const JsonValue& answer) {
+    const std::size_t n = frameIn(which, frame, 0, run.lastFrame());
+    const PageNetwork& network = run.network();
+    std::vector<bool> side(static_cast<std::size_t>(network.vertices) + 1, false);
+    for (const std::int32_t v : verticesIn(run, which, answer.field("side"), true)) {
+      side[static_cast<std::size_t>(v)] = true;
+    }
+    return side[static_cast<std::size_t>(network.source)] &&
+           !side[static_cast<std::size_t>(network.sink)] && run.cutCapacity(side) == run.valueAt(n);
+  }
+
+  // Where the flow of fault `fault` is wrong: an edge over its capacity, a
+  // vertex that does not send what it receives, or, of a flow, an
+  // augmenting path. Only the edges the fault changed can be wrong.
+  static bool faultRight(const PageRun& run, const std::string& which, std::int64_t fault,
+                         const JsonValue& answer) {
+    const std::optional<FlowView> flow = run.faultyFlow(fault);
+    if (!flow) {
+      throw NoReceipt{which + " answers a fault the page cannot make of this network"};
+    }
+    const PageNetwork& network = run.network();
+    std::set<std::size_t> over;
+    std::map<std::int32_t, std::int64_t> balance;
+    for (const auto& [e, now] : flow->changed) {
+      const PageEdge& edge = network.edges[e];
+      if (now > edge.capacity || now < 0) {
+        over.insert(e);
+      }
+      const std::int64_t by = std::int64_t{now} - (*flow->base)[e];
+      balance[edge.tail] -= by;
+      balance[edge.head] += by;
+    }
+    std::erase_if(balance, [&](const auto& item) {
+      return item.second == 0 || item.first == network.source || item.first == network.sink;
+    });
+    if (const JsonValue* edge = answer.field("edge")) {
+      const auto e = numberOf(edge);
+      if (!e || *e < 0 || *e >= static_cast<std::int64_t>(network.edges.size())) {
+        throw NoReceipt{which + " names an edge the page does not have"};
+      }
+      return over.contains(static_cast<std::size_t>(*e));
+    }
+    if (const JsonValue* vertex = answer.field("vertex")) {
+      const auto v = numberOf(vertex);
+      if (!v || *v < 1 || *v > network.vertices) {
+        throw NoReceipt{which + " names a vertex the page does not have"};
+      }
+      return balance.contains(static_cast<std::int32_t>(*v));
+    }
+    const std::vector<std::int32_t> path = verticesIn(run, which, answer.field("path"), false);
+    if (!over.empty() || !balance.empty() || path.size() < 2 || path.front() != network.source ||
+        path.back() != network.sink ||
+        std::set<std::int32_t>(path.begin(), path.end()).size() != path.size()) {
+      return false;
+    }
+    const auto flowOf = [&flow](std::size_t e) { return flow->at(e); };
+    for (std::size_t i = 1; i < path.size(); ++i) {
+      if (run.roomOf(path[i - 1], path[i], flowOf) <= 0) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // The residual capacities typed after augmentation n: of each arc of its
+  // path, then of its reverse, each a whole number as the page reads it
+  // (07 is 7).
+  static bool residualsRight(const PageRun& run, const std::string& which,
+                             std::optional<std::int64_t> frame, const JsonValue* typed) {
+    const std::size_t n = frameIn(which, frame, 1, run.count());
+    const std::vector<std::int32_t>& path = run.path(n);
+    if (typed == nullptr || typed->kind != JsonValue::Kind::Array ||
+        typed->items.size() != 2 * (path.size() - 1) ||
+        std::any_of(typed->items.begin(), typed->items.end(), [](const JsonValue& item) {
+          return item.kind != JsonValue::Kind::String || item.text.empty() ||
+                 !std::all_of(item.text.begin(), item.text.end(),
+                              [](char c) { return c >= '0' && c <= '9'; });
+        })) {
+      throw NoReceipt{which + " is not the residual capacities of the page's arcs"};
+    }
+    const auto flowOf = [&run, n](std::size_t e) { return run.flowAt(e, n); };
+    for (std::size_t i = 0; i < typed->items.size(); ++i) {
+      const std::string& digits = typed->items[i].text;
+      const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size() - 1);
+      const std::int32_t a = path[i / 2 + (i % 2)];
+      const std::int32_t b = path[i / 2 + 1 - (i % 2)];
+      if (digits.size() - first > 18 ||
+          std::stoll(digits.substr(first)) != run.roomOf(a, b, flowOf)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  std::string_view text_;
+  bool dimacs_;
+  std::map<std::string, std::optional<PageRun>, std::less<>> runs_;
+  std::map<Key, std::int64_t> asked_;
+  std::map<std::string, std::int64_t, std::less<>> faultsAsked_;
+  Tally tally_;
+};
+
+// The receipt's network and answers, or why it holds none.
 struct Receipt {
   const JsonValue* network = nullptr;
   const JsonValue* answers = nullptr;
-  std::vector<PageEdge> edges;
 };
 
-std::optional<std::string> receiptProblem(const JsonValue& receipt, Receipt& held) {
+Receipt receiptOf(const JsonValue& receipt) {
   if (receipt.kind != JsonValue::Kind::Object) {
-    return "the receipt is no object";
+    throw NoReceipt{"the receipt is no object"};
   }
-  held.network = receipt.field("network");
-  held.answers = receipt.field("answers");
-  const JsonValue* edges = receipt.field("edges");
+  const auto version = numberOf(receipt.field("version"));
+  if (version && *version < ReceiptVersion) {
+    throw NoReceipt{
+        "the score was saved by an earlier page, whose answers cannot be made again: "
+        "answer its questions again in this page"};
+  }
+  Receipt held{receipt.field("network"), receipt.field("answers")};
   if (held.network == nullptr || held.network->field("text") == nullptr ||
       held.network->field("text")->kind != JsonValue::Kind::String ||
       held.network->field("format") == nullptr) {
-    return "the receipt holds no network";
+    throw NoReceipt{"the receipt holds no network"};
   }
   if (held.answers == nullptr || held.answers->kind != JsonValue::Kind::Array) {
-    return "the receipt holds no answers";
+    throw NoReceipt{"the receipt holds no answers"};
   }
-  if (edges == nullptr || edges->kind != JsonValue::Kind::Array) {
-    return "the receipt holds no edges";
-  }
-  for (const JsonValue& edge : edges->items) {
-    const auto numbers = numbersOf(&edge);
-    if (!numbers || numbers->size() != 3) {
-      return "an edge of the receipt is not [tail, head, capacity]";
-    }
-    held.edges.push_back({(*numbers)[0], (*numbers)[1], (*numbers)[2]});
-  }
-  return std::nullopt;
+  return held;
 }
 
-bool sameEdges(const std::vector<PageEdge>& a, const std::vector<PageEdge>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](const PageEdge& x, const PageEdge& y) {
-                      return x.tail == y.tail && x.head == y.head && x.capacity == y.capacity;
-                    });
+// Says whether the network is the practice network of the receipt's
+// recipe; true where it is, or where the receipt claims none.
+bool saysWhichNetwork(const JsonValue* recipe, const PageNetwork& network, TextOut& out) {
+  if (recipe == nullptr || recipe->kind != JsonValue::Kind::String) {
+    out << "The network is no practice network (the file names no recipe): " << shapeText(network)
+        << lineEnd;
+    return true;
+  }
+  const ParsedRecipe parsed = parsePracticeRecipe(recipe->text);
+  const std::optional<PageRun> again =
+      parsed.recipe ? pageRunOf(practiceText(practiceNetwork(*parsed.recipe), false), false,
+                                widestAlgorithm())
+                    : std::nullopt;
+  out << "The network is the practice network " << recipe->text << ": ";
+  if (!again) {
+    out << "the recipe makes no network" << lineEnd;
+    return false;
+  }
+  const std::vector<std::string> differ = differences(network, again->network());
+  out << "made again from its recipe, it is "
+      << (differ.empty() ? "the same" : "another: " + joined(differ, "; ")) << lineEnd;
+  return differ.empty();
 }
 
 }  // namespace
@@ -260,6 +446,7 @@ bool sameEdges(const std::vector<PageEdge>& a, const std::vector<PageEdge>& b) {
 int checkScore(std::string_view bytes, std::string_view name, TextOut& out, TextOut& err) {
   const std::string where(name);
   const auto refuse = [&](const std::string& why) {
+    out.flush();
     err << "maxflow: " << where << ": " << why << lineEnd;
     return 1;
   };
@@ -284,89 +471,42 @@ int checkScore(std::string_view bytes, std::string_view name, TextOut& out, Text
   if (!parsed.value) {
     return refuse("the receipt is not JSON: " + parsed.problem);
   }
-  Receipt held;
-  if (const auto problem = receiptProblem(*parsed.value, held)) {
-    return refuse(*problem);
-  }
-  const std::string& text = held.network->field("text")->text;
-  const bool dimacs = held.network->field("format")->text == "dimacs";
-  bool matches = true;
-  // The runs by each rule the answers name, made once.
-  std::map<std::string, std::optional<PageRun>, std::less<>> runs;
-  const auto runBy = [&](std::string_view rule) -> const std::optional<PageRun>& {
-    auto found = runs.find(rule);
-    if (found == runs.end()) {
-      const Algorithm* algorithm = algorithmNamed(rule);
-      found =
-          runs.emplace(std::string(rule),
-                       algorithm == nullptr ? std::nullopt : pageRunOf(text, dimacs, *algorithm))
-              .first;
+  try {
+    const Receipt held = receiptOf(*parsed.value);
+    AnswerJudge judge(held.network->field("text")->text,
+                      held.network->field("format")->text == "dimacs");
+    const PageRun* widest = judge.runBy("widest");
+    if (widest == nullptr) {
+      return refuse("its network cannot be read");
     }
-    return found->second;
-  };
-  const std::optional<PageRun>& widest = runBy("widest");
-  if (!widest) {
-    return refuse("its network cannot be read");
-  }
-  if (!sameEdges(widest->edges, held.edges)) {
-    out << "The network the file holds is not the one its answers were given on" << lineEnd;
-    matches = false;
-  }
-  if (const JsonValue* recipe = parsed.value->field("recipe");
-      recipe != nullptr && recipe->kind == JsonValue::Kind::String) {
-    const ParsedRecipe made = parsePracticeRecipe(recipe->text);
-    const std::optional<PageRun> again =
-        made.recipe ? pageRunOf(practiceText(practiceNetwork(*made.recipe), false), false,
-                                widestAlgorithm())
-                    : std::nullopt;
-    const bool same = again && sameEdges(again->edges, held.edges);
-    out << "The network is the practice network " << recipe->text << ": made again from its "
-        << "recipe, it is " << (same ? "the same" : "another") << lineEnd;
-    matches = matches && same;
-  } else {
-    out << "The network is the one the file holds: " << static_cast<std::int64_t>(held.edges.size())
-        << " edges" << lineEnd;
-  }
-  Tally tally;
-  std::set<std::int64_t> counted;
-  for (const JsonValue& answer : held.answers->items) {
-    const JsonValue* kind = answer.field("kind");
-    const JsonValue* rule = answer.field("algorithm");
-    const JsonValue* const question = answer.field("question");
-    const auto* const part =
-        kind == nullptr ? Kinds.end() : std::find(Kinds.begin(), Kinds.end(), kind->text);
-    if (part == Kinds.end() || rule == nullptr || question == nullptr ||
-        question->kind != JsonValue::Kind::Number) {
-      return refuse("an answer is not one the page gives");
+    const bool same = saysWhichNetwork(parsed.value->field("recipe"), widest->network(), out);
+    // Bounded before any answer is judged: each costs what it names.
+    const std::size_t most = judge.mostAnswers(*held.answers);
+    if (held.answers->items.size() > most) {
+      throw NoReceipt{"the receipt holds " + std::to_string(held.answers->items.size()) +
+                      " answers, more than the " + std::to_string(most) +
+                      " questions its network's pages ask"};
     }
-    const std::optional<PageRun>& run = runBy(rule->text);
-    if (!run) {
-      return refuse("an answer names no rule of the program: '" + rule->text + "'");
+    for (std::size_t i = 0; i < held.answers->items.size(); ++i) {
+      judge.judge(held.answers->items[i], i + 1);
     }
-    const auto frame = numberOf(answer.field("frame"));
-    bool right = false;
-    if (*part == "cut") {
-      const auto side = numbersOf(answer.field("side"));
-      right = frame && side && cutProves(*run, *frame, *side);
-    } else if (*part == "fault") {
-      right = faultFound(*run, answer);
-    } else {
-      right = frame && residualsRight(*run, *frame, answer.field("typed"));
-    }
-    // A question counts its first answer.
-    if (counted.insert(question->number).second) {
-      auto& tallied = tally.parts[static_cast<std::size_t>(part - Kinds.begin())];
-      tallied[1] += 1;
-      tallied[0] += right ? 1 : 0;
-    }
+    const Tally& tally = judge.tally();
+    out << "Recomputed: " << tally.text() << lineEnd;
+    const JsonValue* summary = parsed.value->field("summary");
+    const std::optional<Tally> given = Tally::of(parsed.value->field("tally"));
+    const bool agrees =
+        summary != nullptr && summary->text == tally.text() && given && given->parts == tally.parts;
+    out << (agrees ? "The file says the same."
+                   : "The file says otherwise: " +
+                         (summary == nullptr ? std::string("nothing") : summary->text) +
+                         (given && given->text() != (summary ? summary->text : "")
+                              ? " (its tally: " + given->text() + ")"
+                              : ""))
+        << lineEnd;
+    return same && agrees ? 0 : 3;
+  } catch (const NoReceipt& refused) {
+    return refuse(refused.why);
   }
-  out << "Recomputed: " << tally.text() << lineEnd;
-  const JsonValue* summary = parsed.value->field("summary");
-  const bool same = summary != nullptr && summary->text == tally.text();
-  out << (same ? "The file says the same."
-               : "The file says otherwise: " + (summary == nullptr ? "nothing" : summary->text))
-      << lineEnd;
-  return matches && same ? 0 : 3;
 }
 
 int checkScoreFile(const char* path) {

@@ -52,11 +52,19 @@ practiceForm.addEventListener("submit", (event) => {
 // Their answers and tally are kept from one network shown to the next, for
 // the score to hand in. Push-relabel's steps hold no flow until the end,
 // and have none of them.
+//
+// A question is the same each time it is asked: a proof or a residual
+// network by its rule and frame, a fault by its rule and its place among
+// the rule's faults, made from a seed of that place. Its first answer is
+// kept and counts; the later ones are judged, not kept. So --check-score
+// makes every question again from the network, and a score holds at most
+// as many answers as its network's questions.
 const proof = proofModel(data);
-// They belong to the network: another network starts them again.
-const practiceKey = JSON.stringify(data.edges);
+// They belong to the network as a whole, its ends too: another network, or
+// an edit, starts them again.
+const practiceKey = JSON.stringify([data.vertices, data.source, data.sink, data.edges]);
 if (!editing.practised || editing.practised.key !== practiceKey)
-  editing.practised = { key: practiceKey, asked: 0, answers: [],
+  editing.practised = { key: practiceKey, questions: new Map(), faults: {}, answers: [],
                         tally: { cut: [0, 0], fault: [0, 0], residual: [0, 0] } };
 const practised = editing.practised;
 // A practice network just made is the network shown; an edit makes another.
@@ -72,15 +80,24 @@ const practiceScoreText = () => {
 };
 const showPracticeScore = () => { $("practice-score").textContent = practiceScoreText(); };
 const practiceFeedback = (text) => { $("practice-feedback").textContent = text; };
-// A question's first answer counts, right or wrong; each answer is kept.
+// The question of a kind at a place (a frame, or a fault's number), by the
+// rule shown: its number once answered, else the number it will have.
+const questionKey = (kind, place) => [data.algorithm, kind, place].join(" ");
+const questionNumber = (kind, place) =>
+  practised.questions.get(questionKey(kind, place)) || practised.questions.size + 1;
+// A question's first answer counts, right or wrong, and is kept.
 const practiceAnswered = (kind, answer, right) => {
-  if (!practising.counted) {
-    practising.counted = true;
+  const key = questionKey(kind, practising.place);
+  if (!practised.questions.has(key)) {
+    practised.questions.set(key, practising.question);
+    if (kind === "fault")
+      practised.faults[data.algorithm] = (practised.faults[data.algorithm] || 0) + 1;
     practised.tally[kind][1] += 1;
     if (right) practised.tally[kind][0] += 1;
+    const place = kind === "fault" ? { fault: practising.place } : { frame: practising.place };
+    practised.answers.push({ question: practising.question, kind, algorithm: data.algorithm,
+                             ...place, ...answer, right });
   }
-  practised.answers.push({ question: practising.question, kind, algorithm: data.algorithm,
-                           ...answer, right });
   showPracticeScore();
 };
 
@@ -103,8 +120,7 @@ const drawFlow = (n, flow) => {
   }
 };
 const openPractice = (question) => {
-  practised.asked += 1;
-  practising.question = practised.asked;
+  practising.question = questionNumber(practising.kind, practising.place);
   $("exercise").hidden = true;
   panel.hidden = false;
   $("practice-question").textContent = question;
@@ -129,7 +145,7 @@ const drawCut = () => {
 };
 const startProof = () => {
   const n = at.n;
-  practising = { kind: "cut", n, side: new Set([data.source]), draw: drawCut };
+  practising = { kind: "cut", n, place: n, side: new Set([data.source]), draw: drawCut };
   drawCut();
   openPractice("Prove it: the flow after " + Math.min(n, count) + " augmentation" +
                (Math.min(n, count) === 1 ? "" : "s") + " has the value " + totalAfter(n) +
@@ -148,28 +164,27 @@ const checkCut = () => {
   }
   // Right is a cut whose verdict the learner can read: one that proves a
   // maximum flow so.
-  practiceAnswered("cut", { frame: n, side: [...side].sort((a, b) => a - b) },
-                   judged.cut && judged.proves);
+  practiceAnswered("cut", { side: [...side].sort((a, b) => a - b) }, judged.cut && judged.proves);
   practiceFeedback(judged.reason);
 };
 
 // Find the fault: a flow made wrong from the run's maximum flow, of a
-// kind that changes from one question to the next.
-const faultKinds = ["over", "unbalanced", "short"];
+// kind that changes from one fault to the next. The rule's next fault is
+// the one after those answered, as many as the run has frames.
 const startFault = () => {
-  const maximum = flowsAfter(lastFrame);
-  const seed = practised.answers.length + data.edges.length;
-  let kind = null, flow = null;
-  for (let i = 0; i < faultKinds.length && !flow; i++) {
-    kind = faultKinds[(practised.tally.fault[1] + i) % faultKinds.length];
-    flow = proof.faultyFlow(maximum, kind, seed);
+  const place = (practised.faults[data.algorithm] || 0) + 1;
+  if (place > lastFrame + 1) {
+    practiceFeedback("This run has no more faults to find: prove a cut, or fill in a residual " +
+                     "network.");
+    return;
   }
+  const flow = proof.faultOfPlace(flowsAfter(lastFrame), place);
   if (!flow) {
     practiceFeedback("This network's flow is too small to make a fault of.");
     return;
   }
   const draw = () => { drawFlow(lastFrame, flow); commit(); };
-  practising = { kind: "fault", flow, path: [], draw };
+  practising = { kind: "fault", place, flow, path: [], draw };
   practising.draw();
   openPractice("Find the fault: something is wrong with this flow. Click an arc that carries " +
                "more than its capacity, or a vertex that does not send what it receives; or, " +
@@ -186,7 +201,7 @@ const answerFault = (g) => {
     commit();
     const { over, unbalanced } = proof.faultsOf(flow);
     if (over.length || unbalanced.length) {
-      practiceAnswered("fault", { flow, path: path.slice() }, false);
+      practiceAnswered("fault", { path: path.slice() }, false);
       practiceFeedback("Not quite: this is not a flow yet, so no path can mend it. Look for " +
                        "its fault.");
       practising.path = [];
@@ -194,7 +209,7 @@ const answerFault = (g) => {
     }
     const judged = proof.judgePath(flow, path);
     if (judged.partial) { practiceFeedback("So far " + path.join(arrow) + "."); return; }
-    practiceAnswered("fault", { flow, path: path.slice() }, judged.right);
+    practiceAnswered("fault", { path: path.slice() }, judged.right);
     practiceFeedback(judged.right ? "Right: the flow is not maximum. " + judged.reason
       : "Not quite: " + judged.reason + " Start again from the source.");
     if (!judged.right) practising.path = [];
@@ -202,7 +217,7 @@ const answerFault = (g) => {
   }
   const answer = vertex !== null ? { vertex } : { edge: Number(g.id.slice(1)) };
   const judged = proof.judgeFault(flow, answer);
-  practiceAnswered("fault", { flow, ...answer }, judged.right);
+  practiceAnswered("fault", answer, judged.right);
   toggle(g, judged.right ? "chosen" : "wrong", true);
   commit();
   practiceFeedback(judged.right ? judged.reason : "Not quite: " + judged.reason);
@@ -219,7 +234,7 @@ const startResidual = () => {
     frame.path.slice(1).forEach((b, i) => classes(arcOf(frame.path[i], b)).add("path"));
     commit();
   };
-  practising = { kind: "residual", n, questions, draw };
+  practising = { kind: "residual", n, place: n, questions, draw };
   draw();
   const fields = questions.map((q, i) => {
     const field = document.createElement("label");
@@ -247,7 +262,7 @@ const checkResidual = () => {
   const judged = proof.judgeResidual(questions, typed);
   judged.forEach((j, i) => $("residual-" + i).setAttribute("aria-invalid", String(!j.right)));
   const wrong = judged.filter((j) => !j.right);
-  practiceAnswered("residual", { frame: n, typed }, wrong.length === 0);
+  practiceAnswered("residual", { typed }, wrong.length === 0);
   const sentence = (text) => text[0].toUpperCase() + text.slice(1);
   practiceFeedback(wrong.length ? "Not quite. " + wrong.map((j) => sentence(j.reason)).join(" ")
     : "Right: every residual capacity.");
@@ -286,20 +301,20 @@ stepping.redraws.push(() => {
 });
 showPracticeScore();
 
-// The score to hand in: the network (and the recipe of a practice
-// network), every answer with the rule it was given by, and the tally, as
-// JSON, with the SHA-256 of its bytes, which --check-score checks: a
-// receipt of what was answered, which anyone can remake, not a secret.
+// The score to hand in: the network as a whole (and the recipe of a
+// practice network, as long as no edit made it another), every question's
+// first answer with the rule it was given by, and the tally, as JSON, with
+// the SHA-256 of its bytes, which --check-score checks: a receipt of what
+// was answered, which anyone can remake, not a secret.
 const scoreReceipt = () => {
   const network = networkShown();
   const practice = editing.practice;
   const receipt = {
-    saved: "maxflow step-by-step page", version: 1,
+    saved: "maxflow step-by-step page", version: 2,
     network: { name: network.name || "network", format: "dimacs",
                text: networkText(network, "dimacs") },
     recipe: practice && practice.key === practiceKey ? practice.recipe : null,
-    edges: data.edges, answers: practised.answers, tally: practised.tally,
-    summary: practiceScoreText(),
+    answers: practised.answers, tally: practised.tally, summary: practiceScoreText(),
   };
   const body = JSON.stringify(receipt);
   return '{"receipt":' + body + ',"sha256":"' + engine.digest(body) + '"}\n';
@@ -344,7 +359,7 @@ handoutExtras.push((handout, label, key) => {
   practiceSheet(handout, "Practice 2" + (key ? ", the answers" : "") + ": after augmentation " +
     "1, " + frame.amount + " along " + frame.path.join(arrow) + ", the residual capacity of " +
     "each arc of the path and of its reverse. " + arcs.join("; ") + ".", label);
-  faultKinds.forEach((kind, i) => {
+  proof.faultKinds.forEach((kind, i) => {
     const flow = proof.faultyFlow(maximum, kind, data.edges.length + i);
     if (!flow) return;
     drawFlow(lastFrame, flow);

@@ -121,35 +121,55 @@ function proofModel(network) {
   // capacity while every vertex still sends what it receives; "unbalanced"
   // takes a unit off an edge from the source, so that its head sends more
   // than it receives; "short" takes a unit off such a path, which leaves a
-  // flow, but not a maximum one. Null where the flow has no such edge.
+  // flow, but not a maximum one. The path runs along the trees of fewest
+  // carrying edges out of the source and into the sink, each vertex's
+  // edges in order. Null where the flow has no such edge.
   const faultyFlow = (flow, kind, seed) => {
     let state = seed >>> 0;
     const pick = (n) => { state = (Math.imul(state, 1103515245) + 12345) >>> 0; return state % n; };
-    const carryingEdges = (keep) => edges.map((e, i) => i).filter((i) => flow[i] > 0 && keep(i));
-    // The edges of a path from `from` to `to` along edges that carry flow.
-    const carrying = (from, to) => {
-      const dad = new Map([[from, -1]]);
-      for (const queue = [from]; queue.length;) {
-        const v = queue.shift();
-        edges.forEach(([t, h], i) => {
-          if (t === v && flow[i] > 0 && !dad.has(h)) { dad.set(h, i); queue.push(h); }
-        });
+    // The edge that reaches each vertex from `root`, breadth first along
+    // carrying edges, forward (out of the source) or back (into the sink).
+    const tree = (root, forward) => {
+      const byEnd = new Map();
+      edges.forEach(([t, h], i) => {
+        const end = forward ? t : h;
+        if (!byEnd.has(end)) byEnd.set(end, []);
+        byEnd.get(end).push(i);
+      });
+      const reached = new Map([[root, -1]]);
+      for (let queue = [root], at = 0; at < queue.length; at++) {
+        for (const i of byEnd.get(queue[at]) || []) {
+          const next = edges[i][forward ? 1 : 0];
+          if (flow[i] > 0 && !reached.has(next)) { reached.set(next, i); queue.push(next); }
+        }
       }
-      if (!dad.has(to)) return null;
+      return reached;
+    };
+    const fromSource = (v) => {
+      const reached = tree(source, true);
+      if (!reached.has(v)) return null;
       const path = [];
-      for (let v = to; v !== from; v = edges[dad.get(v)][0]) path.unshift(dad.get(v));
+      for (let w = v; w !== source; w = edges[reached.get(w)][0]) path.unshift(reached.get(w));
+      return path;
+    };
+    const toSink = (v) => {
+      const reached = tree(sink, false);
+      if (!reached.has(v)) return null;
+      const path = [];
+      for (let w = v; w !== sink; w = edges[reached.get(w)][1]) path.push(reached.get(w));
       return path;
     };
     const through = (i) => {
       const [t, h] = edges[i];
-      const before = t === source ? [] : carrying(source, t);
-      const after = h === sink ? [] : carrying(h, sink);
+      const before = t === source ? [] : fromSource(t);
+      const after = h === sink ? [] : toSink(h);
       return before && after && !before.some((e) => after.includes(e))
         ? [...before, i, ...after] : null;
     };
-    const candidates = carryingEdges((i) => (kind === "over" ? flow[i] === edges[i][2]
-      : kind === "unbalanced" ? edges[i][0] === source && edges[i][1] !== sink
-        : edges[i][0] === source));
+    const candidates = edges.map((e, i) => i).filter((i) => flow[i] > 0 &&
+      (kind === "over" ? flow[i] === edges[i][2]
+        : kind === "unbalanced" ? edges[i][0] === source && edges[i][1] !== sink
+          : edges[i][0] === source));
     if (!candidates.length) return null;
     const chosen = candidates[pick(candidates.length)];
     const next = flow.slice();
@@ -161,6 +181,19 @@ function proofModel(network) {
     if (!path) return null;
     for (const i of path) next[i] += kind === "over" ? 1 : -1;
     return next;
+  };
+  // The kinds of fault, taken in turn.
+  const faultKinds = ["over", "unbalanced", "short"];
+  // The fault of the practice question at `place` (from 1) among a rule's
+  // faults: its kind the place's turn, or the next that the flow has, its
+  // seed the place, so that --check-score makes it again.
+  const faultOfPlace = (flow, place) => {
+    for (let i = 0; i < faultKinds.length; i++) {
+      const made = faultyFlow(flow, faultKinds[(place - 1 + i) % faultKinds.length],
+                              edges.length + place);
+      if (made) return made;
+    }
+    return null;
   };
 
   // The residual capacities after an augmentation along `path` (its
@@ -195,8 +228,8 @@ function proofModel(network) {
     return { right, reason: right ? "" : arc + " should be " + q.room + ": " + q.why + "." };
   });
 
-  return { valueOf, roomOf, judgeCut, faultsOf, judgePath, judgeFault, faultyFlow,
-           residualQuestions, judgeResidual };
+  return { valueOf, roomOf, judgeCut, faultsOf, judgePath, judgeFault, faultyFlow, faultKinds,
+           faultOfPlace, residualQuestions, judgeResidual };
 }
 
 if (typeof module === "object" && module.exports) module.exports = { proofModel };

@@ -1342,6 +1342,31 @@ def check_practice(driver, program, folder, url, shots):
     checked = subprocess.run([program, "--check-score=" + tampered], capture_output=True, text=True)
     expect(checked.returncode == 3 and "the digest does not match" in checked.stdout,
            f"a tampered score is told ({checked.returncode}, {checked.stdout!r})")
+    # The sink moved by an edit: another network, whose score starts again
+    # and claims no recipe.
+    driver.find_element(By.ID, "edit").click()
+    driver.find_element(By.ID, "command").send_keys("sink 3", Keys.ENTER)
+    driver.find_element(By.ID, "edit").click()
+    score = driver.find_element(By.ID, "practice-score").text
+    expect(score == "Proofs 0 of 0, faults 0 of 0, residual networks 0 of 0 right.",
+           f"an edit starts the score again ({score!r})")
+    driver.find_element(By.ID, "last").click()
+    driver.find_element(By.ID, "prove").click()
+    for v in page_data(driver)["sourceSide"]:
+        if v != page_data(driver)["source"]:
+            click(f"v{v}")
+    driver.find_element(By.ID, "check-cut").click()
+    driver.find_element(By.ID, "practice-close").click()
+    edited = tempfile.mkdtemp(dir=folder)
+    driver.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": edited})
+    driver.find_element(By.ID, "save-score").click()
+    saved = downloaded(edited, "practice-layered-10-7-2-score.json")
+    checked = subprocess.run([program, "--check-score=" + saved], capture_output=True, text=True)
+    expect(checked.returncode == 0 and "The network is no practice network (the file names no "
+           "recipe): 10 vertices, the source 1, the sink 3, " in checked.stdout and
+           "Recomputed: Proofs 1 of 1, faults 0 of 0" in checked.stdout,
+           f"the edited network's score names no recipe ({checked.returncode}, "
+           f"{checked.stdout!r}, {checked.stderr!r})")
 
 
 PARTS = {

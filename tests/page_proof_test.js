@@ -177,3 +177,82 @@ test("the residual capacities along each augmentation's path, and a wrong one na
   assert.equal(proofModel(network).judgeResidual([back], ["0"])[0].reason,
                "the reverse arc 2 \u2192 1 should be 3: the 3 units now on 1 \u2192 2 can be sent back.");
 });
+
+// A score as the page saves it, its digest as the page's engine makes it.
+const scoreFile = (name, receipt) => {
+  const body = JSON.stringify(receipt);
+  const digest = require("node:crypto").createHash("sha256").update(body).digest("hex");
+  const file = path.join(folder, name);
+  fs.writeFileSync(file, '{"receipt":' + body + ',"sha256":"' + digest + '"}\n');
+  return file;
+};
+
+// The page's questions answered as a student would, right and wrong, by
+// three rules on one network, and judged by the page's model: --check-score
+// makes each question again (the faults from their seeds) and finds the
+// same score.
+test("a score answered to the page's own questions is made again by --check-score", () => {
+  const cases = [
+    { file: path.join(process.env.EXAMPLES, "twelve-vertices.txt"), format: "maxflow" },
+    { file: path.join(process.env.EXAMPLES, "sample-network.txt"), format: "maxflow" },
+    ...networks.filter((_, i) => i % 20 === 3).map(({ file }) => ({ file, format: "dimacs" })),
+  ];
+  let faults = 0;
+  for (const { file, format } of cases) {
+    const answers = [];
+    const tally = { cut: [0, 0], fault: [0, 0], residual: [0, 0] };
+    const answer = (data, kind, place, fields, right) => {
+      tally[kind][1] += 1;
+      if (right) tally[kind][0] += 1;
+      answers.push({ question: answers.length + 1, kind, algorithm: data.algorithm,
+                     ...(kind === "fault" ? { fault: place } : { frame: place }), ...fields,
+                     right });
+    };
+    for (const rule of ["widest", "shortest", "dinic"]) {
+      const data = pageData(file, ["-a", rule, ...(format === "dimacs" ? ["-F", "dimacs"] : [])]);
+      const model = proofModel(data), run = pageModel(data);
+      const count = data.frames.length, lastFrame = count + 1;
+      if (!count) continue;
+      const cut = (n, side) => {
+        const judged = model.judgeCut(run.flowsAfter(n), new Set(side));
+        answer(data, "cut", n, { side }, judged.cut && judged.proves);
+      };
+      cut(lastFrame, data.sourceSide);
+      cut(0, [data.source]);
+      for (let place = 1; place <= 3; place++) {
+        const flow = model.faultOfPlace(run.flowsAfter(lastFrame), place);
+        if (!flow) break;
+        faults += 1;
+        const { over, unbalanced } = model.faultsOf(flow);
+        const path = data.frames.map((f) => f.path).find((p) => model.judgePath(flow, p).right);
+        // The second fault is answered wrong: an edge that fits, or the source.
+        const fine = data.edges.findIndex((e, i) => !over.includes(i));
+        const given = place === 2 ? (fine >= 0 ? { edge: fine } : { vertex: data.source })
+          : over.length ? { edge: over[0] } : unbalanced.length ? { vertex: unbalanced[0] }
+            : path ? { path } : { vertex: data.source };
+        const right = given.path ? model.judgePath(flow, given.path).right
+          : model.judgeFault(flow, given).right;
+        answer(data, "fault", place, given, right);
+      }
+      for (const n of new Set([1, count])) {
+        const questions = model.residualQuestions(run.flowsAfter(n), data.frames[n - 1].path);
+        const typed = questions.map((q, i) => String(q.room + (n > 1 && i === 0 ? 1 : 0)));
+        answer(data, "residual", n, { typed },
+               model.judgeResidual(questions, typed).every((j) => j.right));
+      }
+    }
+    const part = (name, [right, asked]) => name + " " + right + " of " + asked;
+    const summary = part("Proofs", tally.cut) + ", " + part("faults", tally.fault) + ", " +
+      part("residual networks", tally.residual) + " right.";
+    const score = scoreFile("score.json", {
+      saved: "maxflow step-by-step page", version: 2,
+      network: { name: "network", format, text: fs.readFileSync(file, "utf8") },
+      recipe: null, answers, tally, summary });
+    const checked = spawnSync(program, ["--check-score=" + score], { encoding: "utf8" });
+    assert.equal(checked.stderr, "", file);
+    assert.ok(checked.stdout.endsWith("Recomputed: " + summary + "\nThe file says the same.\n"),
+              `${file}: ${checked.stdout}`);
+    assert.equal(checked.status, 0, file);
+  }
+  assert.ok(faults > 20, `${faults} faults`);
+});

@@ -2,11 +2,15 @@
 // network, and each answer judged again, against what the file says.
 #include "score/json_value.hpp"
 #include "steps/sha256.hpp"
+#include "support/case_name.hpp"
 #include "support/program_run.hpp"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,58 +51,88 @@ TEST(Json, ReadsWhatThePageWritesAndRefusesTheRestWithWhere) {
   }
 }
 
-// The sample network as DIMACS, its page's edges, and answers of each kind,
-// right and wrong, as the page writes them.
-constexpr const char* Network =
-    R"("network":{"name":"sample","format":"dimacs","text":"p max 4 5\nn 1 s\nn 4 t\na 1 2 3\na 1 3 2\na 2 4 2\na 3 4 3\na 2 3 1\n"},)"
-    R"("edges":[[1,2,3],[1,3,2],[2,3,1],[2,4,2],[3,4,3]],)";
-// 1: the cut {1} at the end, right; 2: {1, 2} after one augmentation,
-// wrong, then {1} after it, not counted; 3: the residual capacities after
-// augmentation 1, right (1 typed as 01); 4: an edge within its capacity,
-// wrong, then one over it, not counted; 5: a vertex that balances, by
-// Dinic's rule, wrong; 6: an augmenting path of a flow short of the
-// maximum, right.
-constexpr const char* Answers =
-    R"("answers":[)"
-    R"({"question":1,"kind":"cut","algorithm":"widest","frame":4,"side":[1],"right":true},)"
-    R"({"question":2,"kind":"cut","algorithm":"widest","frame":1,"side":[1,2],"right":false},)"
-    R"({"question":2,"kind":"cut","algorithm":"widest","frame":1,"side":[1],"right":false},)"
-    R"({"question":3,"kind":"residual","algorithm":"widest","frame":1,"typed":["01","2","0","2"],"right":true},)"
-    R"({"question":4,"kind":"fault","algorithm":"widest","flow":[4,2,1,3,3],"edge":1,"right":false},)"
-    R"({"question":4,"kind":"fault","algorithm":"widest","flow":[4,2,1,3,3],"edge":0,"right":true},)"
-    R"({"question":5,"kind":"fault","algorithm":"dinic","flow":[3,1,1,2,2],"vertex":2,"right":false},)"
-    R"({"question":6,"kind":"fault","algorithm":"widest","flow":[2,2,0,2,2],"path":[1,2,3,4],"right":true}],)";
+// The receipt of the sample network, as the page writes it: its network as
+// DIMACS text, the answers, the tally and its words.
+struct Receipt {
+  std::string network = "p max 4 5\nn 1 s\nn 4 t\na 1 2 3\na 1 3 2\na 2 4 2\na 3 4 3\na 2 3 1\n";
+  std::string recipe = "null";
+  std::vector<std::string> answers;
+  std::array<std::array<int, 2>, 3> tally{};  // cut, fault, residual: right, asked
+  std::string summary;                        // none: the tally's
+  int version = 2;
+
+  std::string body() const {
+    std::string text;
+    for (const char c : network) {
+      text += c == '\n' ? std::string("\\n") : std::string(1, c);
+    }
+    std::string listed;
+    for (const std::string& answer : answers) {
+      listed += (listed.empty() ? "" : ",") + answer;
+    }
+    const auto part = [this](const char* name, std::size_t i) {
+      return std::string(name) + " " + std::to_string(tally[i][0]) + " of " +
+             std::to_string(tally[i][1]);
+    };
+    const auto pair = [this](std::size_t i) {
+      return "[" + std::to_string(tally[i][0]) + "," + std::to_string(tally[i][1]) + "]";
+    };
+    const std::string said = summary.empty() ? part("Proofs", 0) + ", " + part("faults", 1) + ", " +
+                                                   part("residual networks", 2) + " right."
+                                             : summary;
+    return "{\"saved\":\"maxflow step-by-step page\",\"version\":" + std::to_string(version) +
+           ",\"network\":{\"name\":\"sample\",\"format\":\"dimacs\",\"text\":\"" + text +
+           "\"},\"recipe\":" + recipe + ",\"answers\":[" + listed +
+           "],\"tally\":{\"cut\":" + pair(0) + ",\"fault\":" + pair(1) +
+           ",\"residual\":" + pair(2) + "},\"summary\":\"" + said + "\"}";
+  }
+};
 
 std::string receipt(const std::string& body) {
   return "{\"receipt\":" + body + ",\"sha256\":\"" + sha256Hex(body) + "\"}\n";
 }
 
-std::string body(const std::string& summary, const std::string& recipe = "null") {
-  return std::string("{\"saved\":\"maxflow step-by-step page\",\"version\":1,") + Network +
-         "\"recipe\":" + recipe + "," + Answers + "\"summary\":\"" + summary + "\"}";
+// The sample network by the widest rule: 2 along 1 2 4, 2 along 1 3 4, 1
+// along 1 2 3 4, then the cut {1} of capacity 5. Its faults, as the page
+// makes them: 1 sends one unit more along 1 3 4 and 1 2 3 4 (1 -> 3 and
+// 3 -> 4 over); 2 takes a unit off 1 -> 2 (2 unbalanced); 3 takes one off
+// 1 -> 3 4, which leaves the augmenting path 1 3 4. Its questions answered
+// as a student would: the cut at the end, right; {1, 2} after one
+// augmentation, wrong, then {1}, not counted; the residual capacities after
+// augmentation 1, right (1 typed with leading zeros); fault 1, an edge
+// within its capacity, wrong, then one over it, not counted; fault 1 by
+// Dinic's rule, a vertex that balances, wrong; faults 2 and 3, right.
+Receipt sampleReceipt() {
+  Receipt r;
+  r.answers = {
+      R"({"question":1,"kind":"cut","algorithm":"widest","frame":4,"side":[1],"right":true})",
+      R"({"question":2,"kind":"cut","algorithm":"widest","frame":1,"side":[1,2],"right":false})",
+      R"({"question":2,"kind":"cut","algorithm":"widest","frame":1,"side":[1],"right":true})",
+      R"({"question":3,"kind":"residual","algorithm":"widest","frame":1,)"
+      R"("typed":["0000000000000000000001","2","0","2"],"right":true})",
+      R"({"question":4,"kind":"fault","algorithm":"widest","fault":1,"edge":2,"right":false})",
+      R"({"question":4,"kind":"fault","algorithm":"widest","fault":1,"edge":1,"right":true})",
+      R"({"question":5,"kind":"fault","algorithm":"dinic","fault":1,"vertex":2,"right":false})",
+      R"({"question":6,"kind":"fault","algorithm":"widest","fault":2,"vertex":2,"right":true})",
+      R"({"question":7,"kind":"fault","algorithm":"widest","fault":3,"path":[1,3,4],"right":true})",
+  };
+  r.tally = {{{1, 2}, {2, 4}, {1, 1}}};
+  return r;
 }
 
-constexpr const char* Recomputed = "Proofs 1 of 2, faults 1 of 3, residual networks 1 of 1 right.";
+constexpr const char* Recomputed = "Proofs 1 of 2, faults 2 of 4, residual networks 1 of 1 right.";
+constexpr const char* NoRecipe =
+    "The network is no practice network (the file names no recipe): 4 vertices, the source 1, "
+    "the sink 4, 5 edges\n";
 
 TEST_F(ProgramTest, CheckScoreJudgesEachAnswerAgainAndComparesWithTheFile) {
-  write("score.json", receipt(body(Recomputed)));
+  write("score.json", receipt(sampleReceipt().body()));
   const Outcome same = run("", "--check-score=score.json");
   EXPECT_EQ(same.status, 0) << same.err;
-  EXPECT_EQ(same.out, std::string("score.json: the digest matches the contents\n"
-                                  "The network is the one the file holds: 5 edges\n"
-                                  "Recomputed: ") +
-                          Recomputed + "\nThe file says the same.\n");
-  // A score that says more than its answers earn, with a digest of its own.
-  write("boasted.json", receipt(body("Proofs 2 of 2, faults 3 of 3, residual networks 1 of 1 "
-                                     "right.")));
-  const Outcome boasted = run("", "--check-score=boasted.json");
-  EXPECT_EQ(boasted.status, 3);
-  EXPECT_NE(boasted.out.find(std::string("Recomputed: ") + Recomputed +
-                             "\nThe file says otherwise: Proofs 2 of 2,"),
-            std::string::npos)
-      << boasted.out;
+  EXPECT_EQ(same.out, std::string("score.json: the digest matches the contents\n") + NoRecipe +
+                          "Recomputed: " + Recomputed + "\nThe file says the same.\n");
   // Changed after it was saved: the digest tells, whichever byte changed.
-  std::string changed = receipt(body(Recomputed));
+  std::string changed = receipt(sampleReceipt().body());
   changed.replace(changed.find("\"edge\":1"), 8, "\"edge\":0");
   write("changed.json", changed);
   const Outcome tampered = run("", "--check-score=changed.json");
@@ -108,27 +142,180 @@ TEST_F(ProgramTest, CheckScoreJudgesEachAnswerAgainAndComparesWithTheFile) {
             "changed after the page saved it\n");
 }
 
+// A receipt made up, with a digest of its own, as anyone can make one: each
+// question is made again from the network, and only the answers are read.
+struct ForgedCase {
+  const char* name;
+  std::function<void(Receipt&)> forge;
+  int status;
+  std::string said;  // a line of standard output (status 3), or the refusal (status 1)
+};
+
+void PrintTo(const ForgedCase& tested, std::ostream* out) { *out << tested.name; }
+
+std::vector<ForgedCase> forgedCases() {
+  const auto answers = [](std::vector<std::string> given) {
+    return [given](Receipt& r) { r.answers = given; };
+  };
+  const auto fault = [](int question, int place, const std::string& answer) {
+    return "{\"question\":" + std::to_string(question) +
+           ",\"kind\":\"fault\",\"algorithm\":\"widest\",\"fault\":" + std::to_string(place) + "," +
+           answer + "}";
+  };
+  const auto cut = [](int question, int frame, const std::string& side) {
+    return "{\"question\":" + std::to_string(question) +
+           ",\"kind\":\"cut\",\"algorithm\":\"widest\",\"frame\":" + std::to_string(frame) +
+           ",\"side\":" + side + "}";
+  };
+  const auto claims = [](std::array<std::array<int, 2>, 3> tally) {
+    return [tally](Receipt& r) { r.tally = tally; };
+  };
+  const auto then = [](auto first, auto second) {
+    return [first, second](Receipt& r) {
+      first(r);
+      second(r);
+    };
+  };
+  return {
+      {"SaysMoreThanItsAnswersEarn", claims({{{2, 2}, {4, 4}, {1, 1}}}), 3,
+       std::string("Recomputed: ") + Recomputed +
+           "\nThe file says otherwise: Proofs 2 of 2, faults 4 of 4, residual networks 1 of 1 "
+           "right.\n"},
+      {"TallyOtherThanItsWords",
+       [](Receipt& r) {
+         r.summary = Recomputed;
+         r.tally[0] = {2, 2};
+       },
+       3,
+       std::string("The file says otherwise: ") + Recomputed +
+           " (its tally: Proofs 2 of 2, faults 2 of 4, residual networks 1 of 1 right.)\n"},
+      // The flow is the file's own, made so that edge 0 runs over: the check
+      // makes fault 1 again, where edge 0 fits.
+      {"FaultOfItsOwnFlow",
+       then(answers({fault(1, 1, R"("flow":[9,2,1,2,3],"edge":0)")}), claims({{{0, 0}, {1, 1}}})),
+       3, "Recomputed: Proofs 0 of 0, faults 0 of 1, residual networks 0 of 0 right.\n"},
+      // One answer under five numbers is five faults, each made again.
+      {"OneAnswerForFiveFaults",
+       then(answers({fault(1, 1, R"("edge":1)"), fault(2, 2, R"("edge":1)"),
+                     fault(3, 3, R"("edge":1)"), fault(4, 4, R"("edge":1)"),
+                     fault(5, 5, R"("edge":1)")}),
+            claims({{{0, 0}, {5, 5}}})),
+       3, "Recomputed: Proofs 0 of 0, faults 1 of 5, residual networks 0 of 0 right.\n"},
+      {"OneFaultUnderFiveNumbers",
+       answers({fault(1, 1, R"("edge":1)"), fault(2, 1, R"("edge":1)")}), 1,
+       "answer 2 answers question 1 again, numbered 2"},
+      {"FaultsOutOfTheirOrder", answers({fault(1, 2, R"("vertex":2)")}), 1,
+       "answer 1 is not the fault the page asks next of the rule widest, its fault 1"},
+      {"QuestionsOutOfTheirOrder", answers({cut(2, 4, "[1]")}), 1,
+       "answer 1 is numbered question 2, where the page numbers it 1"},
+      {"FrameOfNoPage", answers({cut(1, 1000000, "[1]")}), 1,
+       "answer 1 is of a frame the page does not have: 1000000, where its frames are 0 to 4"},
+      {"ResidualNetworkBeforeAnyAugmentation",
+       answers({R"({"question":1,"kind":"residual","algorithm":"widest","frame":0,"typed":[]})"}),
+       1, "answer 1 is of a frame the page does not have: 0, where its frames are 1 to 3"},
+      {"ResidualsOfOtherArcs",
+       answers(
+           {R"({"question":1,"kind":"residual","algorithm":"widest","frame":1,"typed":["1"]})"}),
+       1, "answer 1 is not the residual capacities of the page's arcs"},
+      // Capacity 0 around every vertex at frame 0, and 5 around 2 and 3 at
+      // the end: each its flow's value, and neither a cut.
+      {"SideHoldingTheSink",
+       then(answers({cut(1, 0, "[1,2,3,4]")}), claims({{{1, 1}, {0, 0}, {0, 0}}})), 3,
+       "Recomputed: Proofs 0 of 1, faults 0 of 0, residual networks 0 of 0 right.\n"},
+      {"SideWithoutTheSource",
+       then(answers({cut(1, 4, "[2,3]")}), claims({{{1, 1}, {0, 0}, {0, 0}}})), 3,
+       "Recomputed: Proofs 0 of 1, faults 0 of 0, residual networks 0 of 0 right.\n"},
+      {"SideOfNoVertices", answers({cut(1, 4, "[1,9]")}), 1,
+       "answer 1 names vertices the page does not give"},
+      {"ByARuleThatAsksNone",
+       answers({R"({"question":1,"kind":"cut","algorithm":"push-relabel","frame":1,"side":[1]})"}),
+       1,
+       "answer 1 is by the rule push-relabel, whose page of this network asks no practice "
+       "questions"},
+      // The widest rule's page asks at most 2 x 5 + 3 questions.
+      {"MoreAnswersThanQuestions", answers(std::vector<std::string>(14, cut(1, 4, "[1]"))), 1,
+       "the receipt holds 14 answers, more than the 13 questions its network's pages ask"},
+      {"SavedByAnEarlierPage", [](Receipt& r) { r.version = 1; }, 1,
+       "the score was saved by an earlier page, whose answers cannot be made again: answer its "
+       "questions again in this page"},
+      {"NoRecipeClaimed",
+       then(answers({}),
+            [](Receipt& r) {
+              r.network = "p max 2 1\nn 1 s\nn 2 t\na 1 2 1\n";
+              r.tally = {};
+            }),
+       0,
+       "The network is no practice network (the file names no recipe): 2 vertices, the source "
+       "1, the sink 2, 1 edge\n"},
+  };
+}
+
+class ForgedScoreTest : public ProgramTest, public testing::WithParamInterface<ForgedCase> {};
+
+TEST_P(ForgedScoreTest, IsJudgedByTheQuestionsMadeAgain) {
+  const ForgedCase& c = GetParam();
+  Receipt forged = sampleReceipt();
+  c.forge(forged);
+  write("forged.json", receipt(forged.body()));
+  const Outcome r = run("", "--check-score=forged.json");
+  EXPECT_EQ(r.status, c.status) << r.out << r.err;
+  if (c.status == 1) {
+    EXPECT_EQ(r.err, "maxflow: forged.json: " + c.said + "\n");
+  } else {
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ForgedScoreTest, testing::ValuesIn(forgedCases()), CaseName{});
+
+// The network a practice recipe makes, changed: each difference said.
 TEST_F(ProgramTest, CheckScoreMakesAPracticeNetworkAgainFromItsRecipe) {
-  // The sample network is no practice network: its recipe makes another.
-  write("recipe.json", receipt(body(Recomputed, "\"layered,4,1,1\"")));
-  const Outcome other = run("", "--check-score=recipe.json");
-  EXPECT_EQ(other.status, 3);
-  EXPECT_NE(other.out.find("The network is the practice network layered,4,1,1: made again from "
-                           "its recipe, it is another\n"),
-            std::string::npos)
-      << other.out;
-  // Edges that are not the network's: the answers were given on another.
-  std::string moved = body(Recomputed);
-  moved.replace(moved.find("[3,4,3]"), 7, "[3,4,4]");
-  write("moved.json", receipt(moved));
-  const Outcome elsewhere = run("", "--check-score=moved.json");
-  EXPECT_EQ(elsewhere.status, 3);
-  EXPECT_NE(elsewhere.out.find("The network the file holds is not the one its answers were given "
-                               "on\n"),
-            std::string::npos);
+  const Outcome made = run("", "--generate=layered,10,7,2 --format=dimacs");
+  ASSERT_EQ(made.status, 0) << made.err;
+  const auto changed = [&made](const std::vector<std::pair<std::string, std::string>>& edits) {
+    std::string text = made.out;
+    for (const auto& [line, by] : edits) {
+      const std::size_t at = text.find(line);
+      EXPECT_NE(at, std::string::npos) << line;
+      text.replace(at, line.size(), by);
+    }
+    return text;
+  };
+  struct Case {
+    std::string network;
+    std::string recipe;
+    int status;
+    std::string said;
+  };
+  for (const Case& c : std::vector<Case>{
+           {made.out, "layered,10,7,2", 0, "made again from its recipe, it is the same\n"},
+           {changed({{"n 10 t", "n 3 t"}}), "layered,10,7,2", 3,
+            "it is another: the sink is 3 in the file, 10 in the practice network\n"},
+           {changed({{"n 1 s", "n 10 s"}, {"n 10 t", "n 1 t"}}), "layered,10,7,2", 3,
+            "it is another: the source is 10 in the file, 1 in the practice network; the sink is "
+            "1 in the file, 10 in the practice network\n"},
+           {changed({{"a 1 3 7", "a 1 3 8"}}), "layered,10,7,2", 3,
+            "it is another: the edge 1 -> 3 has the capacity 8 in the file, 7 in the practice "
+            "network\n"},
+           {made.out, "layered,10,8,2", 3, "it is another: "},
+       }) {
+    Receipt r;
+    r.network = c.network;
+    r.recipe = "\"" + c.recipe + "\"";
+    write("recipe.json", receipt(r.body()));
+    const Outcome checked = run("", "--check-score=recipe.json");
+    EXPECT_EQ(checked.status, c.status) << checked.out << checked.err;
+    EXPECT_NE(checked.out.find("The network is the practice network " + c.recipe + ": " +
+                               (c.status == 0 ? "" : "made again from its recipe, ") + c.said),
+              std::string::npos)
+        << checked.out;
+  }
 }
 
 TEST_F(ProgramTest, CheckScoreRefusesWhatIsNoReceipt) {
+  const std::string Network =
+      R"("network":{"name":"sample","format":"dimacs","text":"p max 4 5\nn 1 s\nn 4 t\na 1 2 3\na 1 3 2\na 2 4 2\na 3 4 3\na 2 3 1\n"},)";
   struct Case {
     std::string bytes;
     const char* said;
@@ -143,6 +330,9 @@ TEST_F(ProgramTest, CheckScoreRefusesWhatIsNoReceipt) {
            {receipt(std::string("{") + Network +
                     "\"answers\":[{\"question\":1,\"kind\":\"cut\",\"algorithm\":\"magic\"}]}"),
             "an answer names no rule of the program: 'magic'"},
+           {receipt(std::string("{") + Network +
+                    "\"answers\":[{\"question\":1,\"kind\":\"guess\",\"algorithm\":\"widest\"}]}"),
+            "answer 1 is not one the page gives"},
        }) {
     write("odd.json", c.bytes);
     const Outcome refused = run("", "--check-score=odd.json");
