@@ -342,7 +342,8 @@ const fileMessage = $("file-message");
 const DrawLimit = 5000;
 const tooLargeToDraw = (text, options) => {
   if (options.large) return "";
-  const edges = engine.solve(text, options).flows.length;
+  // Every rule's page has the same edges: the quickest counts them.
+  const edges = engine.solve(text, { ...options, algorithm: "widest" }).flows.length;
   return edges <= DrawLimit ? "" : "This network has " + edges.toLocaleString("en") +
     " edges: a drawing of more than " + DrawLimit.toLocaleString("en") + " takes the page " +
     "minutes to make and is too dense to read.";
@@ -350,9 +351,14 @@ const tooLargeToDraw = (text, options) => {
 const openNetwork = (text, options) => {
   const large = tooLargeToDraw(text, { algorithm: editing.algorithm, ...options });
   if (large) throw Object.assign(new Error(large + " Open it with {large: true}."), { large });
+  const keptKey = editing.keptKey;
   editing.opened = true;
+  editing.keptKey = keyOf(options.name || "network");
   try {
     engine.show(text, { algorithm: editing.algorithm, ...options });
+  } catch (error) {
+    editing.keptKey = keptKey;
+    throw error;
   } finally {
     editing.opened = false;
   }
@@ -434,14 +440,19 @@ $("save-page").addEventListener("click", () => {
   editing.unsaved = false;
 });
 
-// The network edited is kept in the browser, by the page's address and
-// name, as it changes; opening the page again offers it back. Leaving with
-// edits not saved asks first.
-const keptKey = "maxflow-page:" + location.pathname + ":" + data.name;
+// The network edited is kept in the browser as it changes, under the key
+// of where it came from: the page's address and the name of its own
+// network, of a file or practice network opened, or a link's digest. So a
+// link opened keeps what was kept of another network, and opening the page,
+// or the link, again offers its own network back. Leaving with edits not
+// saved asks first.
+const keyOf = (origin) => "maxflow-page:" + location.pathname + ":" + origin;
+if (!editing.keptKey) editing.keptKey = keyOf(data.name);
 const keep = () => {
   try {
-    localStorage.setItem(keptKey, JSON.stringify({ at: Date.now(),
-                                                   network: pageState.keptForm(networkShown()) }));
+    localStorage.setItem(editing.keptKey,
+                         JSON.stringify({ at: Date.now(),
+                                          network: pageState.keptForm(networkShown()) }));
   } catch (error) {
     // A browser that keeps nothing (private, full, or a file it refuses).
   }
@@ -449,14 +460,14 @@ const keep = () => {
 const offerKept = () => {
   let kept = null;
   try {
-    kept = JSON.parse(localStorage.getItem(keptKey) || "null");
+    kept = JSON.parse(localStorage.getItem(editing.keptKey) || "null");
   } catch (error) {
     return;
   }
   const network = kept && pageState.networkOfKept(kept.network);
   if (!network || JSON.stringify(pageState.keptForm(network)) ===
       JSON.stringify(pageState.keptForm(networkShown()))) return;
-  $("restore-text").textContent = "This page's network was edited here on " +
+  $("restore-text").textContent = "This network was edited here on " +
     new Date(kept.at).toLocaleString("en") + ". ";
   $("restore").hidden = false;
   $("restore-yes").addEventListener("click", () => {
@@ -465,7 +476,7 @@ const offerKept = () => {
   });
   $("restore-no").addEventListener("click", () => {
     $("restore").hidden = true;
-    try { localStorage.removeItem(keptKey); } catch (error) { /* nothing kept */ }
+    try { localStorage.removeItem(editing.keptKey); } catch (error) { /* nothing kept */ }
   });
 };
 window.addEventListener("beforeunload", (event) => {
@@ -491,17 +502,29 @@ $("copy-link").addEventListener("click", async () => {
   }
 });
 const addressedNetwork = location.hash.slice(1).split("&").find((f) => f.startsWith("net="));
+// The network of a link is the link's: shown, not kept until it is edited.
+const openAddressed = (read, field) => {
+  if (read.refused) {
+    tell("The address's network cannot be opened: " + read.refused + ". The page shows its own.",
+         $("link-message"));
+    return;
+  }
+  const before = { history: editing.history, keptKey: editing.keptKey };
+  editing.history = pageState.recorded(editing.history, read.network);
+  editing.keptKey = keyOf("link:" + engine.digest(field).slice(0, 32));
+  try {
+    solveEdited(read.network);
+  } catch (error) {
+    Object.assign(editing, before);
+    tell(error.message, $("link-message"));
+    return;
+  }
+  offerKept();
+};
 if (editable && addressedNetwork && !editing.addressed) {
   editing.addressed = true;
-  pageState.networkOfAddress(addressedNetwork.slice(4)).then((network) => {
-    if (!network) {
-      tell("The address holds no network the page can read: the page shows its own.",
-           $("link-message"));
-      return;
-    }
-    if (showHistory(pageState.recorded(editing.history, network), $("link-message")))
-      editing.unsaved = false;
-  });
+  const field = addressedNetwork.slice(4);
+  pageState.networkOfAddress(field).then((read) => openAddressed(read, field));
 } else if (editable && !editing.offered) {
   editing.offered = true;
   offerKept();

@@ -7,6 +7,28 @@ const engine = (() => {
   const source = document.getElementById("engine");
   const { available, call, solve, compare, generate, digest } =
     wasmEngine(source ? source.textContent.trim() : "");
+  // The depth-first rule makes at most as many augmentations as the maximum
+  // flow, each a search of up to every arc. Where that bound is more work
+  // than the page does in a moment, the page would stop answering for as
+  // long as the rule runs: it shows the widest path's run instead, and
+  // says so. On small capacities, the rule's own lesson, it runs.
+  const DepthFirstWork = 2e8;
+  const slowRule = (text, options) => {
+    if (options.algorithm !== "depth-first") return "";
+    let report = null;
+    try {
+      report = solve(text, { ...options, algorithm: "widest" });
+    } catch (error) {
+      return "";  // the run by the rule asked says why
+    }
+    const bound = report.maximumFlow;
+    if (bound * Math.max(report.flows.length, 1) <= DepthFirstWork) return "";
+    return "The depth-first rule could make up to " + bound.toLocaleString("en") +
+      " augmentations on this network, each a search of its " +
+      report.flows.length.toLocaleString("en") + " edges: more than the page does without " +
+      "stopping to answer. It shows the widest path's run instead; choose another rule in the " +
+      "menu, or run maxflow -a depth-first on the command line.";
+  };
   // The page starts again on every network it shows: the start before
   // lets go of the window's and document's listeners through its signal.
   let running = null;
@@ -30,7 +52,10 @@ const engine = (() => {
   let warnings = [];
   // Shows the page of the network's run, which the engine solves; `places`
   // keeps the vertices where the page had them.
-  const show = (text, options, places) => {
+  const show = (text, asked, places) => {
+    const slow = slowRule(text, asked);
+    const options = slow ? { ...asked, algorithm: "widest" } : asked;
+    if (slow) editing.algorithm = "widest";
     const made = call("run", text, options, places);
     // An edit is shown only where it reads as it looks, as --strict has it.
     if (options.strict && made.warnings.length) throw new Error(made.warnings.join("\n"));
@@ -47,7 +72,7 @@ const engine = (() => {
     // A new run starts at its end, with the page's other settings kept.
     const kept = location.hash.slice(1).split("&").filter((f) => f && !f.startsWith("step="));
     history.replaceState(null, "", kept.length ? "#" + kept.join("&") : location.pathname);
-    warnings = made.warnings;
+    warnings = slow ? made.warnings.concat([slow]) : made.warnings;
     startPage(started());
   };
   // This page with the network shown in it, as one file, and the names of
@@ -71,7 +96,7 @@ const engine = (() => {
   const editing = { on: false, history: null, typing: "", formats: {}, opened: false,
                     unsaved: false, said: "", addressed: false, offered: false,
                     commanding: false, ruled: false, algorithm: "widest", scores: {},
-                    practice: null };
+                    practice: null, keptKey: null };
   // The engine made ready, so that the first edit waits for no compiling.
   const warm = () => { if (available) call("solve", "p max 2 0\nn 1 s\nn 2 t\n", { format: "dimacs" }); };
   // The run of a network, as the page draws it, without showing it.

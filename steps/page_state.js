@@ -12,6 +12,8 @@
 
 const pageState = (() => {
   const CapacityLimit = 2147483647;
+  // How far from the drawing's middle a vertex may stand.
+  const PlaceLimit = 1e6;
   // A vertex's box in the drawing, as the program's layout draws it.
   const BoxWidth = 80, BoxHeight = 50;
   const arrowText = " \u2192 ";
@@ -39,7 +41,11 @@ const pageState = (() => {
   const covering = (network, place, except) => network.places.findIndex(([x, y], i) =>
     i + 1 !== except && Math.abs(x - place[0]) < BoxWidth && Math.abs(y - place[1]) < BoxHeight);
 
+  const outside = (place) => !place.every((c) => Number.isFinite(c) && Math.abs(c) <= PlaceLimit);
+  const outsideText = "a vertex stands at most " + PlaceLimit + " from the drawing's middle";
+
   const addVertex = (network, place) => {
+    if (outside(place)) return refused(outsideText);
     const other = covering(network, place, 0);
     if (other >= 0)
       return refused("a new vertex there would cover " + nameOf(network, other + 1) +
@@ -50,6 +56,7 @@ const pageState = (() => {
   };
 
   const moveVertex = (network, v, place) => {
+    if (outside(place)) return refused(outsideText);
     const other = covering(network, place, v);
     if (other >= 0)
       return refused(nameOf(network, v) + " would cover " + nameOf(network, other + 1) +
@@ -226,27 +233,61 @@ const pageState = (() => {
     e: network.edges,
   });
 
-  // The network of a kept form, or null where it is not one.
-  const networkOfKept = (kept) => {
+  // The network of a kept form, as the editor would have made it: { network },
+  // or { refused } with the first of the editor's rules it breaks.
+  const NetworkNameLimit = 255, VertexLimit = 902;
+  const readKept = (kept) => {
     const whole = (x, low, high) => Number.isInteger(x) && x >= low && x <= high;
-    if (!kept || typeof kept !== "object" || !Array.isArray(kept.v) || !Array.isArray(kept.e))
-      return null;
+    if (!kept || typeof kept !== "object" || !Array.isArray(kept.v) || !Array.isArray(kept.e) ||
+        !kept.v.every((p) => Array.isArray(p) && (p.length === 2 ||
+                                                   (p.length === 3 && typeof p[2] === "string"))) ||
+        !kept.e.every((e) => Array.isArray(e) && e.length === 3))
+      return refused("it holds no network");
     const count = kept.v.length;
-    if (count < 1 || count > 902 || !whole(kept.s, 1, count) || !whole(kept.t, 1, count))
-      return null;
-    if (!kept.v.every((p) => Array.isArray(p) && Number.isFinite(p[0]) && Number.isFinite(p[1]) &&
-                             (p.length === 2 || (p.length === 3 && typeof p[2] === "string"))))
-      return null;
-    if (!kept.e.every((e) => Array.isArray(e) && e.length === 3 && whole(e[0], 1, count) &&
-                             whole(e[1], 1, count) && whole(e[2], 0, CapacityLimit)))
-      return null;
-    return {
-      name: typeof kept.n === "string" ? kept.n : "network", source: kept.s, sink: kept.t,
-      names: kept.v.map((p, i) => (p.length === 3 ? p[2] : String(i + 1))),
-      places: kept.v.map(([x, y]) => [x, y]),
-      edges: inOrder(kept.e.map(([t, h, c]) => [t, h, c])),
+    if (count < 1 || count > VertexLimit)
+      return refused("a network has 1 to " + VertexLimit + " vertices, not " + count);
+    if (kept.n !== undefined && typeof kept.n !== "string")
+      return refused("its name is no text");
+    if (kept.n !== undefined && [...kept.n].length > NetworkNameLimit)
+      return refused("a network's name has at most " + NetworkNameLimit + " characters");
+    if (!whole(kept.s, 1, count) || !whole(kept.t, 1, count))
+      return refused("its " + (whole(kept.s, 1, count) ? "sink" : "source") + " is none of its " +
+                     count + " vertices");
+    const network = {
+      name: kept.n === undefined ? "network" : kept.n, source: kept.s, sink: kept.t,
+      names: [], places: kept.v.map(([x, y]) => [x, y]), edges: [],
     };
+    for (const [i, [x, y]] of network.places.entries())
+      if (outside([x, y]))
+        return refused("vertex " + (i + 1) + " is placed at " + x + ", " + y + ": " + outsideText);
+    for (const [i, p] of kept.v.entries()) {
+      const v = i + 1;
+      const named = rename({ ...network, names: network.names.concat([String(v)]) }, v,
+                           p.length === 3 ? p[2] : "");
+      if (named.refused) return refused("vertex " + v + ": " + named.refused);
+      network.names = named.network.names;
+    }
+    for (let v = 1; v <= count; v++) {
+      const other = covering(network, network.places[v - 1], v);
+      if (other >= 0)
+        return refused(nameOf(network, v) + " covers " + nameOf(network, other + 1) +
+                       ": no two vertices stand on each other");
+    }
+    const pairs = new Set();
+    for (const [t, h, c] of kept.e) {
+      if (!whole(t, 1, count) || !whole(h, 1, count))
+        return refused("an edge joins vertices the network does not have");
+      if (t === h) return refused("an edge from a vertex to itself is not allowed");
+      if (pairs.has(t + " " + h)) return refused(edgeText(network, [t, h]) + " is there twice");
+      if (!whole(c, 0, CapacityLimit))
+        return refused(edgeText(network, [t, h]) + ": a capacity is a whole number from 0 to " +
+                       CapacityLimit);
+      pairs.add(t + " " + h);
+    }
+    return { network: { ...network, edges: inOrder(kept.e.map(([t, h, c]) => [t, h, c])) } };
   };
+  // The network of a kept form, or null where it is not one.
+  const networkOfKept = (kept) => readKept(kept).network || null;
 
   // The address of a network: its kept form compressed (deflate) and written
   // in base64 for URLs, after "#net=". Promises, as compression is a stream.
@@ -265,6 +306,32 @@ const pageState = (() => {
     const through = new Blob([bytes]).stream().pipeThrough(stream);
     return new Uint8Array(await new Response(through).arrayBuffer());
   };
+  // The bytes of a compressed address, inflated a piece at a time until
+  // they pass `limit`: then null, whatever the address would make.
+  const UnpackedLimit = 16 * 1024 * 1024;
+  const inflated = async (bytes, limit) => {
+    const reader = new Blob([bytes]).stream()
+      .pipeThrough(new DecompressionStream("deflate-raw")).getReader();
+    const pieces = [];
+    let size = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      size += value.length;
+      if (size > limit) {
+        await reader.cancel();
+        return null;
+      }
+      pieces.push(value);
+    }
+    const bytesMade = new Uint8Array(size);
+    let at = 0;
+    for (const piece of pieces) {
+      bytesMade.set(piece, at);
+      at += piece.length;
+    }
+    return bytesMade;
+  };
 
   const addressOf = async (network) => {
     const json = new TextEncoder().encode(JSON.stringify(keptForm(network)));
@@ -276,14 +343,25 @@ const pageState = (() => {
     return { address: "net=" + packed };
   };
 
-  // The network of an address's field "net=...", or null.
-  const networkOfAddress = async (field) => {
+  // The network of an address's field "net=...": { network }, or { refused }
+  // with why not.
+  const networkOfAddress = async (field, limit = UnpackedLimit) => {
+    let bytes = null;
     try {
-      const bytes = await streamed(bytesOfBase64Url(field), new DecompressionStream("deflate-raw"));
-      return networkOfKept(JSON.parse(new TextDecoder().decode(bytes)));
+      bytes = await inflated(bytesOfBase64Url(field), limit);
     } catch (error) {
-      return null;
+      return refused("it is not an address the page writes");
     }
+    if (!bytes)
+      return refused("it unpacks to more than " + limit / (1024 * 1024) + " MB, more than " +
+                     "any network the page holds");
+    let kept = null;
+    try {
+      kept = JSON.parse(new TextDecoder().decode(bytes));
+    } catch (error) {
+      return refused("it is not an address the page writes");
+    }
+    return readKept(kept);
   };
 
   // The network as a file in the program's own format, or in DIMACS
@@ -327,7 +405,8 @@ const pageState = (() => {
   };
 
   return { edits, command, networkOfData, networkText, looksLikeDimacs, historyOf, recorded, undone, redone, HistoryLimit, keptForm,
-           networkOfKept, addressOf, networkOfAddress, AddressLimit, CapacityLimit, NameLimit };
+           networkOfKept, readKept, addressOf, networkOfAddress, AddressLimit, CapacityLimit,
+           NameLimit, NetworkNameLimit, PlaceLimit, UnpackedLimit };
 })();
 
 if (typeof module === "object" && module.exports) module.exports = pageState;

@@ -621,6 +621,111 @@ def check_keeping(driver, program, examples, folder, start_page):
                f"the saved page opens to the network with its names ({names_shown(driver)})")
 
 
+def address_of(driver, text):
+    """The field of an address ("net=" and this) that holds `text`
+    compressed, as the page writes it: made in the page, whatever the text."""
+    return driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        const bytes = new TextEncoder().encode(arguments[0]);
+        new Response(new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate-raw')))
+          .arrayBuffer().then((packed) => {
+            const u = new Uint8Array(packed);
+            let t = '';
+            for (let i = 0; i < u.length; i += 0x8000)
+              t += String.fromCharCode.apply(null, u.subarray(i, i + 0x8000));
+            done(btoa(t).replace(/\\+/g, '-').replace(/\\//g, '_').replace(/=+$/, ''));
+          });""", text)
+
+
+def opened(driver, url):
+    """The page opened afresh at `url`, its edits let go of."""
+    driver.execute_script("if (window.engine) engine.editing.unsaved = false")
+    driver.get("about:blank")
+    driver.get(url)
+
+
+def kept_copies(driver):
+    return driver.execute_script("""
+        return Object.fromEntries(Object.keys(localStorage).filter((k) =>
+          k.startsWith('maxflow-page:')).map((k) => [k, JSON.parse(localStorage[k]).network]));""")
+
+
+def check_links(driver, program, examples, folder, page):
+    """Links that cannot hurt: each refused with the rule it breaks, one
+    that would unpack past its limit, one too slow for the page's rule, and
+    one opened over the edits the browser kept, which stay kept."""
+    sample = {"n": "sample", "s": 1, "t": 4, "v": [[0, 0], [200, 0], [200, 200], [400, 100]],
+              "e": [[1, 2, 5], [1, 3, 2], [2, 4, 3], [3, 4, 7]]}
+    message = lambda: driver.find_element(By.ID, "link-message").text
+    for kept, said in [
+            ({**sample, "v": [[0, 0], [1, 1], [200, 200], [400, 100]]},
+             "1 covers 2: no two vertices stand on each other"),
+            ({**sample, "n": "x" * 10000}, "a network's name has at most 255 characters"),
+            ({**sample, "v": [[0, 0, "Bonn"], [200, 0], [200, 200, "Bonn"], [400, 100]]},
+             "vertex 3: \"Bonn\" names 1 already"),
+            ({**sample, "v": [[1e308, 0], [200, 0], [200, 200], [400, 100]]},
+             "vertex 1 is placed at 1e+308, 0: a vertex stands at most 1000000 from the "
+             "drawing's middle")]:
+        opened(driver, page)
+        opened(driver, page + "#net=" + address_of(driver, json.dumps(kept)))
+        WebDriverWait(driver, 10).until(lambda d: message())
+        expect(message() == f"The address's network cannot be opened: {said}. The page shows "
+                            "its own." and page_data(driver)["vertices"] == 12,
+               f"a link that breaks a rule is refused with it ({message()!r})")
+    # 17 MB of "[" in an address of a few KB: stopped at 16 MB, the page
+    # still answering.
+    opened(driver, page)
+    field = address_of(driver, "[" * (17 * 1024 * 1024))
+    started = time.monotonic()
+    opened(driver, page + "#net=" + field)
+    WebDriverWait(driver, 20).until(lambda d: message())
+    expect(message().startswith("The address's network cannot be opened: it unpacks to more "
+                                "than 16 MB") and page_data(driver)["vertices"] == 12,
+           f"a link that unpacks past its limit is refused ({message()!r}, "
+           f"{time.monotonic() - started:.1f} s)")
+    # The depth-first rule on capacities of a billion: the widest path's run
+    # instead, and why.
+    slow = {"n": "slow", "s": 1, "t": 4, "v": [[0, 100], [200, 0], [200, 200], [400, 100]],
+            "e": [[1, 2, 10 ** 9], [1, 3, 10 ** 9], [2, 3, 1], [2, 4, 10 ** 9], [3, 4, 10 ** 9]]}
+    opened(driver, page)
+    opened(driver, page + "#algorithm=depth-first&net=" + address_of(driver, json.dumps(slow)))
+    WebDriverWait(driver, 20).until(lambda d: page_data(d)["vertices"] == 4)
+    said = driver.find_element(By.ID, "file-message").text
+    expect(page_data(driver)["algorithm"] == "widest" and
+           driver.find_element(By.ID, "algorithm").get_attribute("value") == "widest" and
+           said.startswith("The depth-first rule could make up to 2,000,000,000 augmentations "
+                           "on this network, each a search of its 5 edges"),
+           f"a rule too slow for the page gives way to the widest path ({said!r})")
+    # Small capacities keep the rule: the lesson of its slowness.
+    opened(driver, page + "#algorithm=depth-first")
+    WebDriverWait(driver, 10).until(lambda d: page_data(d)["algorithm"] == "depth-first")
+    # Edits kept, then a link opened: the edits stay kept, and come back.
+    opened(driver, page)
+    driver.execute_script("localStorage.clear()")
+    opened(driver, page)
+    driver.find_element(By.ID, "edit").click()
+    driver.find_element(By.ID, "command").send_keys("1 -> 12 5", Keys.ENTER)
+    WebDriverWait(driver, 5).until(lambda d: len(page_data(d)["edges"]) == 22)
+    edited = kept_copies(driver)
+    expect(len(edited) == 1, f"the edit is kept ({list(edited)})")
+    opened(driver, page + "#net=" + address_of(driver, json.dumps(sample)))
+    WebDriverWait(driver, 10).until(lambda d: page_data(d)["vertices"] == 4)
+    expect(kept_copies(driver) == edited, "a link opened keeps what was kept of another network")
+    driver.find_element(By.ID, "edit").click()
+    driver.find_element(By.ID, "command").send_keys("1 -> 4 9", Keys.ENTER)
+    WebDriverWait(driver, 5).until(lambda d: len(page_data(d)["edges"]) == 5)
+    both = kept_copies(driver)
+    expect(len(both) == 2 and all(both[k] == v for k, v in edited.items()),
+           f"the link's network, edited, is kept under its own key ({list(both)})")
+    for url, edges in [(page, 22), (page + "#net=" + address_of(driver, json.dumps(sample)), 5)]:
+        opened(driver, url)
+        restore = driver.find_element(By.ID, "restore")
+        WebDriverWait(driver, 10).until(lambda d: restore.is_displayed())
+        driver.find_element(By.ID, "restore-yes").click()
+        WebDriverWait(driver, 5).until(lambda d: len(page_data(d)["edges"]) == edges)
+    expect(not script_errors(driver), f"no script error ({script_errors(driver)})")
+
+
 def check_keyboard(driver, program, folder, start_page):
     """The six-vertex network of the textbooks built by the keyboard alone:
     d opens the editor, and each command typed into its field, which
@@ -1392,6 +1497,8 @@ PARTS = {
         check_visit_exercise(d, program, examples, folder),
     "practice": lambda d, program, examples, shots, folder, pages:
         check_practice(d, program, folder, pages["twelve"], shots),
+    "links": lambda d, program, examples, shots, folder, pages:
+        check_links(d, program, examples, folder, pages["twelve"]),
 }
 
 

@@ -76,6 +76,9 @@ test("an edit that cannot be made is refused with its reason, in the page's word
      "source and its sink"],
     [edits.moveVertex(n, 2, [230, 180]), "2 would cover Bonn: drop it in an empty place"],
     [edits.addVertex(n, [390, 80]), "a new vertex there would cover 4: choose an empty place"],
+    [edits.addVertex(n, [1e6 + 1, 0]), "a vertex stands at most 1000000 from the drawing's middle"],
+    [edits.moveVertex(n, 2, [0, -Infinity]),
+     "a vertex stands at most 1000000 from the drawing's middle"],
     [edits.rename(n, 2, "Bonn"), "\"Bonn\" names 3 already"],
     [edits.rename(n, 2, "x".repeat(41)), "a name has at most 40 characters"],
   ];
@@ -112,14 +115,16 @@ test("the history walks back and forth, forgets what was undone at an edit, and 
 });
 
 // A random network of up to 40 vertices with names, some long and
-// accented, and places anywhere.
+// accented, and places anywhere no box covers another.
 const randomNetwork = (seed) => {
   let x = seed * 2654435761 % 4294967296 || 1;
   const next = (n) => { x = (x * 1103515245 + 12345) % 2147483648; return x % n; };
   const count = 2 + next(39);
   const names = Array.from({ length: count }, (_, i) =>
     next(3) === 0 ? "Vertex \u00e9\u00e8 " + i + " \ud83d\ude00".repeat(next(3)) : String(i + 1));
-  const places = Array.from({ length: count }, () => [next(100000) / 7 - 5000, next(9000) / 3]);
+  // Anywhere on a grid of cells wider than a box, so that none covers another.
+  const places = Array.from({ length: count }, (_, i) =>
+    [(i % 9) * 150 - 5000 + next(600) / 9, Math.floor(i / 9) * 100 + next(400) / 9]);
   const edges = [];
   for (let i = 0; i < next(3 * count); i++) {
     const t = 1 + next(count), h = 1 + next(count);
@@ -137,10 +142,10 @@ test("200 random networks go through an address and back, their places to a tent
     const made = await state.addressOf(network);
     assert.ok(made.address && made.address.startsWith("net="), made.refused);
     assert.match(made.address.slice(4), /^[A-Za-z0-9_-]+$/, "URL-safe");
-    const back = await state.networkOfAddress(made.address.slice(4));
+    const { network: back, refused } = await state.networkOfAddress(made.address.slice(4));
     const rounded = { ...network, places: network.places.map(([px, py]) =>
       [Math.round(px * 10) / 10, Math.round(py * 10) / 10]) };
-    assert.deepStrictEqual(back, rounded, "seed " + seed);
+    assert.deepStrictEqual(back, rounded, "seed " + seed + ": " + refused);
   }
 });
 
@@ -160,17 +165,73 @@ test("a network too large for an address is told so, with its size", async () =>
                /^the network takes \d+ KB in an address, more than the 32 KB one holds/);
 });
 
-test("what is not a kept network gives none", async () => {
+test("a kept network is the editor's, or refused with the first of its rules it breaks",
+     async () => {
   const good = state.keptForm(sample());
-  const cases = [null, 7, {}, { ...good, v: [] }, { ...good, s: 9 }, { ...good, t: 0 },
-                 { ...good, e: [[1, 5, 1]] }, { ...good, e: [[1, 2, -1]] },
-                 { ...good, e: [[1, 2, 2147483648]] }, { ...good, v: [[0, "a"]] },
-                 { ...good, v: [[0, 0, 5]] }];
-  for (const kept of cases)
-    assert.strictEqual(state.networkOfKept(kept), null, JSON.stringify(kept));
+  const cases = [
+    [null, "it holds no network"], [7, "it holds no network"], [{}, "it holds no network"],
+    [{ ...good, v: [[0, "a"], ...good.v.slice(1)] },
+     "vertex 1 is placed at 0, a: a vertex stands at most 1000000 from the drawing's middle"],
+    [{ ...good, v: Array.from({ length: 903 }, (_, i) => [i * 100, 0]) },
+     "a network has 1 to 902 vertices, not 903"],
+    [{ ...good, v: [] }, "a network has 1 to 902 vertices, not 0"],
+    [{ ...good, v: [[0, 0, 5]] }, "it holds no network"],
+    [{ ...good, n: "x".repeat(10000) }, "a network's name has at most 255 characters"],
+    [{ ...good, s: 9 }, "its source is none of its 4 vertices"],
+    [{ ...good, t: 0 }, "its sink is none of its 4 vertices"],
+    [{ ...good, v: [[1e308, 0], ...good.v.slice(1)] },
+     "vertex 1 is placed at 1e+308, 0: a vertex stands at most 1000000 from the drawing's middle"],
+    [{ ...good, v: [[0, 0], [200, 0, "x".repeat(41)], ...good.v.slice(2)] },
+     "vertex 2: a name has at most 40 characters"],
+    [{ ...good, v: [[0, 0, "Bonn"], ...good.v.slice(1)] }, "vertex 3: \"Bonn\" names 1 already"],
+    [{ ...good, v: [[0, 0], [1, 1], ...good.v.slice(2)] }, "1 covers 2: no two vertices stand " +
+     "on each other"],
+    [{ ...good, e: [[1, 5, 1]] }, "an edge joins vertices the network does not have"],
+    [{ ...good, e: [[2, 2, 1]] }, "an edge from a vertex to itself is not allowed"],
+    [{ ...good, e: [[1, 2, 1], [1, 2, 3]] }, "1 \u2192 2 is there twice"],
+    [{ ...good, e: [[1, 2, -1]] }, "1 \u2192 2: a capacity is a whole number from 0 to 2147483647"],
+    [{ ...good, e: [[1, 2, 2147483648]] },
+     "1 \u2192 2: a capacity is a whole number from 0 to 2147483647"],
+  ];
+  for (const [kept, reason] of cases) {
+    assert.strictEqual(state.networkOfKept(kept), null, JSON.stringify(kept).slice(0, 80));
+    assert.strictEqual(state.readKept(kept).refused, reason);
+  }
   assert.deepStrictEqual(state.networkOfKept(good), sample());
-  assert.strictEqual(await state.networkOfAddress("not an address!"), null);
-  assert.strictEqual(await state.networkOfAddress("AAAA"), null);
+  assert.deepStrictEqual(state.readKept({ ...good, e: [[1, 2, 2147483647]] }).network.edges,
+                         [[1, 2, 2147483647]]);
+  // Through an address: the rule broken is said.
+  const address = async (kept) => {
+    const json = new TextEncoder().encode(JSON.stringify(kept));
+    const packed = new Uint8Array(await new Response(new Blob([json]).stream()
+      .pipeThrough(new CompressionStream("deflate-raw"))).arrayBuffer());
+    return Buffer.from(packed).toString("base64url");
+  };
+  assert.deepStrictEqual(await state.networkOfAddress(await address(good)), { network: sample() });
+  assert.strictEqual((await state.networkOfAddress(await address({ ...good, s: 9 }))).refused,
+                     "its source is none of its 4 vertices");
+  assert.strictEqual((await state.networkOfAddress("not an address!")).refused,
+                     "it is not an address the page writes");
+  assert.strictEqual((await state.networkOfAddress("AAAA")).refused,
+                     "it is not an address the page writes");
+});
+
+test("an address is inflated only up to its limit, however much it would make", async () => {
+  // A name of 2 MB, and 2 MB of "[": small addresses, each past a 1 MB limit.
+  const packed = async (text) => {
+    const bytes = new Uint8Array(await new Response(new Blob([text]).stream()
+      .pipeThrough(new CompressionStream("deflate-raw"))).arrayBuffer());
+    return Buffer.from(bytes).toString("base64url");
+  };
+  const limit = 1024 * 1024;
+  for (const text of [JSON.stringify({ ...state.keptForm(sample()), n: "x".repeat(2 * limit) }),
+                      "[".repeat(2 * limit)]) {
+    const field = await packed(text);
+    assert.ok(field.length < 10000, "the address is small: " + field.length);
+    assert.strictEqual((await state.networkOfAddress(field, limit)).refused,
+                       "it unpacks to more than 1 MB, more than any network the page holds");
+  }
+  assert.strictEqual(state.UnpackedLimit, 16 * 1024 * 1024);
 });
 
 test("a text looks like DIMACS where its first line not a comment is p max", () => {
