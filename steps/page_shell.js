@@ -12,7 +12,7 @@ const engine = (() => {
   // than the page does in a moment, the page would stop answering for as
   // long as the rule runs: it shows the widest path's run instead, and
   // says so. On small capacities, the rule's own lesson, it runs.
-  const DepthFirstWork = 2e8;
+  const DepthFirstWork = 1e9;
   const slowRule = (text, options) => {
     if (options.algorithm !== "depth-first") return "";
     let report = null;
