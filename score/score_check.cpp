@@ -496,12 +496,11 @@ int checkScore(std::string_view bytes, std::string_view name, TextOut& out, Text
     const std::optional<Tally> given = Tally::of(parsed.value->field("tally"));
     const bool agrees =
         summary != nullptr && summary->text == tally.text() && given && given->parts == tally.parts;
-    out << (agrees ? "The file says the same."
-                   : "The file says otherwise: " +
-                         (summary == nullptr ? std::string("nothing") : summary->text) +
-                         (given && given->text() != (summary ? summary->text : "")
-                              ? " (its tally: " + given->text() + ")"
-                              : ""))
+    const std::string said = summary == nullptr ? std::string("nothing") : summary->text;
+    out << (agrees
+                ? "The file says the same."
+                : "The file says otherwise: " + said +
+                      (given && given->text() != said ? " (its tally: " + given->text() + ")" : ""))
         << lineEnd;
     return same && agrees ? 0 : 3;
   } catch (const NoReceipt& refused) {

@@ -108,8 +108,8 @@ Receipt sampleReceipt() {
       R"({"question":1,"kind":"cut","algorithm":"widest","frame":4,"side":[1],"right":true})",
       R"({"question":2,"kind":"cut","algorithm":"widest","frame":1,"side":[1,2],"right":false})",
       R"({"question":2,"kind":"cut","algorithm":"widest","frame":1,"side":[1],"right":true})",
-      R"({"question":3,"kind":"residual","algorithm":"widest","frame":1,)"
-      R"("typed":["0000000000000000000001","2","0","2"],"right":true})",
+      std::string(R"({"question":3,"kind":"residual","algorithm":"widest","frame":1,)") +
+          R"("typed":["0000000000000000000001","2","0","2"],"right":true})",
       R"({"question":4,"kind":"fault","algorithm":"widest","fault":1,"edge":2,"right":false})",
       R"({"question":4,"kind":"fault","algorithm":"widest","fault":1,"edge":1,"right":true})",
       R"({"question":5,"kind":"fault","algorithm":"dinic","fault":1,"vertex":2,"right":false})",
@@ -154,7 +154,7 @@ struct ForgedCase {
 void PrintTo(const ForgedCase& tested, std::ostream* out) { *out << tested.name; }
 
 std::vector<ForgedCase> forgedCases() {
-  const auto answers = [](std::vector<std::string> given) {
+  const auto answers = [](const std::vector<std::string>& given) {
     return [given](Receipt& r) { r.answers = given; };
   };
   const auto fault = [](int question, int place, const std::string& answer) {
