@@ -107,31 +107,33 @@ std::optional<FlowView> PageRun::faultyFlowOf(int kind, std::uint32_t seed) cons
   return view;
 }
 
-std::optional<std::vector<std::size_t>> PageRun::carryingFromSource(std::int32_t v) const {
-  if (fromSource_[at(v)] < 0) {
+// The edges from v to the root of `tree`, which holds the edge each vertex
+// was reached by, each a step to its tail (toward the source) or its head.
+std::optional<std::vector<std::size_t>> PageRun::alongTree(const std::vector<std::int64_t>& tree,
+                                                           std::int32_t v, std::int32_t root,
+                                                           bool towardTail) const {
+  if (v != root && tree[at(v)] < 0) {
     return std::nullopt;
   }
   std::vector<std::size_t> path;
-  for (std::int32_t w = v; w != network_.source;) {
-    const auto e = static_cast<std::size_t>(fromSource_[at(w)]);
+  for (std::int32_t w = v; w != root;) {
+    const auto e = static_cast<std::size_t>(tree[at(w)]);
     path.push_back(e);
-    w = network_.edges[e].tail;
+    w = towardTail ? network_.edges[e].tail : network_.edges[e].head;
   }
-  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+std::optional<std::vector<std::size_t>> PageRun::carryingFromSource(std::int32_t v) const {
+  auto path = alongTree(fromSource_, v, network_.source, true);
+  if (path) {
+    std::reverse(path->begin(), path->end());
+  }
   return path;
 }
 
 std::optional<std::vector<std::size_t>> PageRun::carryingToSink(std::int32_t v) const {
-  if (toSink_[at(v)] < 0) {
-    return std::nullopt;
-  }
-  std::vector<std::size_t> path;
-  for (std::int32_t w = v; w != network_.sink;) {
-    const auto e = static_cast<std::size_t>(toSink_[at(w)]);
-    path.push_back(e);
-    w = network_.edges[e].head;
-  }
-  return path;
+  return alongTree(toSink_, v, network_.sink, false);
 }
 
 // Breadth first along the edges that carry flow at the end, each vertex's

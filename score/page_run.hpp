@@ -64,6 +64,9 @@ class PageRun {
   // source to v or from v to the sink, by the trees of the fewest edges.
   std::optional<std::vector<std::size_t>> carryingFromSource(std::int32_t v) const;
   std::optional<std::vector<std::size_t>> carryingToSink(std::int32_t v) const;
+  std::optional<std::vector<std::size_t>> alongTree(const std::vector<std::int64_t>& tree,
+                                                    std::int32_t v, std::int32_t root,
+                                                    bool towardTail) const;
   void growCarryingTrees();
   void index();
 

@@ -145,24 +145,20 @@ function proofModel(network) {
       }
       return reached;
     };
-    const fromSource = (v) => {
-      const reached = tree(source, true);
+    // The edges from v to `root` along its tree, a step to each edge's tail
+    // (back to the source) or its head (on to the sink).
+    const along = (v, root, forward) => {
+      const reached = tree(root, forward);
       if (!reached.has(v)) return null;
       const path = [];
-      for (let w = v; w !== source; w = edges[reached.get(w)][0]) path.unshift(reached.get(w));
-      return path;
-    };
-    const toSink = (v) => {
-      const reached = tree(sink, false);
-      if (!reached.has(v)) return null;
-      const path = [];
-      for (let w = v; w !== sink; w = edges[reached.get(w)][1]) path.push(reached.get(w));
-      return path;
+      for (let w = v; w !== root; w = edges[reached.get(w)][forward ? 0 : 1])
+        path.push(reached.get(w));
+      return forward ? path.reverse() : path;
     };
     const through = (i) => {
       const [t, h] = edges[i];
-      const before = t === source ? [] : fromSource(t);
-      const after = h === sink ? [] : toSink(h);
+      const before = t === source ? [] : along(t, source, true);
+      const after = h === sink ? [] : along(h, sink, false);
       return before && after && !before.some((e) => after.includes(e))
         ? [...before, i, ...after] : null;
     };
