@@ -189,8 +189,14 @@ const answerLevel = () => {
   const judged = model.judgeLevel(n, v, $("amount").value);
   if (!judged.answer) { say(judged.reason); return; }
   mark(judged.right);
-  if (judged.right) finishPath("Right: " + v + " is at level " + $("amount").value.trim() + ".");
+  if (judged.right) pathAfterLevel("Right: " + v + " is at level " + $("amount").value.trim() + ".");
   else say("Not quite: " + judged.reason + " Try again, or show the answer.");
+};
+// The level answered, the phase's first path is asked, as every other.
+const pathAfterLevel = (text) => {
+  $("amount-form").hidden = true;
+  askPath(question.n);
+  say(text);
 };
 
 // Before push-relabel's step n: the vertex it works on next, where it
@@ -300,7 +306,7 @@ const reveal = () => {
   mark(false);
   const { kind, frame, n, k } = question;
   if (kind === "level") {
-    finishPath(question.v + " is at level " + model.phaseOf(n).levels[question.v] + ".");
+    pathAfterLevel(question.v + " is at level " + model.phaseOf(n).levels[question.v] + ".");
   } else if (kind === "active") {
     askOperation(n, "Push-relabel works on " + data.frames[n - 1].operation[1] + " next.");
   } else if (kind === "push" || kind === "height") {

@@ -118,7 +118,9 @@ function pageModel(data) {
         Object.assign(last, { found: true, from: v, backedAfter: backed, dads: new Map(dads) });
         break;
       }
-      last.joined.push(u);
+      // Reached from the vertex last taken, or, after backing up, from one
+      // taken before it, whose take has passed.
+      if (v === last.vertex) last.joined.push(u);
       path.push(u);
       takes.push({ vertex: u, joined: [], backed, found: false, waiting: path.slice(),
                    dads: new Map(dads) });

@@ -733,8 +733,66 @@ def check_prints(driver, program, examples, screenshots, folder):
 
 # The parts, each a test of its own, so that each takes a short time and
 # they run in parallel.
+RULES = ["widest", "shortest", "depth-first", "scaling", "dinic", "push-relabel"]
+
+
+def check_every_take(driver, program, examples, screenshots, folder):
+    """Every rule's page, on the examples and on 50 practice networks,
+    stepped frame by frame and take by take, its searches open, to the
+    end: no script error on the way."""
+    networks = [os.path.join(examples, name) for name in
+                ("twelve-vertices.txt", "sample-network.txt", "tiny-network.txt")]
+    kinds = ["layered", "grid", "sparse", "bipartite", "slow"]
+    for i in range(50):
+        path = os.path.join(folder, f"practice{i}.txt")
+        with open(path, "w", encoding="utf-8") as text:
+            text.write(subprocess.run([program, f"--generate={kinds[i % 5]},{6 + i % 15},{i},"
+                                                f"{1 + i % 3}"], check=True, capture_output=True,
+                                      text=True).stdout)
+        networks.append(path)
+    walk = """
+        const errors = [];
+        window.addEventListener('error', (e) => errors.push(e.message));
+        const rules = document.getElementById('algorithm');
+        if (rules.value !== arguments[0]) {
+          rules.value = arguments[0];
+          rules.dispatchEvent(new Event('change'));
+        }
+        const $ = (id) => document.getElementById(id);
+        $('first').click();
+        if (!$('search').hidden) $('search').click();
+        const place = () => ['frame', 'take', 'caption'].map((id) => $(id).textContent).join('|');
+        let steps = 0;
+        for (let last = ''; place() !== last && steps < 5000; steps++) {
+          last = place();
+          $('next').click();
+        }
+        return [$('algorithm').value, steps, errors, place()];"""
+    stepped = 0
+    for i, network in enumerate(networks):
+        # One page a network, solved again by each rule in the page; without
+        # the engine, a page a rule.
+        page = os.path.join(folder, f"takes-{i}.html")
+        subprocess.run([program, "-n", "--steps=" + page, network], check=True,
+                       capture_output=True)
+        driver.get("file://" + page)
+        engine = driver.find_element(By.ID, "algorithm").is_displayed()
+        for rule in RULES:
+            if not engine:
+                page = os.path.join(folder, f"takes-{i}-{rule}.html")
+                subprocess.run([program, "-n", "-a", rule, "--steps=" + page, network],
+                               check=True, capture_output=True)
+                driver.get("file://" + page)
+            shown, steps, errors, place = driver.execute_script(walk, rule)
+            stepped += steps
+            expect(shown == rule and not errors,
+                   f"{os.path.basename(network)} by {rule} ({shown}): no script error on the way "
+                   f"({errors[:2]}, at {place})")
+    expect(stepped > 3000, f"every take stepped ({stepped} steps)")
+
+
 PARTS = {"searches": check_searches, "exercises": check_exercises, "questions": check_questions,
-         "prints": check_prints}
+         "prints": check_prints, "takes": check_every_take}
 
 
 def main():

@@ -1183,8 +1183,16 @@ def check_visit_exercise(driver, program, examples, folder):
         driver.find_element(By.ID, "amount").send_keys(str(typed))
         driver.find_element(By.CSS_SELECTOR, "#amount-form button").click()
         expect(feedback().startswith(said), f"level {typed} typed: {feedback()!r}")
+    # Then the phase's first path, as every other: its answers shown.
+    expect(question().startswith("Question: click the vertices of the next path of blocking "
+                                 "flow 1,"), f"the phase's first path is asked too ({question()!r})")
+    for _ in range(3):
+        driver.find_element(By.ID, "reveal").click()
+    expect(driver.find_element(By.ID, "caption").text.startswith("Augmentation 1 of 8"),
+           f"the first augmentation is shown once answered ({driver.find_element(By.ID, 'caption').text!r})")
     scores = driver.execute_script("return engine.editing.scores")
-    expect(scores["dinic"]["level"] == [0, 1] and scores["shortest"]["take"] == [1, 2],
+    expect(scores["dinic"]["level"] == [0, 1] and scores["dinic"]["path"] == [0, 1] and
+           scores["shortest"]["take"] == [1, 2],
            f"each rule's score kept apart as the rule changes ({scores})")
     # Push-relabel's: the vertex it turns to next.
     Select(driver.find_element(By.ID, "algorithm")).select_by_value("push-relabel")

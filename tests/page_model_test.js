@@ -288,9 +288,20 @@ test("push-relabel's steps in words", () => {
 // The shortest and the depth-first rules' searches, take by take.
 test("the searches of the shortest and depth-first rules, made again by their ties, take " +
      "the vertices the program's took and find its paths", () => {
-  for (const file of ["twelve-vertices.txt", "sample-network.txt", "tiny-network.txt"]) {
+  // The examples, and 10 practice networks of every kind.
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "maxflow-visits-"));
+  const practice = ["layered", "grid", "sparse", "bipartite", "slow"].flatMap((kind, i) =>
+    [12, 20].map((vertices) => {
+      const file = path.join(folder, `${kind}-${vertices}.txt`);
+      fs.writeFileSync(file, execFileSync(process.env.MAXFLOW,
+                                          [`--generate=${kind},${vertices},${31 + i},2`]));
+      return file;
+    }));
+  const examples = ["twelve-vertices.txt", "sample-network.txt", "tiny-network.txt"]
+    .map((file) => path.join(process.env.EXAMPLES, file));
+  for (const file of examples.concat(practice)) {
     for (const algorithm of ["shortest", "depth-first"]) {
-      const run = pageData(path.join(process.env.EXAMPLES, file), ["-a", algorithm]);
+      const run = pageData(file, ["-a", algorithm]);
       const runModel = pageModel(run);
       for (let n = 0; n <= runModel.count; n++) {
         const where = `${file} by ${algorithm}, the search after frame ${n}`;
@@ -302,6 +313,16 @@ test("the searches of the shortest and depth-first rules, made again by their ti
         if (n < runModel.count)
           assert.match(runModel.visitCaption(n, takes.length),
                        new RegExp(run.frames[n].path.join(" ") + "\\.$"), where + ": its path");
+        // Each arc a take draws joins two vertices: the vertex taken and
+        // those it reached, and each vertex's dad.
+        const pairs = new Set(run.edges.flatMap(([t, h]) => [t + " " + h, h + " " + t]));
+        takes.forEach((take, k) => {
+          for (const u of take.joined)
+            assert.ok(pairs.has(take.vertex + " " + u), `${where}, take ${k + 1}: ${take.vertex} ` +
+                      `reaches ${u}`);
+          for (const [v, dad] of take.dads)
+            assert.ok(pairs.has(dad + " " + v), `${where}, take ${k + 1}: ${dad}, dad of ${v}`);
+        });
         // The queue only grows at its end; the stack is the path so far.
         takes.forEach((take, k) => {
           if (algorithm === "depth-first") {
@@ -316,6 +337,7 @@ test("the searches of the shortest and depth-first rules, made again by their ti
       }
     }
   }
+  fs.rmSync(folder, { recursive: true });
 });
 
 test("another rule's trace, grouped by frame, tells each frame's augmentation or operation", () => {
