@@ -299,6 +299,9 @@ stepping.redraws.push(() => {
   practising.draw();
   return true;
 });
+// The numbers under the pointer (a residual, the run's own flow) would
+// answer the question open.
+stepping.quiet.push(() => practising !== null);
 showPracticeScore();
 
 // The score to hand in: the network as a whole (and the recipe of a

@@ -1298,6 +1298,16 @@ def make_practice_network(driver, kind, vertices, seed, difficulty):
     driver.find_element(By.CSS_SELECTOR, "#practice-form button").click()
 
 
+def hover_box(driver, element):
+    """What the box under the pointer says over an element of the drawing,
+    or nothing where it stays hidden."""
+    return driver.execute_script("""
+        document.getElementById(arguments[0]).dispatchEvent(
+          new PointerEvent('pointerover', {bubbles: true}));
+        const info = document.getElementById('info');
+        return info.hidden ? '' : info.textContent;""", element)
+
+
 def check_practice(driver, program, folder, url, shots):
     """From "new practice network" to "save score": the network the page
     makes is the one --generate writes, it opens in exercise mode, each
@@ -1360,6 +1370,7 @@ def check_practice(driver, program, folder, url, shots):
         "{bubbles: true}))", id)
     driver.find_element(By.ID, "exercise-mode").click()  # the page's own questions off
     driver.find_element(By.ID, "last").click()
+    expect(hover_box(driver, "e0").startswith("Edge "), "the hover box tells an edge's numbers")
     # Prove it: first the source alone, then the program's minimum cut.
     driver.find_element(By.ID, "prove").click()
     driver.find_element(By.ID, "check-cut").click()
@@ -1376,6 +1387,7 @@ def check_practice(driver, program, folder, url, shots):
     # Find the fault, three kinds in turn; the first answer a wrong vertex.
     for turn in range(3):
         driver.find_element(By.ID, "find-fault").click()
+        expect(not hover_box(driver, "e0"), "the hover box keeps the run's own flow to itself")
         question = driver.find_element(By.ID, "practice-question").text
         expect(question.startswith("Find the fault: "), f"the question of a fault ({question!r})")
         flow = driver.execute_script(
@@ -1410,6 +1422,7 @@ def check_practice(driver, program, folder, url, shots):
     driver.find_element(By.ID, "first").click()
     driver.find_element(By.ID, "next").click()
     driver.find_element(By.ID, "fill-residual").click()
+    expect(not hover_box(driver, "e0"), "the hover box keeps the residuals asked for to itself")
     fields = driver.find_elements(By.CSS_SELECTOR, "#residual-fields input")
     driver.find_element(By.CSS_SELECTOR, "#residual-form button").click()
     expect(feedback() == "Type a whole number for each arc, 0 where it has no room.",
