@@ -3,7 +3,7 @@
 const go = (where) => () => { if (!held()) show(where()); };
 const toFirst = go(() => ({ n: 0, k: 0 }));
 const back = go(() => before(at));
-const toLast = go(() => ({ n: lastFrame, k: 0 }));
+const toLast = () => jumpTo({ n: lastFrame, k: 0 });
 $("first").addEventListener("click", toFirst);
 $("previous").addEventListener("click", back);
 $("next").addEventListener("click", forward);
@@ -41,8 +41,10 @@ $("print-takes-label").hidden = !data.frames.concat([data.last]).some((f) => f.t
 $("search").hidden = !widestRule && !model.visitRule;
 $("exercise-mode").hidden = !exerciseRule;
 slider.addEventListener("input", () => {
+  const target = { n: Number(slider.value), k: 0 };
   if (held()) slider.value = String(at.n);
-  else show({ n: Number(slider.value), k: 0 });
+  else if (beyond(target, at)) jumpTo(target);
+  else show(target);
 });
 window.addEventListener("hashchange", () => show(addressed()), { signal });
 // One-key shortcuts work wherever focus is but in a text field; on the

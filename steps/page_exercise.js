@@ -406,6 +406,7 @@ stepping.picks.push((g) => {
   return true;
 });
 stepping.quiet.push(() => question !== null);
+stepping.untold.push(() => exercise);
 // Exercise mode starts at the network, before the first question.
 stepping.addressed.push((fields) => {
   setExercise(fields.get("mode") === "exercise");

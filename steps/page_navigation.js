@@ -11,9 +11,10 @@
 // `picks` may take a click on a vertex or an arc for itself; each of
 // `presses` may take a press on the drawing for a drag of its own (and
 // says so); each of `quiet` says whether the page keeps the numbers under
-// the pointer to itself.
+// the pointer to itself; each of `untold` whether it keeps the number of
+// frames to itself until the last is reached.
 const stepping = { holds: [], asks: [], shown: [], addressed: [], address: [], redraws: [],
-                   picks: [], presses: [], quiet: [] };
+                   picks: [], presses: [], quiet: [], untold: [] };
 const held = () => stepping.holds.some((hold) => hold());
 const redraw = () => { if (!stepping.redraws.some((again) => again())) render(at); };
 const picked = (g) => stepping.picks.some((pick) => pick(g));
@@ -43,13 +44,25 @@ const forward = () => {
   return true;
 };
 
-// Where the address says the page stands, and what it shows.
+// A jump ahead (End, the slider) passes no question on its way: it stops
+// at the first step that asks one.
+const beyond = (a, b) => a.n > b.n || (a.n === b.n && a.k > b.k);
+const jumpTo = (target) => {
+  if (held()) return;
+  for (let next = after(at); !beyond(next, target) && beyond(next, at); next = after(next))
+    if (stepping.asks.some((ask) => ask(next))) return;
+  show(target);
+};
+
+// Where the address says the page stands, and what it shows: where a part
+// starts the page (an exercise, at its first question), there.
 const addressed = () => {
   const fields = new Map(location.hash.slice(1).split("&").map((f) => f.split("=")));
   residualView = fields.get("view") === "residual";
   const starts = stepping.addressed.map((read) => read(fields)).filter((start) => start);
+  if (starts.length) return starts[0];
   const match = /^(\d+)(?:\.(\d+))?$/.exec(fields.get("step") || "");
-  if (!match) return starts.length ? starts[0] : { n: lastFrame, k: 0 };
+  if (!match) return { n: lastFrame, k: 0 };
   if (match[2]) searchesOpen = true;
   return { n: Number(match[1]), k: match[2] ? Number(match[2]) : 0 };
 };

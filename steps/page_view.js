@@ -349,6 +349,9 @@ const render = (position, hideNext = false) => {
   // The residual network has a legend of its own; a take is drawn on it.
   $("legend").hidden = residualView && k === 0;
   $("residual-legend").hidden = !residualView && k === 0;
+  // The run's length is an answer too, until its end is reached.
+  const told = n === lastFrame || !stepping.untold.some((untold) => untold());
   slider.value = String(n);
-  $("frame").textContent = "Frame " + n + " of " + lastFrame;
+  slider.hidden = !told;
+  $("frame").textContent = "Frame " + n + (told ? " of " + lastFrame : "");
 };

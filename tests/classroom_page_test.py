@@ -191,6 +191,12 @@ def arc_id(data, a, b):
 def check_exercise(driver, url, screenshot):
     """Every augmentation answered by pointer, with one wrong vertex and one
     wrong amount; then one search take answered by keyboard alone."""
+    # A link into an exercise opens at its start, whatever step it names.
+    driver.get(url + "#step=5&mode=exercise")
+    driver.refresh()
+    expect(driver.find_element(By.ID, "frame").text == "Frame 0" and "Augmentation" not in
+           driver.find_element(By.ID, "caption").text,
+           f"a link into an exercise opens at its start ({driver.find_element(By.ID, 'frame').text!r})")
     driver.get(url + "#mode=exercise")
     driver.refresh()
     data = json.loads(driver.find_element(By.ID, "steps").get_attribute("textContent"))
@@ -199,7 +205,15 @@ def check_exercise(driver, url, screenshot):
     click = lambda selector: driver.find_element(By.CSS_SELECTOR, selector).click()
     expect(driver.find_element(By.ID, "feedback").get_attribute("role") == "status",
            "feedback is a status that a screen reader reads")
-    expect(driver.find_element(By.ID, "frame").text == "Frame 0 of 8", "exercise mode starts at frame 0")
+    expect(driver.find_element(By.ID, "frame").text == "Frame 0" and
+           not driver.find_element(By.ID, "slider").is_displayed(),
+           "exercise mode starts at frame 0, and tells no count of frames")
+    # End jumps to the first question on the way, not to the cut.
+    body.send_keys(Keys.END)
+    expect(driver.find_element(By.ID, "question").text.startswith(
+        "Question: click the vertices of the next widest path") and
+        "Augmentation" not in driver.find_element(By.ID, "caption").text,
+        f"End stops at the first question ({driver.find_element(By.ID, 'caption').text!r})")
     for n, frame in enumerate(data["frames"], start=1):
         body.send_keys(Keys.ARROW_RIGHT)
         expect(driver.find_element(By.ID, "question").text.startswith(
@@ -335,7 +349,10 @@ def check_questions_keep_answers(driver, program, network, url):
     expect(tied is not None, "the twelve-vertex run has a take at a tie")
     if tied:
         n, k, vertices = tied
-        driver.execute_script(f"location.hash = '#step={n}.{k - 1}&mode=exercise'")
+        # An address in exercise mode starts at its first question: the take
+        # is reached outside it, and exercise mode turned on there.
+        driver.execute_script(f"location.hash = '#step={n}.{k - 1}'")
+        body.send_keys("e")
         body.send_keys(Keys.ARROW_RIGHT)
         expect(question().startswith("Question: which vertex"), f"take {n}.{k} asks: {question()!r}")
         words = text_outside_drawing(driver)
