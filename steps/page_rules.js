@@ -10,11 +10,14 @@ ruleChoice.hidden = !editable;
 const ownRule = ([...ruleChoice.options].find((option) => option.defaultSelected) ||
                  { value: "widest" }).value;
 ruleChoice.value = data.algorithm;
-const solveBy = (algorithm) => {
+// The new rule's run opens at `step` (as the address writes it), or at
+// its end.
+const solveBy = (algorithm, step) => {
   const network = networkShown();
   editing.algorithm = algorithm;
   try {
-    engine.show(networkText(network, "dimacs"), { format: "dimacs", name: network.name, algorithm },
+    engine.show(networkText(network, "dimacs"),
+                { format: "dimacs", name: network.name, algorithm, step },
                 network.places.flat());
   } catch (error) {
     editing.algorithm = ruleChoice.value = data.algorithm;
@@ -24,7 +27,9 @@ const solveBy = (algorithm) => {
 };
 ruleChoice.addEventListener("change", () => {
   if (held()) ruleChoice.value = data.algorithm;
-  else solveBy(ruleChoice.value);
+  // The same augmentation by the other rule, where it has one; the end
+  // stays the end.
+  else solveBy(ruleChoice.value, at.n === lastFrame ? undefined : String(at.n));
 });
 stepping.address.push(() => (data.algorithm === ownRule ? "" : "&algorithm=" + data.algorithm));
 editing.algorithm = data.algorithm;
@@ -34,13 +39,16 @@ const addressedRule = new URLSearchParams(location.hash.slice(1)).get("algorithm
 if (editable && !editing.ruled && addressedRule !== data.algorithm &&
     [...ruleChoice.options].some((option) => option.value === addressedRule)) {
   editing.algorithm = addressedRule;
-  if (!addressedNetwork) Promise.resolve().then(() => solveBy(addressedRule));
+  const step = new URLSearchParams(location.hash.slice(1)).get("step") || undefined;
+  if (!addressedNetwork) Promise.resolve().then(() => solveBy(addressedRule, step));
 }
 editing.ruled = true;
 // An address changed by hand names the rule, the page's own where it names
 // none.
 window.addEventListener("hashchange", () => {
-  const named = new URLSearchParams(location.hash.slice(1)).get("algorithm") || ownRule;
+  const fields = new URLSearchParams(location.hash.slice(1));
+  const named = fields.get("algorithm") || ownRule;
   if (editable && named !== data.algorithm &&
-      [...ruleChoice.options].some((option) => option.value === named)) solveBy(named);
+      [...ruleChoice.options].some((option) => option.value === named))
+    solveBy(named, fields.get("step") || undefined);
 }, { signal });

@@ -69,8 +69,10 @@ const engine = (() => {
     body.querySelector("script:not([type])").replaceWith(script);
     document.title = pageDrawing.titleOf(run);
     document.body.replaceWith(body);
-    // A new run starts at its end, with the page's other settings kept.
-    const kept = location.hash.slice(1).split("&").filter((f) => f && !f.startsWith("step="));
+    // A new run starts at its end, or at the step asked, with the page's
+    // other settings kept.
+    const kept = location.hash.slice(1).split("&").filter((f) => f && !f.startsWith("step="))
+      .concat(asked.step === undefined ? [] : ["step=" + asked.step]);
     history.replaceState(null, "", kept.length ? "#" + kept.join("&") : location.pathname);
     warnings = slow ? made.warnings.concat([slow]) : made.warnings;
     startPage(started());

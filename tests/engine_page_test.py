@@ -1001,8 +1001,27 @@ def check_rule_choice(driver, program, examples, folder, url):
     # The address changed by hand changes the rule.
     driver.execute_script("location.hash = 'step=2&algorithm=scaling'")
     time.sleep(0.3)
-    expect(rule_shown(driver)[0] == "scaling", f"#algorithm=scaling, typed, shows scaling "
-                                               f"({rule_shown(driver)})")
+    frame = lambda: driver.find_element(By.ID, "frame").text
+    expect(rule_shown(driver)[0] == "scaling" and frame().startswith("Frame 2 of"),
+           f"#step=2&algorithm=scaling, typed, shows scaling there ({rule_shown(driver)}, "
+           f"{frame()!r})")
+    # The rule changed in the menu keeps the augmentation shown; the end
+    # stays the end.
+    driver.execute_script("location.hash = 'step=3&algorithm=scaling'")
+    Select(driver.find_element(By.ID, "algorithm")).select_by_value("dinic")
+    expect(rule_shown(driver)[0] == "dinic" and frame().startswith("Frame 3 of"),
+           f"another rule chosen keeps the frame ({frame()!r})")
+    driver.find_element(By.ID, "last").click()
+    Select(driver.find_element(By.ID, "algorithm")).select_by_value("shortest")
+    expect(frame() == "Frame 9 of 9", f"another rule chosen at the end stays at the end "
+                                      f"({frame()!r})")
+    # The page's own address of a take, opened afresh, opens there.
+    driver.get("about:blank")
+    driver.get(url + "#step=3.3&algorithm=shortest")
+    WebDriverWait(driver, 5).until(lambda d: rule_shown(d)[0] == "shortest")
+    take = driver.find_element(By.ID, "take").text
+    expect(frame().startswith("Frame 3 of") and take.startswith("take 3 of"),
+           f"#step=3.3&algorithm=shortest opens at that take ({frame()!r}, {take!r})")
     # Opened by the address on a rule; a network opened keeps the rule.
     driver.get("about:blank")
     driver.get(url + "#algorithm=dinic")
