@@ -4,8 +4,12 @@
 #include "practice/practice_network.hpp"
 
 #include "flow/algorithms.hpp"
+#include "flow/augment.hpp"
 #include "flow/run.hpp"
+#include "flow/search_state.hpp"
+#include "network/network_input.hpp"
 #include "network/network_value.hpp"
+#include "network/reader.hpp"
 
 #include <algorithm>
 #include <array>
@@ -204,6 +208,31 @@ std::int64_t depthFirstAugmentations(const std::vector<PracticeEdge>& edges,
 
 constexpr int SlowCandidates = 24;
 
+// By difficulty, the augmentations of the widest search that a practice
+// network of the other kinds promises, of the first of at most
+// `Candidates` drawn in turn that makes them; else the one that makes the
+// most, which a small network may have to be.
+constexpr std::array<std::int32_t, 3> LeastAugmentations{3, 5, 8};
+constexpr int Candidates = 64;
+
+// The augmentations the widest search makes on the edges, loaded into the
+// tables as a file of the program's own format.
+std::int32_t widestAugmentations(const std::vector<PracticeEdge>& edges, std::int32_t vertices) {
+  std::string text = "practice\n\nvertices edges " + std::to_string(vertices) + " " +
+                     std::to_string(edges.size()) + "\nsource 1 ;\nsink " +
+                     std::to_string(vertices) + " ;\n";
+  for (const PracticeEdge& edge : edges) {
+    text += "e " + std::to_string(edge.tail) + " " + std::to_string(edge.head) + " " +
+            std::to_string(edge.capacity) + "\n";
+  }
+  NetworkInput input(text);
+  if (loadNetwork(input, "practice")) {
+    return 0;
+  }
+  traceOn = 0;
+  return augmentUntilMaximal().augmentCount;
+}
+
 // Of sparse and bipartite networks drawn in turn from the seed, the one on
 // which the depth-first rule makes the most augmentations.
 std::vector<PracticeEdge> drawSlow(const PracticeRecipe& recipe, Numbers& numbers) {
@@ -223,6 +252,45 @@ std::vector<PracticeEdge> drawSlow(const PracticeRecipe& recipe, Numbers& number
     }
   }
   return slowest;
+}
+
+// One network of a kind other than slow, drawn from the stream.
+std::vector<PracticeEdge> drawOne(const PracticeRecipe& recipe, Numbers& numbers) {
+  Drawing drawing(recipe, numbers);
+  switch (recipe.kind) {
+    case PracticeKind::Layered:
+      drawLayered(drawing, recipe.vertices);
+      break;
+    case PracticeKind::Grid:
+      drawGrid(drawing, recipe.vertices);
+      break;
+    case PracticeKind::Bipartite:
+      drawBipartite(drawing, recipe.vertices);
+      break;
+    case PracticeKind::Sparse:
+    case PracticeKind::Slow:
+      drawSparse(drawing, recipe.vertices, recipe.difficulty);
+      break;
+  }
+  return std::move(drawing).edges();
+}
+
+// The first network drawn in turn that makes the augmentations its
+// difficulty promises, or the one of the most; `made` is how many.
+std::vector<PracticeEdge> drawPromised(const PracticeRecipe& recipe, Numbers& numbers,
+                                       std::int32_t& made) {
+  const std::int32_t least = LeastAugmentations[static_cast<std::size_t>(recipe.difficulty - 1)];
+  std::vector<PracticeEdge> most;
+  made = -1;
+  for (int i = 0; i < Candidates && made < least; ++i) {
+    std::vector<PracticeEdge> edges = drawOne(recipe, numbers);
+    if (const std::int32_t augmentations = widestAugmentations(edges, recipe.vertices);
+        augmentations > made) {
+      made = augmentations;
+      most = std::move(edges);
+    }
+  }
+  return most;
 }
 
 // A decimal number, without the leading zero that a network file reads as
@@ -285,38 +353,22 @@ ParsedRecipe parsePracticeRecipe(std::string_view text) {
 
 PracticeNetwork practiceNetwork(const PracticeRecipe& recipe) {
   Numbers numbers(recipe.seed);
-  PracticeNetwork network{recipe, {}, "", ""};
+  PracticeNetwork network{recipe, {}, 0, "", ""};
   if (recipe.kind == PracticeKind::Slow) {
     network.edges = drawSlow(recipe, numbers);
   } else {
-    Drawing drawing(recipe, numbers);
-    switch (recipe.kind) {
-      case PracticeKind::Layered:
-        drawLayered(drawing, recipe.vertices);
-        break;
-      case PracticeKind::Grid:
-        drawGrid(drawing, recipe.vertices);
-        break;
-      case PracticeKind::Bipartite:
-        drawBipartite(drawing, recipe.vertices);
-        break;
-      case PracticeKind::Sparse:
-      case PracticeKind::Slow:
-        drawSparse(drawing, recipe.vertices, recipe.difficulty);
-        break;
-    }
-    network.edges = std::move(drawing).edges();
+    network.edges = drawPromised(recipe, numbers, network.augmentations);
   }
   const std::string made = std::string(practiceKindName(recipe.kind)) + "," +
                            std::to_string(recipe.vertices) + "," + std::to_string(recipe.seed) +
                            "," + std::to_string(recipe.difficulty);
   network.name = "Practice network " + made + " (maxflow --generate=" + made + ")";
-  network.note =
-      "difficulty " + std::to_string(recipe.difficulty) + ": capacities 1 to " +
-      std::to_string(MostCapacity[static_cast<std::size_t>(recipe.difficulty - 1)]) +
-      (recipe.kind == PracticeKind::Slow ? "; of " + std::to_string(SlowCandidates) +
-                                               " drawn, the slowest for the depth-first rule"
-                                         : "");
+  network.note = "difficulty " + std::to_string(recipe.difficulty) + ": capacities 1 to " +
+                 std::to_string(MostCapacity[static_cast<std::size_t>(recipe.difficulty - 1)]) +
+                 (recipe.kind == PracticeKind::Slow
+                      ? "; of " + std::to_string(SlowCandidates) +
+                            " drawn, the slowest for the depth-first rule"
+                      : "; " + std::to_string(network.augmentations) + " widest augmentations");
   return network;
 }
 

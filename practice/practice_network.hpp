@@ -35,12 +35,16 @@ struct PracticeEdge {
 };
 
 // Source 1, sink the last vertex, at most one edge between two vertices;
-// the notes say how it was made.
+// the notes say how it was made. By difficulty 1 to 3, the widest search
+// makes at least 3, 5 or 8 augmentations on a network of the kinds but
+// slow, where its size allows (the first of 64 drawn that does, else the
+// one of the most).
 struct PracticeNetwork {
   PracticeRecipe recipe;
   std::vector<PracticeEdge> edges;
-  std::string name;  // the file's first line, with the recipe
-  std::string note;  // its second, under 100 bytes as the reader skips
+  std::int32_t augmentations = 0;  // the widest search's, of the kinds but slow
+  std::string name;                // the file's first line, with the recipe
+  std::string note;                // its second, under 100 bytes as the reader skips
 };
 
 PracticeNetwork practiceNetwork(const PracticeRecipe& recipe);

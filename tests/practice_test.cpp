@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <algorithm>
 #include <deque>
 #include <set>
@@ -194,6 +196,37 @@ TEST(Practice, RecipesAreReadOrRefusedWithTheReason) {
     EXPECT_EQ(parsed.problem, c.problem ? c.problem : "") << c.text;
   }
   EXPECT_EQ(parsePracticeRecipe("bipartite,30,9").recipe->difficulty, 2);
+}
+
+// A difficulty promises augmentations of the widest search: at 30
+// vertices every kind keeps it, at 5 a network may be too small to, and
+// the second line says how many the search makes, as the program counts.
+TEST_F(ProgramTest, DifficultyPromisesWidestAugmentations) {
+  for (const char* kind : {"layered", "grid", "sparse", "bipartite"}) {
+    for (const int vertices : {5, 30}) {
+      for (int difficulty = 1; difficulty <= 3; ++difficulty) {
+        for (int seed = 1; seed <= 4; ++seed) {
+          const std::string recipe = std::string(kind) + "," + std::to_string(vertices) + "," +
+                                     std::to_string(seed) + "," + std::to_string(difficulty);
+          SCOPED_TRACE(recipe);
+          const Outcome made = run("", "--generate=" + recipe);
+          ASSERT_EQ(made.status, 0) << made.err;
+          write("practice.txt", made.out);
+          const Outcome solved = run("", "-n practice.txt");
+          const std::size_t at = solved.out.find("After ");
+          ASSERT_NE(at, std::string::npos) << solved.out;
+          const int augmentations = std::stoi(solved.out.substr(at + 6));
+          EXPECT_NE(made.out.find("; " + std::to_string(augmentations) + " widest augmentations\n"),
+                    std::string::npos)
+              << made.out.substr(0, 160);
+          if (vertices == 30) {
+            constexpr std::array<int, 3> Promised{3, 5, 8};
+            EXPECT_GE(augmentations, Promised[static_cast<std::size_t>(difficulty - 1)]);
+          }
+        }
+      }
+    }
+  }
 }
 
 // The command line writes the network, which it then reads back, strictly,

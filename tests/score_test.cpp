@@ -295,8 +295,8 @@ TEST_F(ProgramTest, CheckScoreMakesAPracticeNetworkAgainFromItsRecipe) {
            {changed({{"n 1 s", "n 10 s"}, {"n 10 t", "n 1 t"}}), "layered,10,7,2", 3,
             "it is another: the source is 10 in the file, 1 in the practice network; the sink is "
             "1 in the file, 10 in the practice network\n"},
-           {changed({{"a 1 3 7", "a 1 3 8"}}), "layered,10,7,2", 3,
-            "it is another: the edge 1 -> 3 has the capacity 8 in the file, 7 in the practice "
+           {changed({{"a 1 3 10", "a 1 3 11"}}), "layered,10,7,2", 3,
+            "it is another: the edge 1 -> 3 has the capacity 11 in the file, 10 in the practice "
             "network\n"},
            {made.out, "layered,10,8,2", 3, "it is another: "},
        }) {
