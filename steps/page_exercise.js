@@ -93,8 +93,9 @@ const showBefore = (n, chosen) => {
 
 const askPath = (n) => {
   const frame = data.frames[n - 1];
-  question = { kind: "path", n, frame, chosen: [data.source] };
-  question.residual = showBefore(n, question.chosen);
+  question = { kind: "path", n, frame, chosen: [data.source],
+               draw: () => showBefore(n, question.chosen) };
+  question.residual = question.draw();
   const phase = model.phaseOf(n);
   ask("Question: click the vertices of the next " + (!phase ? "widest path"
     : data.algorithm === "dinic" ? "path of blocking flow " + phase.number + ", up the level " +
@@ -122,9 +123,12 @@ const askAmount = () => {
   $("amount").focus();
 };
 const askTake = (n, k) => {
-  render({ n, k: k - 1 }, true);
-  question = { kind: "take", n, k, step: widestRule ? replay(n, k - 1) : null };
-  $("take").textContent = "before take " + k + " of the search after frame " + n;
+  const draw = () => {
+    render({ n, k: k - 1 }, true);
+    $("take").textContent = "before take " + k + " of the search after frame " + n;
+  };
+  draw();
+  question = { kind: "take", n, k, step: widestRule ? replay(n, k - 1) : null, draw };
   ask(data.algorithm === "shortest" ? "Question: which vertex leaves the queue next? Click it."
     : data.algorithm === "depth-first"
       ? "Question: which vertex does the search go on to next? Click it."
@@ -172,8 +176,8 @@ const answerArc = (g) => {
 // Before the first augmentation of each of Dinic's phases: the level of a
 // vertex in the phase's level graph, typed.
 const askLevel = (n, v) => {
-  question = { kind: "level", n, v };
-  showBefore(n, [data.source]);
+  question = { kind: "level", n, v, draw: () => showBefore(n, [data.source]) };
+  question.draw();
   ask("Question: a blocking flow begins. What is the level of " + v + " in its level graph, " +
       "the fewest arcs with room from the source? Type it.");
   answerable(null);
@@ -203,9 +207,12 @@ const pathAfterLevel = (text) => {
 // turns to another; then the arc of a push, or the new height of a
 // relabel. The step before is shown, with every height and excess.
 const askStep = (n, kind) => {
-  render({ n: n - 1, k: 0 });
-  question = { kind, n };
-  $("take").textContent = "before step " + n;
+  const draw = () => {
+    render({ n: n - 1, k: 0 });
+    $("take").textContent = "before step " + n;
+  };
+  draw();
+  question = { kind, n, draw };
   const v = data.frames[n - 1].operation[1];
   if (kind === "active") {
     ask("Question: which vertex does push-relabel work on next? Click it.");
@@ -391,11 +398,11 @@ stepping.shown.push(({ n }) => {
   $("score").hidden = !exercise || n !== lastFrame;
 });
 stepping.address.push(() => (exercise ? "&mode=exercise" : ""));
-// A question, drawn again (after the handout), is drawn as it was asked.
+// A question, drawn again (after the handout), is drawn as it was asked,
+// by the drawing it was asked with.
 stepping.redraws.push(() => {
   if (!question) return false;
-  if (question.kind === "take") render({ n: question.n, k: question.k - 1 }, true);
-  else showBefore(question.n, question.chosen);
+  question.draw();
   return true;
 });
 // While a question is open, a click answers it, and the numbers under the

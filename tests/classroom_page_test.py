@@ -27,7 +27,7 @@ from page_browser import (browser, expect, failures, page_of, random_network, re
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.support.ui import Select, WebDriverWait
 
 UNLIMITED = 2147483647
 
@@ -808,8 +808,87 @@ def check_every_take(driver, program, examples, screenshots, folder):
     expect(stepped > 3000, f"every take stepped ({stepped} steps)")
 
 
+def snapshot(driver):
+    """What the page shows in words, and the marks on the drawing: the
+    caption, the step, the list under it, the frame, the box under the
+    pointer, and every element's classes."""
+    return driver.execute_script("""
+        const text = (id) => document.getElementById(id).textContent;
+        const info = document.getElementById('info');
+        return {words: ['caption', 'take', 'pass', 'frame', 'question'].map(text),
+                info: info.hidden ? '' : info.textContent,
+                marks: [...document.querySelectorAll('#network .vertex, #network .edge')]
+                  .map((g) => g.id + ':' + [...g.classList].filter((c) =>
+                    !['selected', 'focus', 'quiet', 'faint'].includes(c)).sort().join(' '))};""")
+
+
+def check_modes(driver, program, examples, screenshots, folder):
+    """Exercise mode, a question open, by every rule: every control and
+    key, the box under the pointer, the rule's menu and a print, and none
+    shows the answer or moves the page. What counts as the answer of each
+    kind: of a path, its vertices (the caption of its augmentation, its
+    arcs marked); of a take or an active vertex, the vertex (marked next,
+    or named); of a level or a height, the number; of a push, its arc; so
+    the page's words and marks must stay as the question left them."""
+    twelve = os.path.join(folder, "modes.html")
+    subprocess.run([program, "-n", "--steps=" + twelve, os.path.join(examples,
+                    "twelve-vertices.txt")], check=True, capture_output=True)
+    keys = [Keys.ARROW_RIGHT, Keys.ARROW_LEFT, Keys.END, Keys.HOME, "r", "s", "p", "c", "d",
+            "+", "-", "0"]
+    buttons = ["next", "previous", "last", "first", "play", "view", "search", "compare",
+               "print"]
+    for rule in RULES:
+        driver.get("file://" + twelve)
+        select = driver.find_element(By.ID, "algorithm")
+        if not select.is_displayed():
+            if rule != "widest":
+                continue
+        else:
+            Select(select).select_by_value(rule)
+        driver.execute_script("document.getElementById('exercise-mode').click();"
+                              "document.getElementById('first').click()")
+        for _ in range(40):
+            if driver.find_element(By.ID, "question").text:
+                break
+            driver.execute_script("document.getElementById('next').click()")
+        asked = snapshot(driver)
+        expect(asked["words"][4].startswith("Question: "), f"{rule}: a question is asked "
+                                                          f"({asked['words']})")
+        if not asked["words"][4]:
+            continue
+        body = driver.find_element(By.TAG_NAME, "body")
+        actions = [(f"key {key!r}", lambda key=key: body.send_keys(key)) for key in keys]
+        actions += [(f"button {b}", lambda b=b: driver.execute_script(
+            "const b = document.getElementById(arguments[0]); if (!b.hidden) b.click();", b))
+            for b in buttons]
+        actions.append(("the slider to its end", lambda: driver.execute_script("""
+            const s = document.getElementById('slider');
+            s.value = s.max; s.dispatchEvent(new Event('input'));""")))
+        actions.append(("another rule in the menu", lambda: driver.execute_script("""
+            const m = document.getElementById('algorithm');
+            const other = [...m.options].find((o) => o.value !== m.value);
+            if (!m.hidden && other) { m.value = other.value; m.dispatchEvent(new Event('change')); }""")))
+        actions.append(("the pointer over every edge and vertex", lambda: driver.execute_script("""
+            for (const g of document.querySelectorAll('#network .vertex, #network .edge'))
+              g.dispatchEvent(new PointerEvent('pointerover', {bubbles: true}));""")))
+        for name, act in actions:
+            driver.execute_script("window.print = () => {"
+                                  "window.dispatchEvent(new Event('beforeprint'));"
+                                  "window.dispatchEvent(new Event('afterprint')); };")
+            act()
+            now = snapshot(driver)
+            expect(now["words"][:4] == asked["words"][:4] and now["words"][4] == asked["words"][4],
+                   f"{rule}: {name} leaves the question and its words ({now['words']} against "
+                   f"{asked['words']})")
+            expect(not now["info"], f"{rule}: {name}: the box under the pointer stays hidden "
+                                    f"({now['info']!r})")
+            changed = [a + " -> " + b for a, b in zip(asked["marks"], now["marks"]) if a != b]
+            expect(not changed, f"{rule}: {name} marks nothing new on the drawing ({changed[:4]})")
+        driver.find_element(By.TAG_NAME, "body").send_keys(Keys.ESCAPE)
+
+
 PARTS = {"searches": check_searches, "exercises": check_exercises, "questions": check_questions,
-         "prints": check_prints, "takes": check_every_take}
+         "prints": check_prints, "takes": check_every_take, "modes": check_modes}
 
 
 def main():
