@@ -837,6 +837,58 @@ def check_modes(driver, program, examples, screenshots, folder):
             "+", "-", "0"]
     buttons = ["next", "previous", "last", "first", "play", "view", "search", "compare",
                "print"]
+    def actions_on(body):
+        acts = [(f"key {key!r}", lambda key=key: body.send_keys(key)) for key in keys]
+        acts += [(f"button {b}", lambda b=b: driver.execute_script(
+            "const b = document.getElementById(arguments[0]); if (!b.hidden) b.click();", b))
+            for b in buttons]
+        acts.append(("the slider to its end", lambda: driver.execute_script("""
+            const s = document.getElementById('slider');
+            s.value = s.max; s.dispatchEvent(new Event('input'));""")))
+        acts.append(("another rule in the menu", lambda: driver.execute_script("""
+            const m = document.getElementById('algorithm');
+            const other = [...m.options].find((o) => o.value !== m.value);
+            if (!m.hidden && other) { m.value = other.value; m.dispatchEvent(new Event('change')); }""")))
+        acts.append(("the pointer over every edge and vertex", lambda: driver.execute_script("""
+            for (const g of document.querySelectorAll('#network .vertex, #network .edge'))
+              g.dispatchEvent(new PointerEvent('pointerover', {bubbles: true}));""")))
+        return acts
+
+    def unmoved(what, asked):
+        for name, act in actions_on(driver.find_element(By.TAG_NAME, "body")):
+            driver.execute_script("window.print = () => {"
+                                  "window.dispatchEvent(new Event('beforeprint'));"
+                                  "window.dispatchEvent(new Event('afterprint')); };")
+            act()
+            now = snapshot(driver)
+            expect(now["words"] == asked["words"],
+                   f"{what}: {name} leaves the question and its words ({now['words']} against "
+                   f"{asked['words']})")
+            expect(not now["info"], f"{what}: {name}: the box under the pointer stays hidden "
+                                    f"({now['info']!r})")
+            changed = [a + " -> " + b for a, b in zip(asked["marks"], now["marks"]) if a != b]
+            expect(not changed, f"{what}: {name} marks nothing new on the drawing ({changed[:4]})")
+
+    # A practice question open, of each kind, on the widest rule's run.
+    driver.get("file://" + twelve)
+    if driver.find_element(By.ID, "algorithm").is_displayed():
+        for kind in ["prove", "find-fault", "fill-residual"]:
+            driver.execute_script("document.getElementById('first').click();"
+                                  "document.getElementById('next').click();"
+                                  "document.getElementById(arguments[0]).click()", kind)
+            practice = snapshot(driver)
+            practice["words"].append(driver.find_element(By.ID, "practice-question").text)
+            expect(practice["words"][-1], f"{kind}: a practice question is asked")
+            for name, act in actions_on(driver.find_element(By.TAG_NAME, "body")):
+                driver.execute_script("window.print = () => {};")
+                act()
+                now = snapshot(driver)
+                now["words"].append(driver.find_element(By.ID, "practice-question").text)
+                expect(now["words"] == practice["words"] and not now["info"] and
+                       now["marks"] == practice["marks"],
+                       f"practice {kind}: {name} leaves the question as it was asked "
+                       f"({now['words']} against {practice['words']}, {now['info']!r})")
+            driver.execute_script("document.getElementById('practice-close').click()")
     for rule in RULES:
         driver.get("file://" + twelve)
         select = driver.find_element(By.ID, "algorithm")
@@ -856,34 +908,7 @@ def check_modes(driver, program, examples, screenshots, folder):
                                                           f"({asked['words']})")
         if not asked["words"][4]:
             continue
-        body = driver.find_element(By.TAG_NAME, "body")
-        actions = [(f"key {key!r}", lambda key=key: body.send_keys(key)) for key in keys]
-        actions += [(f"button {b}", lambda b=b: driver.execute_script(
-            "const b = document.getElementById(arguments[0]); if (!b.hidden) b.click();", b))
-            for b in buttons]
-        actions.append(("the slider to its end", lambda: driver.execute_script("""
-            const s = document.getElementById('slider');
-            s.value = s.max; s.dispatchEvent(new Event('input'));""")))
-        actions.append(("another rule in the menu", lambda: driver.execute_script("""
-            const m = document.getElementById('algorithm');
-            const other = [...m.options].find((o) => o.value !== m.value);
-            if (!m.hidden && other) { m.value = other.value; m.dispatchEvent(new Event('change')); }""")))
-        actions.append(("the pointer over every edge and vertex", lambda: driver.execute_script("""
-            for (const g of document.querySelectorAll('#network .vertex, #network .edge'))
-              g.dispatchEvent(new PointerEvent('pointerover', {bubbles: true}));""")))
-        for name, act in actions:
-            driver.execute_script("window.print = () => {"
-                                  "window.dispatchEvent(new Event('beforeprint'));"
-                                  "window.dispatchEvent(new Event('afterprint')); };")
-            act()
-            now = snapshot(driver)
-            expect(now["words"][:4] == asked["words"][:4] and now["words"][4] == asked["words"][4],
-                   f"{rule}: {name} leaves the question and its words ({now['words']} against "
-                   f"{asked['words']})")
-            expect(not now["info"], f"{rule}: {name}: the box under the pointer stays hidden "
-                                    f"({now['info']!r})")
-            changed = [a + " -> " + b for a, b in zip(asked["marks"], now["marks"]) if a != b]
-            expect(not changed, f"{rule}: {name} marks nothing new on the drawing ({changed[:4]})")
+        unmoved(rule, asked)
         driver.find_element(By.TAG_NAME, "body").send_keys(Keys.ESCAPE)
 
 
