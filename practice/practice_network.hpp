@@ -47,6 +47,8 @@ struct PracticeNetwork {
   std::string note;                // its second, under 100 bytes as the reader skips
 };
 
+// Counting the widest search's augmentations loads each network drawn into
+// the network tables: whatever was loaded before is gone.
 PracticeNetwork practiceNetwork(const PracticeRecipe& recipe);
 
 // The network as a file in the program's own format, or in DIMACS.
