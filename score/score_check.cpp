@@ -244,6 +244,10 @@ class AnswerJudge {
         throw NoReceipt{which + " is not the fault the page asks next of the rule " + rule +
                         ", its fault " + std::to_string(faultNext)};
       }
+      if (faultNext > static_cast<std::int64_t>(run.lastFrame()) + 1) {
+        throw NoReceipt{which + " is fault " + std::to_string(faultNext) + " of the rule " + rule +
+                        ", whose page asks " + std::to_string(run.lastFrame() + 1) + " faults"};
+      }
       right = faultRight(run, which, faultNext, answer);
     } else {
       right = residualsRight(run, which, place, answer.field("typed"));

@@ -204,6 +204,12 @@ std::vector<ForgedCase> forgedCases() {
       {"OneFaultUnderFiveNumbers",
        answers({fault(1, 1, R"("edge":1)"), fault(2, 1, R"("edge":1)")}), 1,
        "answer 2 answers question 1 again, numbered 2"},
+      // The page asks a fault a frame: 5 of the sample network's run.
+      {"MoreFaultsThanThePageAsks",
+       answers({fault(1, 1, R"("edge":1)"), fault(2, 2, R"("edge":1)"), fault(3, 3, R"("edge":1)"),
+                fault(4, 4, R"("edge":1)"), fault(5, 5, R"("edge":1)"),
+                fault(6, 6, R"("edge":1)")}),
+       1, "answer 6 is fault 6 of the rule widest, whose page asks 5 faults"},
       {"FaultsOutOfTheirOrder", answers({fault(1, 2, R"("vertex":2)")}), 1,
        "answer 1 is not the fault the page asks next of the rule widest, its fault 1"},
       {"QuestionsOutOfTheirOrder", answers({cut(2, 4, "[1]")}), 1,
