@@ -32,6 +32,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -55,6 +56,9 @@ struct Invocation {
   TextOut* pathsOut = nullptr;
   // The run as the step-by-step page shows it, when it is asked for.
   std::optional<StepRecorder> steps;
+  // The practice network that the file's first line names, drawn again
+  // before the file is loaded, for the page to keep its recipe.
+  std::optional<PracticeNetwork> practice;
   // The name of a file read in the program's own format that looks like a
   // DIMACS file, which may have read cleanly and wrongly; else empty.
   std::string dimacsLookalike;
@@ -68,11 +72,29 @@ std::string dimacsNoteFor(std::string_view fileName) {
   return std::string(fileName) + ": note: " + LooksLikeDimacs;
 }
 
+// The practice network that the first line of the open file names, where
+// the file can be read again from its start (not a pipe); drawing it loads
+// the tables, so it comes before the file.
+std::optional<PracticeNetwork> practiceNamedIn(int fd) {
+  std::array<char, 160> line{};
+  const ssize_t got = ::pread(fd, line.data(), line.size(), 0);
+  if (got <= 0) {
+    return std::nullopt;
+  }
+  const std::string_view read(line.data(), static_cast<std::size_t>(got));
+  const auto recipe = recipeOfFirstLine(read.substr(0, read.find('\n')));
+  return recipe ? std::optional(practiceNetwork(*recipe)) : std::nullopt;
+}
+
 std::optional<std::string> loadUnlessWritten(Invocation& run, int fd, std::string_view fileName) {
   for (const PlannedFile& file : run.plan.files) {
     if (namesOpenFile(file.path, fd)) {
       return std::string("maxflow: ") + file.path + ": is the network file";
     }
+  }
+  if (std::any_of(run.plan.files.begin(), run.plan.files.end(),
+                  [](const PlannedFile& file) { return file.kind == FileKind::Steps; })) {
+    run.practice = practiceNamedIn(fd);
   }
   NetworkInput input(fd);
   if (run.options.format == Options::Format::Dimacs) {
@@ -416,6 +438,9 @@ int runMaxflow(const Options& options, const OutputPlan& plan) {
   if (std::any_of(plan.files.begin(), plan.files.end(),
                   [](const PlannedFile& file) { return file.kind == FileKind::Steps; })) {
     run.steps.emplace(*options.algorithm);
+    if (run.practice && isLoaded(*run.practice)) {
+      run.steps->nameRecipe(recipeText(run.practice->recipe));
+    }
   }
   std::optional<::Run> byAlgorithm;
   FlowResult result{};

@@ -206,10 +206,20 @@ __attribute__((export_name("generate"))) int generate(int format) {
 __attribute__((export_name("run"))) int pageRun(int format, const char* name,
                                                 const char* algorithmName) {
   const Algorithm* algorithm = namedAlgorithm(algorithmName);
+  // A practice network, which its first line names, is drawn again before
+  // the text is loaded (drawing it loads the tables), for its page to keep
+  // its recipe where it is that network.
+  const std::string_view whole(text.data(), text.size());
+  const auto recipe = recipeOfFirstLine(whole.substr(0, whole.find('\n')));
+  const std::optional<PracticeNetwork> practice =
+      recipe ? std::optional(practiceNetwork(*recipe)) : std::nullopt;
   if (algorithm == nullptr || !load(static_cast<Format>(format), nameOf(name))) {
     return 1;
   }
   StepRecorder steps(*algorithm);
+  if (practice && isLoaded(*practice)) {
+    steps.nameRecipe(recipeText(practice->recipe));
+  }
   const PageRunResult solved = solveForPage(*algorithm, steps);
   const std::int64_t totalFlow = solved.value;
   const std::optional<MinimumCut> cut = provenCut(solved.sourceSide.data(), totalFlow);

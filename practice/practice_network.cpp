@@ -7,6 +7,7 @@
 #include "flow/augment.hpp"
 #include "flow/run.hpp"
 #include "flow/search_state.hpp"
+#include "network/network.hpp"
 #include "network/network_input.hpp"
 #include "network/network_value.hpp"
 #include "network/reader.hpp"
@@ -359,9 +360,7 @@ PracticeNetwork practiceNetwork(const PracticeRecipe& recipe) {
   } else {
     network.edges = drawPromised(recipe, numbers, network.augmentations);
   }
-  const std::string made = std::string(practiceKindName(recipe.kind)) + "," +
-                           std::to_string(recipe.vertices) + "," + std::to_string(recipe.seed) +
-                           "," + std::to_string(recipe.difficulty);
+  const std::string made = recipeText(recipe);
   network.name = "Practice network " + made + " (maxflow --generate=" + made + ")";
   network.note = "difficulty " + std::to_string(recipe.difficulty) + ": capacities 1 to " +
                  std::to_string(MostCapacity[static_cast<std::size_t>(recipe.difficulty - 1)]) +
@@ -370,6 +369,43 @@ PracticeNetwork practiceNetwork(const PracticeRecipe& recipe) {
                             " drawn, the slowest for the depth-first rule"
                       : "; " + std::to_string(network.augmentations) + " widest augmentations");
   return network;
+}
+
+std::string recipeText(const PracticeRecipe& recipe) {
+  return std::string(practiceKindName(recipe.kind)) + "," + std::to_string(recipe.vertices) + "," +
+         std::to_string(recipe.seed) + "," + std::to_string(recipe.difficulty);
+}
+
+std::optional<PracticeRecipe> recipeOfFirstLine(std::string_view line) {
+  constexpr std::string_view Head = "Practice network ";
+  if (line.starts_with("c ")) {
+    line.remove_prefix(2);
+  }
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
+    line.remove_suffix(1);
+  }
+  const std::size_t space = line.find(' ', Head.size());
+  if (!line.starts_with(Head) || space == std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::string_view recipe = line.substr(Head.size(), space - Head.size());
+  if (line.substr(space) != " (maxflow --generate=" + std::string(recipe) + ")") {
+    return std::nullopt;
+  }
+  return parsePracticeRecipe(recipe).recipe;
+}
+
+bool isLoaded(const PracticeNetwork& made) {
+  if (vertexCount != made.recipe.vertices || source != 1 || sink != made.recipe.vertices) {
+    return false;
+  }
+  std::set<std::array<std::int32_t, 3>> loaded;
+  forEachEdge([&loaded](std::int32_t a, std::int32_t b) { loaded.insert({a, b, capacity[a][b]}); });
+  std::set<std::array<std::int32_t, 3>> drawn;
+  for (const PracticeEdge& edge : made.edges) {
+    drawn.insert({edge.tail, edge.head, edge.capacity});
+  }
+  return loaded == drawn;
 }
 
 std::string practiceText(const PracticeNetwork& network, bool dimacs) {

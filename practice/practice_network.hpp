@@ -55,3 +55,15 @@ PracticeNetwork practiceNetwork(const PracticeRecipe& recipe);
 std::string practiceText(const PracticeNetwork& network, bool dimacs);
 
 std::string_view practiceKindName(PracticeKind kind);
+
+// "KIND,VERTICES,SEED,DIFFICULTY".
+std::string recipeText(const PracticeRecipe& recipe);
+
+// The recipe that a file's first line names as practiceText writes it
+// ("Practice network R (maxflow --generate=R)", after "c " in DIMACS), if
+// it names one.
+std::optional<PracticeRecipe> recipeOfFirstLine(std::string_view line);
+
+// Whether the network loaded in the tables is `made`: its vertices, its
+// source and sink, its edges and their capacities.
+bool isLoaded(const PracticeNetwork& made);

@@ -69,6 +69,10 @@ if (!editing.practised || editing.practised.key !== practiceKey)
 const practised = editing.practised;
 // A practice network just made is the network shown; an edit makes another.
 if (editing.practice && !editing.practice.key) editing.practice.key = practiceKey;
+// A page of a practice network's file names its recipe, which the program
+// made sure of.
+if (data.recipe && (!editing.practice || editing.practice.key !== practiceKey))
+  editing.practice = { recipe: data.recipe, key: practiceKey };
 let practising = null;
 const practiceBar = $("practice-bar"), panel = $("practice-panel");
 practiceBar.hidden = !count || Boolean(data.frames[0].operation);

@@ -132,12 +132,15 @@ void writeAccount(TextOut& out, const Account& account) {
   out << "]";
 }
 
-void writeData(TextOut& out, std::string_view name, const std::vector<Edge>& edges,
-               const std::vector<AugmentationRecord>& augmentations, const SearchRecord& last,
-               const MinimumCut& cut, const FlowTable& finalFlow, std::int64_t totalFlow,
-               const Account& account, const PageLayout& layout) {
-  out << "{\"version\":" << PageDataVersion << ",\"name\":" << jsonString(name, true)
-      << ",\"vertices\":" << vertexCount << ",\"source\":" << source << ",\"sink\":" << sink
+void writeData(TextOut& out, std::string_view name, std::string_view recipe,
+               const std::vector<Edge>& edges, const std::vector<AugmentationRecord>& augmentations,
+               const SearchRecord& last, const MinimumCut& cut, const FlowTable& finalFlow,
+               std::int64_t totalFlow, const Account& account, const PageLayout& layout) {
+  out << "{\"version\":" << PageDataVersion << ",\"name\":" << jsonString(name, true);
+  if (!recipe.empty()) {
+    out << ",\"recipe\":" << jsonString(recipe, true);
+  }
+  out << ",\"vertices\":" << vertexCount << ",\"source\":" << source << ",\"sink\":" << sink
       << ",\"takeRoom\":" << TakeRoom << ",\"total\":" << totalFlow << ",\"cut\":" << cut.capacity
       << ",\"edges\":[";
   const char* separator = "";
@@ -605,7 +608,7 @@ void StepRecorder::writeRun(TextOut& out, std::string_view name, const MinimumCu
         << "," << number(label.y) << "]";
   }
   out << "]},\n\"data\":";
-  writeData(out, name, edges, augmentations_, last, cut, flow, totalFlow,
+  writeData(out, name, recipe_, edges, augmentations_, last, cut, flow, totalFlow,
             {algorithm_, phases_, operations_, accountKept_, augmentationCount_}, layout);
   out << "}";
 }
@@ -658,7 +661,7 @@ void StepRecorder::writePage(TextOut& out, std::string_view name, const MinimumC
     } else if (slot == "layout") {
       out << escapedForHtml(layout.made);
     } else if (slot == "data") {
-      writeData(out, name, edges, augmentations_, last, cut, flow, totalFlow,
+      writeData(out, name, recipe_, edges, augmentations_, last, cut, flow, totalFlow,
                 {algorithm_, phases_, operations_, accountKept_, augmentationCount_}, layout);
     } else if (slot == "script") {
       out << assets.script;

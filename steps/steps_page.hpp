@@ -134,6 +134,11 @@ class StepRecorder final : public SearchListener, public RunObserver {
   bool holdsEveryAugmentation() const { return augmentations_.size() == augmentationCount_; }
   std::size_t augmentationCount() const { return augmentationCount_; }
 
+  // The recipe of the practice network loaded, which its page then keeps
+  // for its handout and its score; the caller has made sure it is that
+  // network.
+  void nameRecipe(std::string recipe) { recipe_ = std::move(recipe); }
+
   // The edges of the page, as its layout takes them.
   const std::vector<PageEdge>& edges() const { return edges_; }
   // The augmentations the page holds, in order.
@@ -165,6 +170,7 @@ class StepRecorder final : public SearchListener, public RunObserver {
   std::int32_t edgeIndex(std::int32_t a, std::int32_t b) const;
 
   std::vector<PageEdge> edges_;
+  std::string recipe_;
   std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> indexOf_;
   // The net flow of every ordered pair that a path has run along, as the
   // augmentations left it (the flow table may be held elsewhere meanwhile).

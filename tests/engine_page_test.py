@@ -1487,6 +1487,43 @@ def check_practice(driver, program, folder, url, shots):
     checked = subprocess.run([program, "--check-score=" + tampered], capture_output=True, text=True)
     expect(checked.returncode == 3 and "the digest does not match" in checked.stdout,
            f"a tampered score is told ({checked.returncode}, {checked.stdout!r})")
+    # A page that --steps wrote of a file that --generate made keeps its
+    # recipe: its handout has the practice sheets, and its score names it.
+    made = os.path.join(folder, "assigned.txt")
+    with open(made, "w", encoding="utf-8") as file:
+        file.write(subprocess.run([program, "--generate=grid,9,5,1"], check=True,
+                                  capture_output=True, text=True).stdout)
+    assigned = os.path.join(folder, "assigned.html")
+    subprocess.run([program, "-n", "--steps=" + assigned, made], check=True, capture_output=True)
+    driver.get("file://" + assigned + "#mode=exercise")
+    sheets = driver.execute_script("""
+        window.print = () => {};
+        window.dispatchEvent(new Event('beforeprint'));
+        const sheets = [...document.querySelectorAll('#handout .sheet')].map((s) => s.textContent);
+        window.dispatchEvent(new Event('afterprint'));
+        return sheets.filter((s) => s.startsWith('Practice '));""")
+    expect(len(sheets) >= 3, f"the page of a practice file prints its practice sheets "
+                             f"({len(sheets)})")
+    driver.find_element(By.ID, "exercise-mode").click()
+    driver.find_element(By.ID, "last").click()
+    driver.find_element(By.ID, "prove").click()
+    for v in page_data(driver)["sourceSide"]:
+        if v != page_data(driver)["source"]:
+            click(f"v{v}")
+    driver.find_element(By.ID, "check-cut").click()
+    driver.find_element(By.ID, "practice-close").click()
+    kept = tempfile.mkdtemp(dir=folder)
+    driver.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": kept})
+    driver.find_element(By.ID, "save-score").click()
+    saved = downloaded(kept, "assigned-score.json")
+    checked = subprocess.run([program, "--check-score=" + saved], capture_output=True, text=True)
+    expect(checked.returncode == 0 and "The network is the practice network grid,9,5,1: made "
+           "again from its recipe, it is the same" in checked.stdout,
+           f"its score names the recipe ({checked.returncode}, {checked.stdout!r}, "
+           f"{checked.stderr!r})")
+    driver.get(url)
+    make_practice_network(driver, "layered", 10, 7, 2)
+    driver.find_element(By.ID, "exercise-mode").click()
     # The sink moved by an edit: another network, whose score starts again
     # and claims no recipe.
     driver.find_element(By.ID, "edit").click()

@@ -198,6 +198,43 @@ TEST(Practice, RecipesAreReadOrRefusedWithTheReason) {
   EXPECT_EQ(parsePracticeRecipe("bipartite,30,9").recipe->difficulty, 2);
 }
 
+// The page of a practice network's file keeps its recipe, in either
+// format, where the file is that network; an edited file, or a network
+// read from a pipe, claims none.
+TEST_F(ProgramTest, PageOfAPracticeFileKeepsItsRecipe) {
+  const Outcome own = run("", "--generate=layered,12,7");
+  const Outcome dimacs = run("", "--generate=layered,12,7 --format=dimacs");
+  ASSERT_EQ(own.status + dimacs.status, 0);
+  std::string edited = own.out;
+  const std::size_t edge = edited.find("\ne 1 ");
+  ASSERT_NE(edge, std::string::npos);
+  edited.replace(edited.find('\n', edge + 1) - 1, 1, "0");  // its capacity times ten, or so
+  write("practice.txt", own.out);
+  write("practice.max", dimacs.out);
+  write("edited.txt", edited);
+  struct Case {
+    std::string arguments;
+    std::string input;
+    bool piped;
+    bool kept;
+  };
+  for (const Case& c :
+       std::vector<Case>{{"-n --steps=page.html practice.txt", "", false, true},
+                         {"-n -F dimacs --steps=page.html practice.max", "", false, true},
+                         {"-n --steps=page.html edited.txt", "", false, false},
+                         // Standard input from the file itself is that network; a pipe
+                         // cannot be read again from its first line.
+                         {"-n --steps=page.html -", own.out, false, true},
+                         {"-n --steps=page.html -", own.out, true, false}}) {
+    const Outcome r = run(c.input, c.arguments, "stdout.txt", c.piped);
+    ASSERT_EQ(r.status, 0) << c.arguments << r.err;
+    const std::string page = readFile(dir_ / "page.html");
+    EXPECT_EQ(page.find("\"recipe\":\"layered,12,7,2\"") != std::string::npos, c.kept)
+        << c.arguments;
+    EXPECT_EQ(page.find("\"recipe\":") != std::string::npos, c.kept) << c.arguments;
+  }
+}
+
 // A difficulty promises augmentations of the widest search: at 30
 // vertices every kind keeps it, at 5 a network may be too small to, and
 // the second line says how many the search makes, as the program counts.
