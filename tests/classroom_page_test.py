@@ -912,8 +912,61 @@ def check_modes(driver, program, examples, screenshots, folder):
         driver.find_element(By.TAG_NAME, "body").send_keys(Keys.ESCAPE)
 
 
+def check_question_counts(driver, program, examples, screenshots, folder):
+    """An exercise walked to its end, each answer shown: the questions of
+    each kind are as many as the frames that ask them, by each rule that
+    asks them, on the examples and on practice networks."""
+    networks = [os.path.join(examples, name) for name in ("twelve-vertices.txt",
+                                                          "sample-network.txt")]
+    for i, kind in enumerate(["layered", "grid", "sparse", "bipartite", "slow"]):
+        path = os.path.join(folder, f"counted{i}.txt")
+        with open(path, "w", encoding="utf-8") as text:
+            text.write(subprocess.run([program, f"--generate={kind},{8 + 2 * i},{40 + i},2"],
+                                      check=True, capture_output=True, text=True).stdout)
+        networks.append(path)
+    for i, network in enumerate(networks):
+        page = os.path.join(folder, f"counted-{i}.html")
+        subprocess.run([program, "-n", "--steps=" + page, network], check=True,
+                       capture_output=True)
+        for rule in ["widest", "scaling", "dinic", "shortest", "depth-first"]:
+            driver.get("file://" + page)
+            if not driver.find_element(By.ID, "algorithm").is_displayed():
+                return
+            counted = driver.execute_script("""
+                const rules = document.getElementById('algorithm');
+                if (rules.value !== arguments[0]) {
+                  rules.value = arguments[0];
+                  rules.dispatchEvent(new Event('change'));
+                }
+                const $ = (id) => document.getElementById(id);
+                $('exercise-mode').click();
+                $('first').click();
+                for (let steps = 0; steps < 20000; steps++) {
+                  if ($('question').textContent) $('reveal').click();
+                  else if ($('frame').textContent.includes(' of ')) break;
+                  else $('next').click();
+                }
+                const data = JSON.parse($('steps').textContent);
+                const model = pageModel(data);
+                let levels = 0, takes = 0;
+                for (let n = 1; n <= model.count; n++) if (model.levelAskedBefore(n)) levels += 1;
+                if (model.visitRule)
+                  for (let n = 0; n <= model.count; n++) takes += Math.max(0, model.takeCount(n) - 1);
+                return [engine.editing.scores[arguments[0]], model.count, levels, takes];""", rule)
+            score, count, levels, takes = counted
+            where = f"{os.path.basename(network)} by {rule}"
+            if rule in ("shortest", "depth-first"):
+                expect(score["take"][1] == takes, f"{where}: {takes} take questions ({score})")
+            else:
+                expect(score["path"][1] == score["bottleneck"][1] == score["amount"][1] == count,
+                       f"{where}: a path, a bottleneck and an amount for each of the {count} "
+                       f"augmentations ({score})")
+                expect(score["level"][1] == levels, f"{where}: {levels} levels asked ({score})")
+
+
 PARTS = {"searches": check_searches, "exercises": check_exercises, "questions": check_questions,
-         "prints": check_prints, "takes": check_every_take, "modes": check_modes}
+         "prints": check_prints, "takes": check_every_take, "modes": check_modes,
+         "counts": check_question_counts}
 
 
 def main():
