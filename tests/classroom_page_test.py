@@ -751,6 +751,15 @@ def check_prints(driver, program, examples, screenshots, folder):
 # The parts, each a test of its own, so that each takes a short time and
 # they run in parallel.
 RULES = ["widest", "shortest", "depth-first", "scaling", "dinic", "push-relabel"]
+# In a page with the engine, the rule arguments[0] chosen in its menu, and
+# $ for the page's elements, which the page's start puts anew.
+CHOOSE_RULE = """
+    const rules = document.getElementById('algorithm');
+    if (rules.value !== arguments[0]) {
+      rules.value = arguments[0];
+      rules.dispatchEvent(new Event('change'));
+    }
+    const $ = (id) => document.getElementById(id);"""
 
 
 def check_every_take(driver, program, examples, screenshots, folder):
@@ -769,13 +778,7 @@ def check_every_take(driver, program, examples, screenshots, folder):
         networks.append(path)
     walk = """
         const errors = [];
-        window.addEventListener('error', (e) => errors.push(e.message));
-        const rules = document.getElementById('algorithm');
-        if (rules.value !== arguments[0]) {
-          rules.value = arguments[0];
-          rules.dispatchEvent(new Event('change'));
-        }
-        const $ = (id) => document.getElementById(id);
+        window.addEventListener('error', (e) => errors.push(e.message));""" + CHOOSE_RULE + """
         $('first').click();
         if (!$('search').hidden) $('search').click();
         const place = () => ['frame', 'take', 'caption'].map((id) => $(id).textContent).join('|');
@@ -932,13 +935,7 @@ def check_question_counts(driver, program, examples, screenshots, folder):
             driver.get("file://" + page)
             if not driver.find_element(By.ID, "algorithm").is_displayed():
                 return
-            counted = driver.execute_script("""
-                const rules = document.getElementById('algorithm');
-                if (rules.value !== arguments[0]) {
-                  rules.value = arguments[0];
-                  rules.dispatchEvent(new Event('change'));
-                }
-                const $ = (id) => document.getElementById(id);
+            counted = driver.execute_script(CHOOSE_RULE + """
                 $('exercise-mode').click();
                 $('first').click();
                 for (let steps = 0; steps < 20000; steps++) {

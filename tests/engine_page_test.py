@@ -1327,6 +1327,24 @@ def hover_box(driver, element):
         return info.hidden ? '' : info.textContent;""", element)
 
 
+def proved_and_checked(driver, program, folder, name, click):
+    """The flow at the end proved by the program's own cut, then the score
+    saved as `name` and checked: what --check-score says of it."""
+    driver.find_element(By.ID, "last").click()
+    driver.find_element(By.ID, "prove").click()
+    for v in page_data(driver)["sourceSide"]:
+        if v != page_data(driver)["source"]:
+            click(f"v{v}")
+    driver.find_element(By.ID, "check-cut").click()
+    driver.find_element(By.ID, "practice-close").click()
+    downloads = tempfile.mkdtemp(dir=folder)
+    driver.execute_cdp_cmd("Page.setDownloadBehavior",
+                           {"behavior": "allow", "downloadPath": downloads})
+    driver.find_element(By.ID, "save-score").click()
+    saved = downloaded(downloads, name)
+    return subprocess.run([program, "--check-score=" + saved], capture_output=True, text=True)
+
+
 def check_practice(driver, program, folder, url, shots):
     """From "new practice network" to "save score": the network the page
     makes is the one --generate writes, it opens in exercise mode, each
@@ -1505,18 +1523,7 @@ def check_practice(driver, program, folder, url, shots):
     expect(len(sheets) >= 3, f"the page of a practice file prints its practice sheets "
                              f"({len(sheets)})")
     driver.find_element(By.ID, "exercise-mode").click()
-    driver.find_element(By.ID, "last").click()
-    driver.find_element(By.ID, "prove").click()
-    for v in page_data(driver)["sourceSide"]:
-        if v != page_data(driver)["source"]:
-            click(f"v{v}")
-    driver.find_element(By.ID, "check-cut").click()
-    driver.find_element(By.ID, "practice-close").click()
-    kept = tempfile.mkdtemp(dir=folder)
-    driver.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": kept})
-    driver.find_element(By.ID, "save-score").click()
-    saved = downloaded(kept, "assigned-score.json")
-    checked = subprocess.run([program, "--check-score=" + saved], capture_output=True, text=True)
+    checked = proved_and_checked(driver, program, folder, "assigned-score.json", click)
     expect(checked.returncode == 0 and "The network is the practice network grid,9,5,1: made "
            "again from its recipe, it is the same" in checked.stdout,
            f"its score names the recipe ({checked.returncode}, {checked.stdout!r}, "
@@ -1532,18 +1539,8 @@ def check_practice(driver, program, folder, url, shots):
     score = driver.find_element(By.ID, "practice-score").text
     expect(score == "Proofs 0 of 0, faults 0 of 0, residual networks 0 of 0 right.",
            f"an edit starts the score again ({score!r})")
-    driver.find_element(By.ID, "last").click()
-    driver.find_element(By.ID, "prove").click()
-    for v in page_data(driver)["sourceSide"]:
-        if v != page_data(driver)["source"]:
-            click(f"v{v}")
-    driver.find_element(By.ID, "check-cut").click()
-    driver.find_element(By.ID, "practice-close").click()
-    edited = tempfile.mkdtemp(dir=folder)
-    driver.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": edited})
-    driver.find_element(By.ID, "save-score").click()
-    saved = downloaded(edited, "practice-layered-10-7-2-score.json")
-    checked = subprocess.run([program, "--check-score=" + saved], capture_output=True, text=True)
+    checked = proved_and_checked(driver, program, folder, "practice-layered-10-7-2-score.json",
+                                 click)
     expect(checked.returncode == 0 and "The network is no practice network (the file names no "
            "recipe): 10 vertices, the source 1, the sink 3, " in checked.stdout and
            "Recomputed: Proofs 1 of 1, faults 0 of 0" in checked.stdout,
