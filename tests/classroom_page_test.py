@@ -762,14 +762,16 @@ CHOOSE_RULE = """
     const $ = (id) => document.getElementById(id);"""
 
 
-def check_every_take(driver, program, examples, screenshots, folder):
-    """Every rule's page, on the examples and on 50 practice networks,
-    stepped frame by frame and take by take, its searches open, to the
-    end: no script error on the way."""
+def check_every_take(driver, program, examples, folder, practice, with_examples):
+    """Every rule's page, on the examples and on the practice networks
+    numbered `practice` (50 in all, in two parts, each well within its
+    time), stepped frame by frame and take by take, its searches open, to
+    the end: no script error on the way."""
     networks = [os.path.join(examples, name) for name in
-                ("twelve-vertices.txt", "sample-network.txt", "tiny-network.txt")]
+                ("twelve-vertices.txt", "sample-network.txt", "tiny-network.txt")
+                if with_examples]
     kinds = ["layered", "grid", "sparse", "bipartite", "slow"]
-    for i in range(50):
+    for i in practice:
         path = os.path.join(folder, f"practice{i}.txt")
         with open(path, "w", encoding="utf-8") as text:
             text.write(subprocess.run([program, f"--generate={kinds[i % 5]},{6 + i % 15},{i},"
@@ -808,7 +810,7 @@ def check_every_take(driver, program, examples, screenshots, folder):
             expect(shown == rule and not errors,
                    f"{os.path.basename(network)} by {rule} ({shown}): no script error on the way "
                    f"({errors[:2]}, at {place})")
-    expect(stepped > 3000, f"every take stepped ({stepped} steps)")
+    expect(stepped > 1500, f"every take stepped ({stepped} steps)")
 
 
 def snapshot(driver):
@@ -962,7 +964,11 @@ def check_question_counts(driver, program, examples, screenshots, folder):
 
 
 PARTS = {"searches": check_searches, "exercises": check_exercises, "questions": check_questions,
-         "prints": check_prints, "takes": check_every_take, "modes": check_modes,
+         "prints": check_prints, "takes": lambda driver, program, examples, screenshots, folder: check_every_take(
+             driver, program, examples, folder, range(0, 25), True),
+         "more-takes": lambda driver, program, examples, screenshots, folder: check_every_take(
+             driver, program, examples, folder, range(25, 50), False),
+         "modes": check_modes,
          "counts": check_question_counts}
 
 
