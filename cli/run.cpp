@@ -72,6 +72,11 @@ std::string dimacsNoteFor(std::string_view fileName) {
   return std::string(fileName) + ": note: " + LooksLikeDimacs;
 }
 
+bool writesAPage(const OutputPlan& plan) {
+  return std::any_of(plan.files.begin(), plan.files.end(),
+                     [](const PlannedFile& file) { return file.kind == FileKind::Steps; });
+}
+
 // The practice network that the first line of the open file names, where
 // the file can be read again from its start (not a pipe); drawing it loads
 // the tables, so it comes before the file.
@@ -92,8 +97,7 @@ std::optional<std::string> loadUnlessWritten(Invocation& run, int fd, std::strin
       return std::string("maxflow: ") + file.path + ": is the network file";
     }
   }
-  if (std::any_of(run.plan.files.begin(), run.plan.files.end(),
-                  [](const PlannedFile& file) { return file.kind == FileKind::Steps; })) {
+  if (writesAPage(run.plan)) {
     run.practice = practiceNamedIn(fd);
   }
   NetworkInput input(fd);
@@ -435,8 +439,7 @@ int runMaxflow(const Options& options, const OutputPlan& plan) {
   if (plan.owner == StandardOutputOwner::Json && options.paths) {
     openJsonWithPaths(standardOutput);
   }
-  if (std::any_of(plan.files.begin(), plan.files.end(),
-                  [](const PlannedFile& file) { return file.kind == FileKind::Steps; })) {
+  if (writesAPage(plan)) {
     run.steps.emplace(*options.algorithm);
     if (run.practice && isLoaded(*run.practice)) {
       run.steps->nameRecipe(recipeText(run.practice->recipe));

@@ -217,15 +217,10 @@ constexpr std::array<std::int32_t, 3> LeastAugmentations{3, 5, 8};
 constexpr int Candidates = 64;
 
 // The augmentations the widest search makes on the edges, loaded into the
-// tables as a file of the program's own format.
-std::int32_t widestAugmentations(const std::vector<PracticeEdge>& edges, std::int32_t vertices) {
-  std::string text = "practice\n\nvertices edges " + std::to_string(vertices) + " " +
-                     std::to_string(edges.size()) + "\nsource 1 ;\nsink " +
-                     std::to_string(vertices) + " ;\n";
-  for (const PracticeEdge& edge : edges) {
-    text += "e " + std::to_string(edge.tail) + " " + std::to_string(edge.head) + " " +
-            std::to_string(edge.capacity) + "\n";
-  }
+// tables as the file of the program's own format that practiceText writes.
+std::int32_t widestAugmentations(const PracticeRecipe& recipe,
+                                 const std::vector<PracticeEdge>& edges) {
+  const std::string text = practiceText({recipe, edges, 0, "practice", ""}, false);
   NetworkInput input(text);
   if (loadNetwork(input, "practice")) {
     return 0;
@@ -285,7 +280,7 @@ std::vector<PracticeEdge> drawPromised(const PracticeRecipe& recipe, Numbers& nu
   made = -1;
   for (int i = 0; i < Candidates && made < least; ++i) {
     std::vector<PracticeEdge> edges = drawOne(recipe, numbers);
-    if (const std::int32_t augmentations = widestAugmentations(edges, recipe.vertices);
+    if (const std::int32_t augmentations = widestAugmentations(recipe, edges);
         augmentations > made) {
       made = augmentations;
       most = std::move(edges);

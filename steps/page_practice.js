@@ -87,20 +87,22 @@ const practiceFeedback = (text) => { $("practice-feedback").textContent = text; 
 // The question of a kind at a place (a frame, or a fault's number), by the
 // rule shown: its number once answered, else the number it will have.
 const questionKey = (kind, place) => [data.algorithm, kind, place].join(" ");
+const placeOf = (asked) => (asked.kind === "fault" ? asked.fault : asked.n);
 const questionNumber = (kind, place) =>
   practised.questions.get(questionKey(kind, place)) || practised.questions.size + 1;
 // A question's first answer counts, right or wrong, and is kept.
 const practiceAnswered = (kind, answer, right) => {
-  const key = questionKey(kind, practising.place);
+  const place = placeOf(practising);
+  const key = questionKey(kind, place);
   if (!practised.questions.has(key)) {
     practised.questions.set(key, practising.question);
     if (kind === "fault")
       practised.faults[data.algorithm] = (practised.faults[data.algorithm] || 0) + 1;
     practised.tally[kind][1] += 1;
     if (right) practised.tally[kind][0] += 1;
-    const place = kind === "fault" ? { fault: practising.place } : { frame: practising.place };
     practised.answers.push({ question: practising.question, kind, algorithm: data.algorithm,
-                             ...place, ...answer, right });
+                             ...(kind === "fault" ? { fault: place } : { frame: place }), ...answer,
+                             right });
   }
   showPracticeScore();
 };
@@ -124,7 +126,7 @@ const drawFlow = (n, flow) => {
   }
 };
 const openPractice = (question) => {
-  practising.question = questionNumber(practising.kind, practising.place);
+  practising.question = questionNumber(practising.kind, placeOf(practising));
   $("exercise").hidden = true;
   panel.hidden = false;
   $("practice-question").textContent = question;
@@ -149,7 +151,7 @@ const drawCut = () => {
 };
 const startProof = () => {
   const n = at.n;
-  practising = { kind: "cut", n, place: n, side: new Set([data.source]), draw: drawCut };
+  practising = { kind: "cut", n, side: new Set([data.source]), draw: drawCut };
   drawCut();
   openPractice("Prove it: the flow after " + Math.min(n, count) + " augmentation" +
                (Math.min(n, count) === 1 ? "" : "s") + " has the value " + totalAfter(n) +
@@ -188,7 +190,7 @@ const startFault = () => {
     return;
   }
   const draw = () => { drawFlow(lastFrame, flow); commit(); };
-  practising = { kind: "fault", place, flow, path: [], draw };
+  practising = { kind: "fault", fault: place, flow, path: [], draw };
   practising.draw();
   openPractice("Find the fault: something is wrong with this flow. Click an arc that carries " +
                "more than its capacity, or a vertex that does not send what it receives; or, " +
@@ -238,7 +240,7 @@ const startResidual = () => {
     frame.path.slice(1).forEach((b, i) => classes(arcOf(frame.path[i], b)).add("path"));
     commit();
   };
-  practising = { kind: "residual", n, place: n, questions, draw };
+  practising = { kind: "residual", n, questions, draw };
   draw();
   const fields = questions.map((q, i) => {
     const field = document.createElement("label");

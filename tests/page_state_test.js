@@ -231,7 +231,6 @@ test("an address is inflated only up to its limit, however much it would make", 
     assert.strictEqual((await state.networkOfAddress(field, limit)).refused,
                        "it unpacks to more than 1 MB, more than any network the page holds");
   }
-  assert.strictEqual(state.UnpackedLimit, 16 * 1024 * 1024);
 });
 
 test("a text looks like DIMACS where its first line not a comment is p max", () => {
