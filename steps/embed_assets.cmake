@@ -1,28 +1,27 @@
 # Writes the step-by-step page's files as C++, each where it is asked for:
 # MARKUP_OUTPUT holds its markup (MARKUP), OUTPUT its script, its style
 # (STYLE) and its engine (ENGINE, the WebAssembly module in base64, or
-# none). The script is the files that stand in the page's global scope
-# (GLOBAL, a comma-separated list: the model, the engine and the page's
-# shell), then the page's own files (SCRIPTS, a comma-separated list, in
-# order) joined in one function that the shell starts on each network it
-# shows, so that they share its names and the global scope gets none:
-#   cmake -DMARKUP=page.html -DGLOBAL=model.js,engine.js -DSCRIPTS=a.js,b.js
+# none). The script is the loader (LOADER), then each module (MODULES, a
+# comma-separated list) as a function of its own that the loader makes when
+# it is first required; the modules that draw one network (DRAWN, a list of
+# file names) are made again for each network shown, from MAIN, by the
+# start that the shell (SHELL, whose `engine` shows each network) is given:
+#   cmake -DMARKUP=page.html -DLOADER=modules.js -DMODULES=a.js,b.js
+#         -DDRAWN=b.js -DMAIN=b.js -DSHELL=a.js
 #         -DSTYLE=page.css -DENGINE=engine.b64 -DOUTPUT=page_assets.cpp
 #         -DMARKUP_OUTPUT=page_markup.cpp -P embed_assets.cmake
 file(READ "${MARKUP}" markup)
-set(script "")
-string(REPLACE "," ";" globals "${GLOBAL}")
-foreach(file IN LISTS globals)
+file(READ "${LOADER}" script)
+string(APPEND script "{\nconst sources = {\n")
+string(REPLACE "," ";" modules "${MODULES}")
+foreach(file IN LISTS modules)
   file(READ "${file}" part)
-  string(APPEND script "${part}")
+  get_filename_component(name "${file}" NAME)
+  string(APPEND script "\"${name}\": function (require, module) {\n${part}},\n")
 endforeach()
-string(APPEND script "const startPage = (signal) => {\n")
-string(REPLACE "," ";" scripts "${SCRIPTS}")
-foreach(file IN LISTS scripts)
-  file(READ "${file}" part)
-  string(APPEND script "${part}")
-endforeach()
-string(APPEND script "};\nstartPage(engine.started());\n")
+string(REPLACE "," "\", \"" drawn "${DRAWN}")
+string(APPEND script "};\nconst page = pageModules(sources, [\"${drawn}\"], \"${MAIN}\");\n")
+string(APPEND script "page.require(\"${SHELL}\").engine.startWith(page.start);\n}\n")
 file(READ "${STYLE}" style)
 set(engine "")
 if(ENGINE)

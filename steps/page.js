@@ -1,31 +1,48 @@
-// The controls, the keys, and the page's start.
+// The controls, the keys, and the page's start. The parts are made in
+// this order, which is the order they hear of each step in.
+"use strict";
+const { engine } = require("./page_shell.js");
+const { held, signal, picked } = require("./page_stepping.js");
+const { store, lastFrame, $, quieten, commit, focus, data, widestRule, model, slider,
+        count } = require("./page_view.js");
+const { show, before, jumpTo, forward, play, playing, stop, toggleSearches, beyond,
+        addressed } = require("./page_navigation.js");
+const { setExercise, reveal, answerAmount, exerciseRule } = require("./page_exercise.js");
+const { zoom, fit, shapeBox, readingNote, placeOverDrawing, phone,
+        openReadable } = require("./page_zoom.js");
+const { printHandout } = require("./page_handout.js");
+const { editing, setEditing, editKeys, editable } = require("./page_editor.js");
+require("./page_rules.js");
+const { comparing, compareWith, toggleCompare } = require("./page_compare.js");
+require("./page_practice.js");
+
 // Moves that a question holds back.
 const go = (where) => () => { if (!held()) show(where()); };
 const toFirst = go(() => ({ n: 0, k: 0 }));
-const back = go(() => before(at));
+const back = go(() => before(store.state.at));
 const toLast = () => jumpTo({ n: lastFrame, k: 0 });
 $("first").addEventListener("click", toFirst);
 $("previous").addEventListener("click", back);
 $("next").addEventListener("click", forward);
 $("last").addEventListener("click", toLast);
 $("play").addEventListener("click", play);
-$("speed").addEventListener("change", () => { if (playing) { stop(); play(); } });
+$("speed").addEventListener("change", () => { if (playing()) { stop(); play(); } });
 $("zoom-in").addEventListener("click", () => zoom(1.25));
 $("zoom-out").addEventListener("click", () => zoom(0.8));
 $("zoom-fit").addEventListener("click", fit);
 const toggleView = () => {
   if (held()) return;
-  residualView = !residualView;
-  show(at);
+  store.dispatch({ type: "view", residual: !store.state.residual });
+  show(store.state.at);
 };
 $("view").addEventListener("click", toggleView);
 $("search").addEventListener("click", toggleSearches);
 const toggleExercise = () => {
   if (editing.on) setEditing(false);
   // The rule beside would show the answers.
-  if (!exercise && beside) compareWith(null);
-  setExercise(!exercise);
-  show(at);
+  if (!store.state.exercise && comparing()) compareWith(null);
+  setExercise(!store.state.exercise);
+  show(store.state.at);
 };
 $("exercise-mode").addEventListener("click", toggleExercise);
 $("compare").addEventListener("click", toggleCompare);
@@ -42,8 +59,8 @@ $("search").hidden = !widestRule && !model.visitRule;
 $("exercise-mode").hidden = !exerciseRule;
 slider.addEventListener("input", () => {
   const target = { n: Number(slider.value), k: 0 };
-  if (held()) slider.value = String(at.n);
-  else if (beyond(target, at)) jumpTo(target);
+  if (held()) slider.value = String(store.state.at.n);
+  else if (beyond(target, store.state.at)) jumpTo(target);
   else show(target);
 });
 window.addEventListener("hashchange", () => show(addressed()), { signal });
@@ -81,8 +98,8 @@ window.addEventListener("load", placeOverDrawing, { signal });
 // dense drawing shows the part around the path of the frame shown, or the
 // last path at the cut, readable; beside another rule's, it is fitted as
 // that one is.
-if (!engine.editing.started && !phone.matches && !beside) {
-  const frame = data.frames[Math.min(at.n, count) - 1];
+if (!engine.editing.started && !phone.matches && !comparing()) {
+  const frame = data.frames[Math.min(store.state.at.n, count) - 1];
   const path = frame ? frame.path : [data.source];
   const places = path.map((v) => data.places[v - 1]);
   openReadable([places.reduce((sum, p) => sum + p[0], 0) / places.length,

@@ -2,6 +2,16 @@
 // beside it another rule's, in step (frame n of each, the cut once a run
 // has ended), and the table of every rule's work, as --compare gives it.
 // The address keeps the rule beside (#compare=dinic).
+"use strict";
+const { pageModel, playedRun } = require("./page_model.js");
+const { pageDrawing } = require("./page_drawing.js");
+const { engine } = require("./page_shell.js");
+const { held, stepping } = require("./page_stepping.js");
+const { $, data, lastFrame, store } = require("./page_view.js");
+const { address } = require("./page_navigation.js");
+const { say } = require("./page_exercise.js");
+const { editable, networkShown, networkText, fileMessage } = require("./page_editor.js");
+
 const besideBox = $("side-by-side");
 const besideRule = $("compare-with");
 $("compare").hidden = !editable;
@@ -108,7 +118,7 @@ const compareWith = (algorithm, starting = false) => {
   $("compare").setAttribute("aria-pressed", String(beside !== null));
   if (beside) {
     besideRule.value = algorithm;
-    drawBeside(at);
+    drawBeside(store.state.at);
     drawTable();
   }
   if (!starting) history.replaceState(null, "", address());
@@ -120,7 +130,7 @@ const otherRule = () => {
 };
 const toggleCompare = () => {
   if (!editable || held()) return;
-  if (!beside && exercise) {
+  if (!beside && store.state.exercise) {
     say("Two rules side by side would show the answers: leave exercise mode first.");
     return;
   }
@@ -134,3 +144,7 @@ stepping.address.push(() => (beside ? "&compare=" + beside.data.algorithm : ""))
   if (editable && named && [...besideRule.options].some((option) => option.value === named))
     compareWith(named, true);
 }
+
+const comparing = () => beside !== null;
+
+module.exports = { compareWith, comparing, toggleCompare };

@@ -2,6 +2,9 @@
 // (StepRecorder::writeRun): the page's texts, and the drawing of its last
 // frame, the minimum cut, which the page shows without its script too.
 // The page's view (page_view.js) then draws each step on it.
+"use strict";
+const { pageModel } = require("./page_model.js");
+
 const pageDrawing = (() => {
   // The drawings' namespace, as the page's arrowhead has it.
   const svgSpace = document.getElementById("markers").namespaceURI;
@@ -149,3 +152,9 @@ const pageDrawing = (() => {
   const titleOf = (run) => run.data.name + ": " + run.heading + ", step by step";
   return { fill, titleOf, frameLooks, frameOf };
 })();
+
+// Beyond this many edges, a network's drawing takes the page minutes to
+// make, and is too dense to read.
+const DrawLimit = 5000;
+
+module.exports = { pageDrawing, DrawLimit };

@@ -3,6 +3,15 @@
 // outlives the page's starts: each edit makes the next network, which the
 // engine solves and shows; the page then starts again on it, its vertices
 // where the network puts them, named as it names them.
+"use strict";
+const pageState = require("./page_state.js");
+const { DrawLimit } = require("./page_drawing.js");
+const { engine } = require("./page_shell.js");
+const { stepping, signal } = require("./page_stepping.js");
+const { $, data, vertices, edges, indexOf, arrow, svg, store } = require("./page_view.js");
+const { whole, fit, drawingPoint, targetOf } = require("./page_zoom.js");
+const { say } = require("./page_exercise.js");
+
 const editing = engine.editing;
 const editable = engine.available;
 $("files").hidden = !editable;
@@ -158,7 +167,7 @@ $("capacity").addEventListener("keydown", (event) => {
 const connectors = [];
 const setEditing = (on) => {
   // An edit would change the run that the exercise's questions are about.
-  if (on && exercise) {
+  if (on && store.state.exercise) {
     say("Leave exercise mode first (e): an edit would change the run the questions are " +
         "about.");
     on = false;
@@ -337,9 +346,7 @@ const fileMessage = $("file-message");
 // A network opened takes the place of the one shown, which undo brings
 // back.
 // A network of more edges than a drawing can hold in use is opened only
-// when asked again ({large: true}), its size said first: its drawing
-// would take the page minutes to make.
-const DrawLimit = 5000;
+// when asked again ({large: true}), its size said first.
 const tooLargeToDraw = (text, options) => {
   if (options.large) return "";
   // Every rule's page has the same edges: the quickest counts them.
@@ -535,6 +542,10 @@ if (editable) {
     solve: (text, options) => engine.solve(text, options),
     open: (text, options = {}) => openNetwork(text, options),
     network: (options = {}) => networkText(networkShown(), options.format || "maxflow"),
+    generate: (recipe) => engine.generate(recipe),
+    page: () => engine.pageText(networkShown().names),
+    link: () => pageState.addressOf(networkShown()),
+    scores: () => JSON.parse(JSON.stringify(editing.scores)),
   });
 }
 setEditing(editing.on);
@@ -553,3 +564,6 @@ if (editing.typing) {
   editing.typing = "";
   if (at !== undefined) openCapacity(at);
 }
+
+module.exports = { addressedNetwork, baseName, download, editKeys, editable, editing, fileMessage,
+                   keep, networkShown, networkText, openNetwork, setEditing };

@@ -1,6 +1,7 @@
 // The program's engine, built to WebAssembly: it solves a network's text
 // as the command line does, and writes the page of a network. It runs in
 // the page (page_shell.js) and in Node.js, for the tests.
+"use strict";
 function wasmEngine(base64) {
   // The module uses WebAssembly's 128-bit vectors: a browser without them
   // refuses it, and the page plays the run it holds.
@@ -121,4 +122,4 @@ function wasmEngine(base64) {
   return { available, call, solve, compare, generate, digest };
 }
 
-if (typeof module === "object" && module.exports) module.exports = { wasmEngine };
+module.exports = { wasmEngine };

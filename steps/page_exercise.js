@@ -7,7 +7,14 @@
 // search's next vertex, take by take, their searches open; push-relabel
 // the vertex it turns to, the arc of each push and each relabel's new
 // height. Each answer is checked against the run.
-let exercise = false;
+"use strict";
+const { engine } = require("./page_shell.js");
+const { stepping } = require("./page_stepping.js");
+const { widestRule, data, model, $, vertices, edges, reverses, pairOf, drawResidual, noSearch,
+        classes, arcOf, quieten, commit, arrow, render, replay, residualsAfter, totalAfter, val,
+        takesAfter, toggle, lastFrame, count, store } = require("./page_view.js");
+const { show } = require("./page_navigation.js");
+
 let question = null;
 const answered = new Set();
 // The rules that ask for each path, its bottleneck and its amount.
@@ -368,7 +375,7 @@ stepping.holds.push(() => {
 });
 // Stepping forward to an augmentation, or to a take, asks about it first.
 stepping.asks.push((next) => {
-  if (!exercise || next.n > lastFrame) return false;
+  if (!store.state.exercise || next.n > lastFrame) return false;
   if (next.k > 1 && !answered.has(next.n + "." + next.k)) {
     askTake(next.n, next.k);
     return true;
@@ -395,9 +402,9 @@ stepping.asks.push((next) => {
 });
 stepping.shown.push(({ n }) => {
   closeQuestion();
-  $("score").hidden = !exercise || n !== lastFrame;
+  $("score").hidden = !store.state.exercise || n !== lastFrame;
 });
-stepping.address.push(() => (exercise ? "&mode=exercise" : ""));
+stepping.address.push(() => (store.state.exercise ? "&mode=exercise" : ""));
 // A question, drawn again (after the handout), is drawn as it was asked,
 // by the drawing it was asked with.
 stepping.redraws.push(() => {
@@ -413,19 +420,21 @@ stepping.picks.push((g) => {
   return true;
 });
 stepping.quiet.push(() => question !== null);
-stepping.untold.push(() => exercise);
+stepping.untold.push(() => store.state.exercise);
 // Exercise mode starts at the network, before the first question.
 stepping.addressed.push((fields) => {
   setExercise(fields.get("mode") === "exercise");
-  return exercise ? { n: 0, k: 0 } : null;
+  return store.state.exercise ? { n: 0, k: 0 } : null;
 });
 
 const setExercise = (on) => {
-  exercise = on && exerciseRule;
+  store.dispatch({ type: "mode", exercise: Boolean(on && exerciseRule) });
   // The shortest and depth-first rules' questions are their searches' takes.
-  if (exercise && model.visitRule) searchesOpen = true;
-  $("exercise-mode").setAttribute("aria-pressed", String(exercise));
-  $("exercise").hidden = !exercise;
-  $("print-key").hidden = !exercise;
-  say(exercise ? "Exercise mode: step forward, and the page asks before it shows." : "");
+  if (store.state.exercise && model.visitRule) store.dispatch({ type: "searches", open: true });
+  $("exercise-mode").setAttribute("aria-pressed", String(store.state.exercise));
+  $("exercise").hidden = !store.state.exercise;
+  $("print-key").hidden = !store.state.exercise;
+  say(store.state.exercise ? "Exercise mode: step forward, and the page asks before it shows." : "");
 };
+
+module.exports = { answerAmount, exerciseRule, reveal, say, setExercise, showBefore };

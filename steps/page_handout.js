@@ -4,6 +4,14 @@
 // Its labels print 8 pt high (11 CSS pixels): where the whole network is
 // too large for that, each sheet with a path is followed by one of the
 // part around the path.
+"use strict";
+const { signal } = require("./page_stepping.js");
+const { $, takeCount, lastFrame, count, vertices, svg, data, render, widestRule, arrow,
+        store } = require("./page_view.js");
+const { redraw } = require("./page_navigation.js");
+const { whole } = require("./page_zoom.js");
+const { showBefore } = require("./page_exercise.js");
+
 const handoutLimit = 300;
 // A sheet's drawing in CSS pixels, 25.5 cm by 13 cm, as the print style
 // has it.
@@ -93,7 +101,7 @@ const makeQuestions = (handout, label) => {
 };
 const makeHandout = () => {
   const handout = document.createElement("section");
-  if (exercise && !printingKey) {
+  if (store.state.exercise && !printingKey) {
     makeQuestions(handout, Math.min(labelFor(whole), largestLabel));
     for (const extra of handoutExtras) extra(handout, Math.min(labelFor(whole), largestLabel), false);
     for (const element of handout.querySelectorAll("[id]")) element.removeAttribute("id");
@@ -175,3 +183,5 @@ $("print-key").addEventListener("click", () => {
 });
 window.addEventListener("beforeprint", () => { dropHandout(); makeHandout(); }, { signal });
 window.addEventListener("afterprint", dropHandout, { signal });
+
+module.exports = { handoutExtras, paragraph, picture, printHandout };

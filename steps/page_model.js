@@ -718,5 +718,4 @@ function traceByFrame(trace, data) {
   return groups.length === data.frames.length ? groups : null;
 }
 
-if (typeof module === "object" && module.exports)
-  module.exports = { pageModel, playedRun, traceByFrame };
+module.exports = { pageModel, playedRun, traceByFrame };

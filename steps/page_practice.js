@@ -2,6 +2,18 @@
 // the network that `maxflow --generate=KIND,VERTICES,SEED,DIFFICULTY`
 // writes, on any machine, which the page opens in exercise mode. A teacher
 // hands out seeds, and makes any student's network again to grade it.
+"use strict";
+const { proofModel } = require("./page_proof.js");
+const { engine } = require("./page_shell.js");
+const { held, stepping } = require("./page_stepping.js");
+const { $, data, count, render, edges, restyle, toggle, flowsAfter, commit, store, totalAfter,
+        lastFrame, classes, arrow, arcOf, vertices, label } = require("./page_view.js");
+const { show } = require("./page_navigation.js");
+const { whole } = require("./page_zoom.js");
+const { editable, editing, openNetwork, keep, networkShown, networkText, download, baseName
+        } = require("./page_editor.js");
+const { paragraph, picture, handoutExtras } = require("./page_handout.js");
+
 const practiceForm = $("practice-form");
 $("practice").hidden = !editable;
 const practiceSays = (text) => { $("practice-message").textContent = text; };
@@ -150,7 +162,7 @@ const drawCut = () => {
   commit();
 };
 const startProof = () => {
-  const n = at.n;
+  const n = store.state.at.n;
   practising = { kind: "cut", n, side: new Set([data.source]), draw: drawCut };
   drawCut();
   openPractice("Prove it: the flow after " + Math.min(n, count) + " augmentation" +
@@ -232,7 +244,7 @@ const answerFault = (g) => {
 // Fill in the residual network: after augmentation n, the residual
 // capacity of each arc of its path and of each reverse arc, typed.
 const startResidual = () => {
-  const n = Math.min(Math.max(at.n, 1), count);
+  const n = Math.min(Math.max(store.state.at.n, 1), count);
   const frame = data.frames[n - 1];
   const questions = proof.residualQuestions(flowsAfter(n), frame.path);
   const draw = () => {
@@ -282,7 +294,7 @@ $("residual-form").addEventListener("submit", (event) => {
   event.preventDefault();
   checkResidual();
 });
-$("practice-close").addEventListener("click", () => { closePractice(); show(at); });
+$("practice-close").addEventListener("click", () => { closePractice(); show(store.state.at); });
 stepping.holds.push(() => {
   if (!practising) return false;
   practiceFeedback("Close the question first.");
@@ -344,7 +356,7 @@ const practiceSheet = (handout, text, label) => {
   handout.append(page);
 };
 handoutExtras.push((handout, label, key) => {
-  if (!exercise || !count || !editing.practice || editing.practice.key !== practiceKey) return;
+  if (!store.state.exercise || !count || !editing.practice || editing.practice.key !== practiceKey) return;
   const maximum = flowsAfter(lastFrame);
   drawFlow(lastFrame, maximum);
   if (key) {

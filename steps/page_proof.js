@@ -228,4 +228,4 @@ function proofModel(network) {
            faultOfPlace, residualQuestions, judgeResidual };
 }
 
-if (typeof module === "object" && module.exports) module.exports = { proofModel };
+module.exports = { proofModel };

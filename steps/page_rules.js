@@ -3,6 +3,13 @@
 // again by it, its vertices where they are, and every view follows: the
 // frames, the residual view, the cut and the handout. Edits and files
 // opened are solved by the rule shown (editing.algorithm).
+"use strict";
+const { engine } = require("./page_shell.js");
+const { held, stepping, signal } = require("./page_stepping.js");
+const { $, data, store, lastFrame } = require("./page_view.js");
+const { editable, networkShown, editing, networkText, fileMessage, addressedNetwork
+        } = require("./page_editor.js");
+
 const ruleChoice = $("algorithm");
 ruleChoice.hidden = !editable;
 // The page's own rule, the one it was written with, which an address that
@@ -29,7 +36,7 @@ ruleChoice.addEventListener("change", () => {
   if (held()) ruleChoice.value = data.algorithm;
   // The same augmentation by the other rule, where it has one; the end
   // stays the end.
-  else solveBy(ruleChoice.value, at.n === lastFrame ? undefined : String(at.n));
+  else solveBy(ruleChoice.value, store.state.at.n === lastFrame ? undefined : String(store.state.at.n));
 });
 stepping.address.push(() => (data.algorithm === ownRule ? "" : "&algorithm=" + data.algorithm));
 editing.algorithm = data.algorithm;

@@ -3,6 +3,10 @@
 // place of this one, and this page as a file. Without the engine (a page
 // built without it, or a browser without WebAssembly) the page plays the
 // run it carries, and nothing more.
+"use strict";
+const { wasmEngine } = require("./page_engine.js");
+const { pageDrawing } = require("./page_drawing.js");
+
 const engine = (() => {
   const source = document.getElementById("engine");
   const { available, call, solve, compare, generate, digest } =
@@ -29,14 +33,16 @@ const engine = (() => {
       "stopping to answer. It shows the widest path's run instead; choose another rule in the " +
       "menu, or run maxflow -a depth-first on the command line.";
   };
-  // The page starts again on every network it shows: the start before
-  // lets go of the window's and document's listeners through its signal.
-  let running = null;
-  const started = () => {
+  // The page starts again on every network it shows (`start`, which the
+  // page's loader hands over): the start before lets go of the window's
+  // and document's listeners through its signal.
+  let running = null, start = null;
+  const begin = () => {
     if (running) running.abort();
     running = new AbortController();
-    return running.signal;
+    start();
   };
+  const startWith = (pageStart) => { start = pageStart; begin(); };
   // The body of the page as it was written, before its script changed it,
   // which each network shown is drawn into, and "save page" writes.
   const script = document.currentScript;
@@ -75,7 +81,7 @@ const engine = (() => {
       .concat(asked.step === undefined ? [] : ["step=" + asked.step]);
     history.replaceState(null, "", kept.length ? "#" + kept.join("&") : location.pathname);
     warnings = slow ? made.warnings.concat([slow]) : made.warnings;
-    startPage(started());
+    begin();
   };
   // This page with the network shown in it, as one file, and the names of
   // its vertices, which no network file holds (page_editor.js reads them).
@@ -103,6 +109,8 @@ const engine = (() => {
   const warm = () => { if (available) call("solve", "p max 2 0\nn 1 s\nn 2 t\n", { format: "dimacs" }); };
   // The run of a network, as the page draws it, without showing it.
   const runOf = (text, options, places) => JSON.parse(call("run", text, options, places).result);
-  return { available, solve, compare, generate, digest, runOf, show, started, pageText, warm, editing,
-           warnings: () => warnings };
+  return { available, solve, compare, generate, digest, runOf, show, startWith, pageText, warm,
+           editing, warnings: () => warnings, signal: () => running.signal };
 })();
+
+module.exports = { engine };

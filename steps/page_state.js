@@ -409,4 +409,4 @@ const pageState = (() => {
            NameLimit, NetworkNameLimit, PlaceLimit, UnpackedLimit };
 })();
 
-if (typeof module === "object" && module.exports) module.exports = pageState;
+module.exports = pageState;

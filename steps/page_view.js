@@ -1,5 +1,13 @@
 // The page's drawing: its data and elements, what each step shows of
 // every edge, arc and vertex, drafted and written where it changed.
+"use strict";
+const { playedRun, pageModel, traceByFrame } = require("./page_model.js");
+const pageState = require("./page_state.js");
+const { DrawLimit } = require("./page_drawing.js");
+const { engine } = require("./page_shell.js");
+const { storeOf, placeAtEnd } = require("./page_store.js");
+const { stepping } = require("./page_stepping.js");
+
 const data = playedRun(JSON.parse(document.getElementById("steps").textContent));
 const model = pageModel(data);
 // The searches take by take and the questions follow the widest search;
@@ -20,9 +28,6 @@ const slider = $("slider");
 // page written for it counts as one.
 slider.max = String(lastFrame);
 const svg = $("network");
-let residualView = false;
-// Whether stepping goes through the takes of each search.
-let searchesOpen = false;
 // Beyond this many edges, unused edges are drawn faint and only the
 // frame's path, its bottleneck and the cut keep their labels, unless
 // every label is asked for.
@@ -305,7 +310,8 @@ const showTraceOf = (n) => {
     traced = null;
     if (!widestRule && engine.available && data.edges.length <= DrawLimit) {
       try {
-        traced = traceByFrame(engine.solve(networkText(networkShown(), "dimacs"),
+        traced = traceByFrame(engine.solve(pageState.networkText(engine.editing.history.present,
+                                                                 "dimacs"),
                                            { format: "dimacs", trace: true,
                                              algorithm: data.algorithm }).trace, data);
       } catch (error) {
@@ -321,9 +327,8 @@ const showTraceOf = (n) => {
   }));
 };
 
-// Where the page stands: frame n, or take k (from 1) of the search that
-// runs after it.
-let at = { n: lastFrame, k: 0 };
+// Where the page stands, which changes only through the store.
+const store = storeOf(placeAtEnd(lastFrame));
 const tooLarge = "This search is too large to show take by take: the page holds " +
   data.takeRoom.toLocaleString("en") + " takes, raised vals and choices in all.";
 
@@ -337,21 +342,26 @@ const render = (position, hideNext = false) => {
     showTake(n, k, hideNext);
     takeText = "take " + k + " of " + takeCount(n) + " of the search after frame " + n;
   } else {
-    if (residualView) showResidual(n); else showFlows(n);
-    if (searchesOpen && searchAfter(n) && !takeCount(n)) takeText = tooLarge;
+    if (store.state.residual) showResidual(n); else showFlows(n);
+    if (store.state.searches && searchAfter(n) && !takeCount(n)) takeText = tooLarge;
   }
   if (k === 0 && n >= 1 && n <= count) showTraceOf(n);
   quieten();
   layer();
   commit();
   $("take").textContent = takeText;
-  $("explanation").hidden = n !== lastFrame || residualView || k > 0;
+  $("explanation").hidden = n !== lastFrame || store.state.residual || k > 0;
   // The residual network has a legend of its own; a take is drawn on it.
-  $("legend").hidden = residualView && k === 0;
-  $("residual-legend").hidden = !residualView && k === 0;
+  $("legend").hidden = store.state.residual && k === 0;
+  $("residual-legend").hidden = !store.state.residual && k === 0;
   // The run's length is an answer too, until its end is reached.
   const told = n === lastFrame || !stepping.untold.some((untold) => untold());
   slider.value = String(n);
   slider.hidden = !told;
   $("frame").textContent = "Frame " + n + (told ? " of " + lastFrame : "");
 };
+
+module.exports = { $, arcOf, arrow, classes, commit, count, data, drawResidual, edges, flowsAfter,
+                   focus, indexOf, label, lastFrame, model, noSearch, ordinal, pairOf, quieten,
+                   render, replay, residualsAfter, restyle, reverses, slider, state, store, svg,
+                   takeCount, takesAfter, toggle, totalAfter, val, vertices, widestRule };

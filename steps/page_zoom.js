@@ -2,6 +2,10 @@
 // what is under the pointer or a tap.
 // The view: a part of the drawing, zoomed about a point, moved by
 // dragging; the same in every frame.
+"use strict";
+const { signal, stepping, picked } = require("./page_stepping.js");
+const { svg, $, state, data, val, ordinal, arrow } = require("./page_view.js");
+
 const full = svg.viewBox.baseVal;
 const phone = window.matchMedia("(max-width: 600px)");
 const whole = { x: full.x, y: full.y, width: full.width, height: full.height };
@@ -265,3 +269,6 @@ svg.addEventListener("click", (event) => {
 svg.addEventListener("pointerleave", (event) => {
   if (event.pointerType !== "touch") info.hidden = true;
 });
+
+module.exports = { drawingPoint, fit, openReadable, phone, placeOverDrawing, readingNote,
+                   shapeBox, targetOf, whole, zoom };

@@ -22,7 +22,8 @@ import subprocess
 import sys
 import tempfile
 
-from page_browser import (browser, expect, failures, page_of, random_network, requests_made,
+from page_browser import (browser, expect, failures, module_value, page_of, random_network,
+                          requests_made,
                           script_errors, skip_without_chromium)
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -937,7 +938,7 @@ def check_question_counts(driver, program, examples, screenshots, folder):
             driver.get("file://" + page)
             if not driver.find_element(By.ID, "algorithm").is_displayed():
                 return
-            counted = driver.execute_script(CHOOSE_RULE + """
+            counted = driver.execute_script(CHOOSE_RULE + module_value("page_model.js", "pageModel") + """
                 $('exercise-mode').click();
                 $('first').click();
                 for (let steps = 0; steps < 20000; steps++) {
@@ -951,7 +952,7 @@ def check_question_counts(driver, program, examples, screenshots, folder):
                 for (let n = 1; n <= model.count; n++) if (model.levelAskedBefore(n)) levels += 1;
                 if (model.visitRule)
                   for (let n = 0; n <= model.count; n++) takes += Math.max(0, model.takeCount(n) - 1);
-                return [engine.editing.scores[arguments[0]], model.count, levels, takes];""", rule)
+                return [maxflow.scores()[arguments[0]], model.count, levels, takes];""", rule)
             score, count, levels, takes = counted
             where = f"{os.path.basename(network)} by {rule}"
             if rule in ("shortest", "depth-first"):

@@ -22,8 +22,8 @@ import sys
 import tempfile
 import time
 
-from page_browser import (browser, expect, failures, skip, requests_made, script_errors,
-                          skip_without_chromium)
+from page_browser import (browser, expect, failures, skip, module_value, requests_made,
+                          script_errors, skip_without_chromium)
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.support.ui import Select
 from selenium.webdriver.common.by import By
@@ -301,7 +301,7 @@ def check_drawing_written(driver, program, text, dimacs, algorithm, folder):
                    env={**os.environ, "PATH": "/nonexistent"})
     with open(os.path.join(folder, "own.html"), encoding="utf-8") as file:
         written = file.read()
-    saved = driver.execute_script("return engine.pageText([])")
+    saved = driver.execute_script("return maxflow.page()")
     expect(driver.execute_script(DRAWING, saved) == driver.execute_script(DRAWING, written),
            f"{algorithm}: the drawing saved is the command line's ({text!r})")
     parts = r'<h1 id="title">.*?</h1>|<p id="rule-note">.*?</p>|<p id="caption".*?</p>|' \
@@ -639,7 +639,6 @@ def address_of(driver, text):
 
 def opened(driver, url):
     """The page opened afresh at `url`, its edits let go of."""
-    driver.execute_script("if (window.engine) engine.editing.unsaved = false")
     driver.get("about:blank")
     driver.get(url)
 
@@ -1033,7 +1032,7 @@ def check_rule_choice(driver, program, examples, folder, url):
     # A link that carries the network, on a rule.
     link = driver.execute_async_script("""
         const done = arguments[arguments.length - 1];
-        pageState.addressOf(engine.editing.history.present).then((made) => done(made.address));""")
+        maxflow.link().then((made) => done(made.address));""")
     driver.get("about:blank")
     driver.get(url + "#" + link + "&algorithm=shortest")
     time.sleep(0.5)
@@ -1183,7 +1182,7 @@ def check_visit_exercise(driver, program, examples, folder):
         click_vertex(taken[k - 1])
         expect(feedback().startswith(f"Right: {taken[k - 1]} leaves the queue"),
                f"take {k}: the right vertex ({feedback()!r})")
-    scores = driver.execute_script("return engine.editing.scores")
+    scores = driver.execute_script("return maxflow.scores()")
     expect(scores.get("shortest", {}).get("take") == [1, 2] and "widest" not in scores,
            f"the shortest rule's score, apart, on first answers ({scores})")
     # Dinic's: a vertex's level as its phase begins, typed.
@@ -1209,7 +1208,7 @@ def check_visit_exercise(driver, program, examples, folder):
         driver.find_element(By.ID, "reveal").click()
     expect(driver.find_element(By.ID, "caption").text.startswith("Augmentation 1 of 8"),
            f"the first augmentation is shown once answered ({driver.find_element(By.ID, 'caption').text!r})")
-    scores = driver.execute_script("return engine.editing.scores")
+    scores = driver.execute_script("return maxflow.scores()")
     expect(scores["dinic"]["level"] == [0, 1] and scores["dinic"]["path"] == [0, 1] and
            scores["shortest"]["take"] == [1, 2],
            f"each rule's score kept apart as the rule changes ({scores})")
@@ -1244,7 +1243,7 @@ def check_visit_exercise(driver, program, examples, folder):
     click_edge(driver, edge_between(v, w))
     expect(feedback().startswith(f"Right: {v} pushes "),
            f"the arc of push {step} ({feedback()!r})")
-    scores = driver.execute_script("return engine.editing.scores['push-relabel']")
+    scores = driver.execute_script("return maxflow.scores()['push-relabel']")
     expect(scores["active"] == [0, 1] and scores["push"] == [0, 1],
            f"push-relabel's score, a part for each question ({scores})")
     # Capacity scaling's: the path of the phase, vertex by vertex.
@@ -1362,7 +1361,7 @@ def check_practice(driver, program, folder, url, shots):
         expect("mode=exercise" in driver.current_url, f"{recipe}: opened in exercise mode")
         made = subprocess.run([program, "--generate=" + recipe], check=True, capture_output=True,
                               text=True).stdout
-        in_page = driver.execute_script("return engine.generate(arguments[0])", recipe)
+        in_page = driver.execute_script("return maxflow.generate(arguments[0])", recipe)
         expect(in_page == made, f"{recipe}: the page's engine makes the bytes --generate writes")
         wanted = [[int(x) for x in line.split()[1:]] for line in made.splitlines()
                   if line.startswith("e ")]
@@ -1445,6 +1444,7 @@ def check_practice(driver, program, folder, url, shots):
         else:
             # A flow short of the maximum: the page's own augmenting path.
             path = driver.execute_script(
+                module_value("page_proof.js", "proofModel") +
                 "const d = JSON.parse(document.getElementById('steps').textContent);"
                 "const flow = arguments[0];"
                 "const m = proofModel(d);"
@@ -1470,6 +1470,7 @@ def check_practice(driver, program, folder, url, shots):
     expect(re.search(r"The reverse arc \d+ \u2192 \d+ should be \d+: the \d+ units? now on ",
                      feedback()) is not None, f"a wrong reverse arc named ({feedback()!r})")
     residual = driver.execute_script(
+        module_value("page_model.js", "pageModel") +
         "const d = JSON.parse(document.getElementById('steps').textContent);"
         "const r = pageModel(d).residualsAfter(1), p = d.frames[0].path, out = [];"
         "p.slice(1).forEach((b, i) => out.push(r.get(p[i] + ' ' + b), r.get(b + ' ' + p[i])));"

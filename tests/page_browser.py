@@ -47,11 +47,23 @@ def browser(javascript=True, size="1400,1000"):
                  "--disable-sync", "--window-size=" + size]:
         options.add_argument(flag)
     options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
+    # Leaving a page with unsaved edits asks first: the tests leave.
+    options.set_capability("unhandledPromptBehavior", "accept")
     if not javascript:
         options.add_experimental_option(
             "prefs", {"profile.managed_default_content_settings.javascript": 2})
     service = Service(executable_path=shutil.which("chromedriver"))
     return webdriver.Chrome(options=options, service=service)
+
+
+def module_value(file, name):
+    """A script that binds `name`, as the page's module steps/`file` exports
+    it, for a test that works in the page as the page does: the modules
+    name nothing in the page's own scope."""
+    with open(os.path.join(os.path.dirname(__file__), "..", "steps", file), encoding="utf-8") as f:
+        text = f.read()
+    return (f"const {name} = (() => {{ const module = {{ exports: {{}} }};\n"
+            f"(function (module) {{\n{text}\n}})(module);\nreturn module.exports.{name}; }})();\n")
 
 
 def requests_made(driver):

@@ -1,0 +1,26 @@
+"use strict";
+const { engine } = require("./page_shell.js");
+
+// What the parts of the page do as it steps, knowing nothing of each
+// other: each of `holds` says whether the page must stay where it is;
+// each of `asks` may take the step forward to `next` for a question of
+// its own first (and says so); each of `shown` is told of every step
+// shown; each of `addressed` reads the page's address and may say where
+// the page starts; each of `address` adds to the address; each of
+// `redraws` may draw the page again its own way (and says so); each of
+// `picks` may take a click on a vertex or an arc for itself; each of
+// `presses` may take a press on the drawing for a drag of its own (and
+// says so); each of `quiet` says whether the page keeps the numbers under
+// the pointer to itself; each of `untold` whether it keeps the number of
+// frames to itself until the last is reached.
+const stepping = { holds: [], asks: [], shown: [], addressed: [], address: [], redraws: [],
+                   picks: [], presses: [], quiet: [], untold: [] };
+const held = () => stepping.holds.some((hold) => hold());
+const picked = (g) => stepping.picks.some((pick) => pick(g));
+// Lets go of the page's listeners on the window and the document when
+// another network is shown.
+const signal = engine.signal();
+
+module.exports = { stepping, held, picked, signal };
+
+module.exports = { held, picked, signal, stepping };

@@ -1,0 +1,38 @@
+"use strict";
+// Where the page stands, as one value, and the only way it changes:
+// apply(place, action) gives the place after the action, and a store holds
+// the place and tells each view bound to it the place before and after.
+// Nothing here touches the page (node --test runs it).
+//
+// A place is { at: { n, k }, residual, searches }: frame n, or take k
+// (from 1) of the search that runs after it; whether the residual network
+// is shown; whether stepping goes through the takes of each search; and
+// whether the page is in exercise mode, which asks before it shows.
+const placeAtEnd = (lastFrame) => ({ at: { n: lastFrame, k: 0 }, residual: false,
+                                     searches: false, exercise: false });
+
+const apply = (place, action) => {
+  switch (action.type) {
+    case "go": return { ...place, at: { n: action.n, k: action.k } };
+    case "view": return { ...place, residual: action.residual };
+    case "searches": return { ...place, searches: action.open };
+    case "mode": return { ...place, exercise: action.exercise };
+    default: throw new Error("the page has no action " + JSON.stringify(action.type));
+  }
+};
+
+const storeOf = (initial) => {
+  let state = initial;
+  const views = [];
+  return {
+    get state() { return state; },
+    bind(view) { views.push(view); },
+    dispatch(action) {
+      const before = state;
+      state = apply(state, action);
+      for (const view of views) view(before, state);
+    },
+  };
+};
+
+module.exports = { placeAtEnd, apply, storeOf };
