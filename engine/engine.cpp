@@ -47,6 +47,11 @@ std::vector<char> nameText;
 std::vector<char> algorithmText;
 
 TextOut result(3);
+// The flows of the network solve solved last, four numbers an edge (tail,
+// head, capacity, flow) in the order of --flows, which the script reads
+// from memory: as text, a dense network's flows cost it more to write and
+// to parse than to solve.
+std::vector<std::int32_t> flows;
 
 enum class Format { Maxflow = 0, Dimacs = 1 };
 
@@ -121,9 +126,20 @@ __attribute__((export_name("algorithm"))) char* algorithmOfSize(std::size_t size
   return algorithmText.data();
 }
 
+// Keeps the flows of the network solved for the script, and writes its
+// report as --json --cut does.
+void writeSolved(const JsonReport& report) {
+  flows.clear();
+  forEachEdgeFlow(settledFlow(), [](std::int32_t tail, std::int32_t head, std::int32_t capacity,
+                                    std::int32_t flow) {
+    flows.insert(flows.end(), {tail, head, capacity, flow});
+  });
+  writeJson(result, report);
+}
+
 // Solves the text by the algorithm named (the widest search when none is)
-// as --json --cut --flows does, into file 3; with `trace`, writes on file 1
-// what --trace prints.
+// as --json --cut does, into file 3, and keeps its flows (export flows);
+// with `trace`, writes on file 1 what --trace prints.
 __attribute__((export_name("solve"))) int solve(int format, int trace, const char* name,
                                                 const char* algorithmName) {
   const Algorithm* algorithm = namedAlgorithm(algorithmName);
@@ -144,8 +160,8 @@ __attribute__((export_name("solve"))) int solve(int format, int trace, const cha
     if (trace != 0) {
       writeResult(standardOutput, flowResult);
     }
-    writeJson(result, {flowResult.augmentCount, flowResult.totalFlow, &*cut, &settledFlow(), false,
-                       nullptr, 0, 0, 0});
+    writeSolved(
+        {flowResult.augmentCount, flowResult.totalFlow, &*cut, nullptr, false, nullptr, 0, 0, 0});
   } else {
     const Network network = loadedNetwork();
     RunObserver quiet;
@@ -160,12 +176,16 @@ __attribute__((export_name("solve"))) int solve(int format, int trace, const cha
       traced.finish();
       writeRunResult(standardOutput, run);
     }
-    writeJson(result, {run.counts.augmentations, run.value, &*cut, &settledFlow(), false,
-                       algorithm->name, run.counts.phases, run.counts.pushes, run.counts.relabels});
+    writeSolved({run.counts.augmentations, run.value, &*cut, nullptr, false, algorithm->name,
+                 run.counts.phases, run.counts.pushes, run.counts.relabels});
   }
   standardOutput.flush();
   return result.flush() ? 0 : 1;
 }
+
+// The flows that solve kept, and how many edges they are of.
+__attribute__((export_name("flows"))) const std::int32_t* flowNumbers() { return flows.data(); }
+__attribute__((export_name("flowCount"))) std::size_t flowCount() { return flows.size() / 4; }
 
 // Writes into file 3 the table of what every algorithm does on the text,
 // as --compare --json writes it.

@@ -210,6 +210,26 @@ std::int32_t passSimd128(std::int32_t k, const std::int32_t* row) {
   const v128_t ks = wasm_i32x4_splat(k);
   v128_t largestLanes = wasm_i32x4_splat(0);
   std::int32_t i = 1;
+  // Eight lanes a step, as two vectors, and one branch for both: a step of
+  // four leaves the engine's loop and branch as much work as the lanes.
+  v128_t largestOther = wasm_i32x4_splat(0);
+  for (; i + 7 <= vertexCount; i += 8) {
+    const v128_t oldA = wasm_v128_load(val + i);
+    const v128_t oldB = wasm_v128_load(val + i + 4);
+    const v128_t nowA = wasm_u32x4_max(wasm_i32x4_min(wasm_v128_load(row + i), limits), oldA);
+    const v128_t nowB = wasm_u32x4_max(wasm_i32x4_min(wasm_v128_load(row + i + 4), limits), oldB);
+    const v128_t improvedA = wasm_i32x4_ne(nowA, oldA);
+    const v128_t improvedB = wasm_i32x4_ne(nowB, oldB);
+    if (wasm_v128_any_true(wasm_v128_or(improvedA, improvedB))) {
+      wasm_v128_store(val + i, nowA);
+      wasm_v128_store(val + i + 4, nowB);
+      wasm_v128_store(dad + i, wasm_v128_bitselect(ks, wasm_v128_load(dad + i), improvedA));
+      wasm_v128_store(dad + i + 4, wasm_v128_bitselect(ks, wasm_v128_load(dad + i + 4), improvedB));
+    }
+    largestLanes = wasm_i32x4_max(largestLanes, nowA);
+    largestOther = wasm_i32x4_max(largestOther, nowB);
+  }
+  largestLanes = wasm_i32x4_max(largestLanes, largestOther);
   for (; i + 3 <= vertexCount; i += 4) {
     const v128_t offered = wasm_i32x4_min(wasm_v128_load(row + i), limits);
     const v128_t old = wasm_v128_load(val + i);

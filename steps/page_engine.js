@@ -94,10 +94,25 @@ function wasmEngine(base64) {
     return { trace: textOf(1), result: textOf(3),
              warnings: messages ? messages.replace(/\n$/, "").split("\n") : [] };
   };
+  // The flows that solve kept, four numbers an edge (tail, head, capacity,
+  // flow), copied out of the engine's memory.
+  const flowsSolved = () => new Int32Array(instance.exports.memory.buffer,
+                                           instance.exports.flows(),
+                                           4 * instance.exports.flowCount()).slice();
+  // The flows as [tail, head, capacity, flow] an edge, made when first
+  // asked for: a dense network's are many arrays to make.
+  const flowLists = (numbers) => {
+    const flows = new Array(numbers.length / 4);
+    for (let i = 0; i < flows.length; i++)
+      flows[i] = [numbers[4 * i], numbers[4 * i + 1], numbers[4 * i + 2], numbers[4 * i + 3]];
+    return flows;
+  };
 
   const solve = (text, options = {}) => {
     const made = call("solve", text, options);
     const report = JSON.parse(made.result);
+    const flowNumbers = flowsSolved();
+    let flows = null;
     return {
       algorithm: report.algorithm || "widest", augmentations: report.augmentations,
       phases: report.phases || 0, pushes: report.pushes || 0, relabels: report.relabels || 0,
@@ -105,7 +120,9 @@ function wasmEngine(base64) {
       // No cut where the source is the sink.
       cut: report.cut && { sourceSide: report.cut.source_side, edges: report.cut.edges,
                            capacity: report.cut.capacity },
-      flows: report.flows, trace: options.trace ? made.trace : "", warnings: made.warnings,
+      flowNumbers, edgeCount: flowNumbers.length / 4,
+      get flows() { return flows || (flows = flowLists(flowNumbers)); },
+      trace: options.trace ? made.trace : "", warnings: made.warnings,
     };
   };
 

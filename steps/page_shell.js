@@ -26,10 +26,10 @@ const engine = (() => {
       return "";  // the run by the rule asked says why
     }
     const bound = report.maximumFlow;
-    if (bound * Math.max(report.flows.length, 1) <= DepthFirstWork) return "";
+    if (bound * Math.max(report.edgeCount, 1) <= DepthFirstWork) return "";
     return "The depth-first rule could make up to " + bound.toLocaleString("en") +
       " augmentations on this network, each a search of its " +
-      report.flows.length.toLocaleString("en") + " edges: more than the page does without " +
+      report.edgeCount.toLocaleString("en") + " edges: more than the page does without " +
       "stopping to answer. It shows the widest path's run instead; choose another rule in the " +
       "menu, or run maxflow -a depth-first on the command line.";
   };
