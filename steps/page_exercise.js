@@ -16,6 +16,8 @@ const { widestRule, data, model, $, vertices, edges, reverses, pairOf, drawResid
 const { show } = require("./page_navigation.js");
 
 let question = null;
+// The offer to skip the questions on the way of a jump ahead, while open.
+let skipping = null;
 const answered = new Set();
 // The rules that ask for each path, its bottleneck and its amount.
 const pathRule = widestRule || ["scaling", "dinic"].includes(data.algorithm);
@@ -366,40 +368,85 @@ const choose = (g) => {
   }
 };
 
+// The questions asked before the page shows `next`, by their kinds in the
+// order asked: none outside an exercise, or once answered. A take asks for
+// its vertex; a push-relabel step for its vertex where it turns to
+// another, then for a push's arc or a relabel's height; an augmentation
+// for its path, its bottleneck and its amount, after, as one of Dinic's
+// phases begins, a vertex's level.
+const questionsAt = (next) => {
+  if (!store.state.exercise || next.n > lastFrame) return [];
+  if (next.k > 0) return next.k > 1 && !answered.has(next.n + "." + next.k) ? ["take"] : [];
+  if (next.n < 1 || next.n > count || answered.has(next.n + "")) return [];
+  const step = data.frames[next.n - 1].operation;
+  if (step) {
+    return (model.activeAskedBefore(next.n) ? ["active"] : []).concat(
+      step[0] === "r" ? ["height"] : model.pushAskedBefore(next.n) ? ["push"] : []);
+  }
+  return (model.levelAskedBefore(next.n) ? ["level"] : []).concat(
+    pathRule ? ["path", "bottleneck", "amount"] : []);
+};
+
 // A question holds the page where it is: the steps that would show its
-// answer, or leave it, wait until it is answered or its answer shown.
+// answer, or leave it, wait until it is answered or its answer shown; so
+// does the offer to skip questions.
 stepping.holds.push(() => {
-  if (!question) return false;
-  say("The page waits for the answer: answer the question, or show the answer, first.");
-  return true;
-});
-// Stepping forward to an augmentation, or to a take, asks about it first.
-stepping.asks.push((next) => {
-  if (!store.state.exercise || next.n > lastFrame) return false;
-  if (next.k > 1 && !answered.has(next.n + "." + next.k)) {
-    askTake(next.n, next.k);
+  if (question) {
+    say("The page waits for the answer: answer the question, or show the answer, first.");
     return true;
   }
-  const fresh = next.k === 0 && next.n >= 1 && next.n <= count && !answered.has(next.n + "");
-  const step = fresh && data.frames[next.n - 1].operation;
-  if (step && (model.activeAskedBefore(next.n) || step[0] === "r" ||
-               model.pushAskedBefore(next.n))) {
-    askStep(next.n, model.activeAskedBefore(next.n) ? "active" : step[0] === "r" ? "height"
-      : "push");
-    return true;
-  }
-  const level = fresh && model.levelAskedBefore(next.n);
-  if (level) {
-    askLevel(next.n, level);
-    return true;
-  }
-  if (pathRule && next.k === 0 && next.n >= 1 && next.n <= count &&
-      !answered.has(next.n + "")) {
-    askPath(next.n);
+  if (skipping) {
+    say("Skip the questions, or stay, first.");
     return true;
   }
   return false;
 });
+// Stepping forward to an augmentation, or to a take, asks about it first.
+stepping.asks.push((next) => {
+  const [first] = questionsAt(next);
+  if (!first) return false;
+  if (first === "take") askTake(next.n, next.k);
+  else if (first === "level") askLevel(next.n, model.levelAskedBefore(next.n));
+  else if (first === "path") askPath(next.n);
+  else askStep(next.n, first);
+  return true;
+});
+// A jump ahead past questions asks first whether to skip them, and those
+// skipped count as given up.
+const giveUp = ({ n, k }, kinds) => {
+  for (const kind of kinds) {
+    const key = kind + " " + n + "." + k;
+    if (scored.has(key)) continue;
+    scored.add(key);
+    score[kind][1] += 1;
+  }
+  answered.add(k > 0 ? n + "." + k : n + "");
+};
+stepping.skips.push((passed, target) => {
+  const asked = passed.map((p) => [p, questionsAt(p)]).filter(([, kinds]) => kinds.length);
+  if (!asked.length) return false;
+  const questions = asked.reduce((sum, [, kinds]) => sum + kinds.length, 0);
+  skipping = { asked, target };
+  $("skip-text").textContent = "Skip ahead? The " + (questions === 1 ? "question" :
+    questions + " questions") + " on the way count as given up. ";
+  $("skip").hidden = false;
+  $("exercise").hidden = false;
+  $("skip-yes").focus();
+  return true;
+});
+const closeSkip = () => {
+  skipping = null;
+  $("skip").hidden = true;
+};
+$("skip-yes").addEventListener("click", () => {
+  if (!skipping) return;
+  const { asked, target } = skipping;
+  closeSkip();
+  for (const [p, kinds] of asked) giveUp(p, kinds);
+  show(target);
+  say("Skipped: given up.");
+});
+$("skip-no").addEventListener("click", () => { closeSkip(); say(""); });
 stepping.shown.push(({ n }) => {
   closeQuestion();
   $("score").hidden = !store.state.exercise || n !== lastFrame;

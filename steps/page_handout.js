@@ -64,8 +64,9 @@ const paragraph = (text) => {
   return p;
 };
 // In exercise mode the handout asks, a sheet for each augmentation with the
-// residual network before it and no answer; "print the key" prints the
-// answers, the frames as they are.
+// residual network before it, up to the question the page asks next: the
+// sheet of a later one would show the answers before it. "print the key"
+// prints the answers, the frames as they are.
 let printingKey = false;
 // Sheets that other parts add after the handout's own, each told the
 // handout, the label size and whether the key is printed.
@@ -77,13 +78,14 @@ const stepQuestion = (n) => "Question " + n + ": after step " + (n - 1) + ", eac
   "vertex does it work on, and along which arc does it push, and how much, or to what height " +
   "is it relabelled? (Or are the heights set again, or a gap closed?)";
 const makeQuestions = (handout, label) => {
-  for (let n = 1; n <= count; n++) {
-    const step = data.frames[n - 1].operation;
-    if (step) render({ n: n - 1, k: 0 }); else showBefore(n, [data.source]);
+  const steps = count > 0 && Boolean(data.frames[0].operation);
+  const asked = Math.min(store.state.at.n + 1, count + 1);
+  for (let n = 1; n <= asked; n++) {
+    if (steps) render({ n: n - 1, k: 0 }); else showBefore(n, [data.source]);
     const page = document.createElement("div");
     page.className = "sheet";
     if (n === 1) page.append($("title").cloneNode(true));
-    if (step) {
+    if (steps) {
       page.append(paragraph(stepQuestion(n)), picture(whole, label));
       handout.append(page);
       continue;
@@ -97,6 +99,11 @@ const makeQuestions = (handout, label) => {
       "that there is none."), picture(whole, label));
     if (n === 1) page.append($("residual-legend").cloneNode(true));
     handout.append(page);
+  }
+  if (asked <= count) {
+    handout.lastChild.append(paragraph("Then go on the same way, from your own answers, " +
+      (steps ? "until no vertex but the source and the sink holds an excess." :
+       "until no path from the source to the sink is left.")));
   }
 };
 const makeHandout = () => {

@@ -35,14 +35,16 @@ const forward = () => {
   return true;
 };
 
-// A jump ahead (End, the slider) passes no question on its way: it stops
-// at the first step that asks one.
+// A jump ahead (End, the slider) passes no question unasked: the parts
+// whose questions it would pass ask first.
 const beyond = (a, b) => a.n > b.n || (a.n === b.n && a.k > b.k);
 const jumpTo = (target) => {
   if (held()) return;
   const { at } = store.state;
+  const passed = [];
   for (let next = after(at); !beyond(next, target) && beyond(next, at); next = after(next))
-    if (stepping.asks.some((ask) => ask(next))) return;
+    passed.push(next);
+  if (stepping.skips.some((skip) => skip(passed, target))) return;
   show(target);
 };
 

@@ -348,7 +348,8 @@ $("save-score").addEventListener("click", () => {
 // A practice network's handout in exercise mode ends with its practice
 // questions, a sheet each: prove the maximum flow, the residual network
 // after the first augmentation, and a fault of each kind; the key gives
-// their answers.
+// their answers. Each comes once the exercise has shown what it gives: the
+// maximum flow at the end, the first augmentation once it is answered.
 const practiceSheet = (handout, text, label) => {
   const page = document.createElement("div");
   page.className = "sheet";
@@ -357,8 +358,13 @@ const practiceSheet = (handout, text, label) => {
 };
 handoutExtras.push((handout, label, key) => {
   if (!store.state.exercise || !count || !editing.practice || editing.practice.key !== practiceKey) return;
-  const maximum = flowsAfter(lastFrame);
-  drawFlow(lastFrame, maximum);
+  const reached = key ? lastFrame : store.state.at.n;
+  if (reached === lastFrame) proofSheet(handout, label, key);
+  if (reached >= 1) residualSheet(handout, label, key);
+  if (reached === lastFrame) faultSheets(handout, label, key);
+});
+const proofSheet = (handout, label, key) => {
+  drawFlow(lastFrame, flowsAfter(lastFrame));
   if (key) {
     const side = new Set(data.sourceSide);
     for (const [v, g] of vertices) toggle(g, "source-side", side.has(v));
@@ -370,6 +376,8 @@ handoutExtras.push((handout, label, key) => {
     "no flow can be larger." : "Practice 1, prove it: this flow of value " + data.total +
     " is maximum. Mark the source side of a cut that proves it, and give the cut's capacity.",
     label);
+};
+const residualSheet = (handout, label, key) => {
   const frame = data.frames[0];
   const questions = proof.residualQuestions(flowsAfter(1), frame.path);
   drawFlow(1, flowsAfter(1));
@@ -380,6 +388,9 @@ handoutExtras.push((handout, label, key) => {
   practiceSheet(handout, "Practice 2" + (key ? ", the answers" : "") + ": after augmentation " +
     "1, " + frame.amount + " along " + frame.path.join(arrow) + ", the residual capacity of " +
     "each arc of the path and of its reverse. " + arcs.join("; ") + ".", label);
+};
+const faultSheets = (handout, label, key) => {
+  const maximum = flowsAfter(lastFrame);
   proof.faultKinds.forEach((kind, i) => {
     const flow = proof.faultyFlow(maximum, kind, data.edges.length + i);
     if (!flow) return;
@@ -396,4 +407,4 @@ handoutExtras.push((handout, label, key) => {
        "arc over its capacity, or a vertex that does not send what it receives; or, if it is " +
        "a flow but not a maximum one, an augmenting path."), label);
   });
-});
+};

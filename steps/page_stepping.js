@@ -12,9 +12,11 @@ const { engine } = require("./page_shell.js");
 // `presses` may take a press on the drawing for a drag of its own (and
 // says so); each of `quiet` says whether the page keeps the numbers under
 // the pointer to itself; each of `untold` whether it keeps the number of
-// frames to itself until the last is reached.
+// frames to itself until the last is reached; each of `skips` may take a
+// jump ahead past `passed` (the steps on the way, the target last) for a
+// question of its own first (and says so).
 const stepping = { holds: [], asks: [], shown: [], addressed: [], address: [], redraws: [],
-                   picks: [], presses: [], quiet: [], untold: [] };
+                   picks: [], presses: [], quiet: [], untold: [], skips: [] };
 const held = () => stepping.holds.some((hold) => hold());
 const picked = (g) => stepping.picks.some((pick) => pick(g));
 // Lets go of the page's listeners on the window and the document when

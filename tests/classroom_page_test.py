@@ -209,12 +209,21 @@ def check_exercise(driver, url, screenshot):
     expect(driver.find_element(By.ID, "frame").text == "Frame 0" and
            not driver.find_element(By.ID, "slider").is_displayed(),
            "exercise mode starts at frame 0, and tells no count of frames")
-    # End jumps to the first question on the way, not to the cut.
+    # End offers to skip the questions on the way, and stays where asked to.
     body.send_keys(Keys.END)
-    expect(driver.find_element(By.ID, "question").text.startswith(
-        "Question: click the vertices of the next widest path") and
-        "Augmentation" not in driver.find_element(By.ID, "caption").text,
-        f"End stops at the first question ({driver.find_element(By.ID, 'caption').text!r})")
+    offer = driver.find_element(By.ID, "skip-text").text
+    expect(driver.find_element(By.ID, "skip").is_displayed() and
+           offer.startswith(f"Skip ahead? The {3 * len(data['frames'])} questions on the way "
+                            "count as given up.") and
+           "Augmentation" not in driver.find_element(By.ID, "caption").text,
+           f"End offers to skip the questions, and shows nothing of them ({offer!r})")
+    body.send_keys(Keys.ARROW_RIGHT)
+    expect(driver.find_element(By.ID, "frame").text == "Frame 0" and
+           not driver.find_element(By.ID, "question").text,
+           "the offer holds the page where it is")
+    driver.find_element(By.ID, "skip-no").click()
+    expect(not driver.find_element(By.ID, "skip").is_displayed() and
+           driver.find_element(By.ID, "frame").text == "Frame 0", "stay stays at frame 0")
     for n, frame in enumerate(data["frames"], start=1):
         body.send_keys(Keys.ARROW_RIGHT)
         expect(driver.find_element(By.ID, "question").text.startswith(
@@ -265,6 +274,20 @@ def check_exercise(driver, url, screenshot):
     expect(feedback().startswith("Right: "), f"a take answered by keyboard: {feedback()!r}")
     expect(driver.find_element(By.ID, "take").text.startswith("take 2 of"),
            "the take is shown once answered")
+
+    # Skipped to the end, every question on the way counts as given up.
+    driver.get("about:blank")
+    driver.get(url + "#mode=exercise")
+    driver.find_element(By.TAG_NAME, "body").send_keys(Keys.END)
+    driver.find_element(By.ID, "skip-yes").click()
+    count = len(data["frames"])
+    scores = driver.execute_script("return maxflow.scores().widest")
+    expect(driver.find_element(By.ID, "frame").text == f"Frame {count + 1} of {count + 1}" and
+           all(scores[kind] == [0, count] for kind in ["path", "bottleneck", "amount"]),
+           f"skipped to the end, {count} of each question given up ({scores})")
+    expect(driver.find_element(By.ID, "score").text ==
+           f"Paths 0 of {count} right, bottlenecks 0 of {count}, amounts 0 of {count}",
+           f"and the score says so ({driver.find_element(By.ID, 'score').text!r})")
 
 
 def text_outside_drawing(driver):
@@ -665,8 +688,8 @@ def check_questions(driver, program, examples, screenshots, folder):
 
 
 def check_exercise_handout(driver, url):
-    """Printed during an exercise: the questions, a sheet for each
-    augmentation and none of the answers; "print the key" prints the
+    """Printed during an exercise: the questions up to the one asked next,
+    a sheet each, and none of the answers; "print the key" prints the
     answers. No count of augmentations is told before it is reached, and
     the page is not edited under the exercise."""
     driver.get(url + "#mode=exercise")
@@ -683,9 +706,14 @@ def check_exercise_handout(driver, url):
         window.dispatchEvent(new Event('afterprint'));
         return sheets;"""
     sheets = driver.execute_script(handout)
-    expect(len(sheets) == len(data["frames"]), f"a question a sheet ({len(sheets)})")
-    expect(all(s.find(f"Question {n + 1}: ") >= 0 for n, s in enumerate(sheets)),
-           "each sheet asks its question")
+    expect(len(sheets) == 1 and sheets[0].find("Question 1: ") >= 0 and
+           "Then go on the same way, from your own answers" in sheets[0],
+           f"at the first question, its sheet alone, which tells no count ({sheets})")
+    driver.execute_script("for (let i = 0; i < 3; i++) document.getElementById('reveal').click();"
+                          "document.getElementById('next').click()")
+    sheets = driver.execute_script(handout)
+    expect(len(sheets) == 2 and sheets[1].find("Question 2: ") >= 0,
+           f"once the first is answered, the second's sheet too ({[s[:40] for s in sheets]})")
     answers = [f"along {' '.join(map(str, frame['path']))}" for frame in data["frames"]]
     given = [s for s in sheets if any(a in s for a in answers) or "Augmentation 1 of" in s or
              "Maximum flow" in s]

@@ -30,10 +30,10 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
-# The twelve-vertex page holds the engine (about 220 KB in base64) and the
+# The twelve-vertex page holds the engine (about 240 KB in base64) and the
 # scripts of every rule's steps and exercises: a guard against a page that
 # doubles, not a target.
-PAGE_LIMIT = 480 * 1024
+PAGE_LIMIT = 520 * 1024
 
 
 def command_line(program, text, dimacs, folder, name="network", *options):
@@ -1087,15 +1087,22 @@ def check_push_relabel_steps(driver, program, examples, folder, shots):
     heights = driver.execute_script(
         "return [...document.querySelectorAll('#network .vertex .val')].map((t) => t.textContent)")
     expect(all(h.startswith("h ") for h in heights), f"each vertex shows its height ({heights})")
-    # Printed in exercise mode: a question of each step, asked of the step
-    # before, which gives no answer.
+    # Printed in exercise mode: a question of each step up to the one asked
+    # next, asked of the step before, which gives no answer; skipped to the
+    # end, of every step.
     driver.get("file://" + page + "#mode=exercise")
-    sheets = driver.execute_script("""
+    printed = """
         window.dispatchEvent(new Event('beforeprint'));
         const sheets = [...document.querySelectorAll('#handout .sheet')].map((s) => s.textContent);
         window.dispatchEvent(new Event('afterprint'));
-        return sheets;""")
-    expect(len(sheets) == len(said) and all(
+        return sheets;"""
+    first = driver.execute_script(printed)
+    expect(len(first) == 1 and "Question 1: after step 0" in first[0],
+           f"at the start, push-relabel's handout asks the first step alone ({len(first)} sheets)")
+    driver.execute_script("document.getElementById('last').click();"
+                          "document.getElementById('skip-yes').click()")
+    sheets = driver.execute_script(printed)
+    expect(len(sheets) == len(said) + 1 and all(
         f"Question {n + 1}: after step {n}, each vertex with its height (h)" in sheet and
         "what does push-relabel do next" in sheet and "path" not in sheet
         for n, sheet in enumerate(sheets)), f"push-relabel's handout asks of each step "
@@ -1389,8 +1396,13 @@ def check_practice(driver, program, folder, url, shots):
           document.getElementById(key ? 'print-key' : 'print').click();
           return sheets.filter((s) => s.startsWith('Practice '));
         };
-        return [printed(false), printed(true)];""")
-    questions, key = sheets
+        const before = printed(false);
+        document.getElementById('last').click();
+        document.getElementById('skip-yes').click();
+        return [before, printed(false), printed(true)];""")
+    early, questions, key = sheets
+    expect(not early, f"before the exercise shows the maximum flow, no practice sheet, which "
+                      f"would show it ({[q[:40] for q in early]})")
     expect(len(questions) == 5 and questions[0].startswith("Practice 1, prove it: this flow of "
                                                            f"value {data['total']} is maximum"),
            f"the handout asks the practice questions, a sheet each ({[q[:40] for q in questions]})")
@@ -1516,6 +1528,8 @@ def check_practice(driver, program, folder, url, shots):
     subprocess.run([program, "-n", "--steps=" + assigned, made], check=True, capture_output=True)
     driver.get("file://" + assigned + "#mode=exercise")
     sheets = driver.execute_script("""
+        document.getElementById('last').click();
+        document.getElementById('skip-yes').click();
         window.print = () => {};
         window.dispatchEvent(new Event('beforeprint'));
         const sheets = [...document.querySelectorAll('#handout .sheet')].map((s) => s.textContent);
@@ -1591,7 +1605,7 @@ def main():
                  "build it")
     size = os.path.getsize(twelve)
     print(f"the twelve-vertex page: {size} bytes")
-    expect(size <= PAGE_LIMIT, f"the twelve-vertex page with the engine is at most 480 KB ({size})")
+    expect(size <= PAGE_LIMIT, f"the twelve-vertex page with the engine is at most 520 KB ({size})")
     start = os.path.join(folder, "new.html")
     subprocess.run([program, "--format=dimacs", "--steps=" + start, "new-network.max"],
                    check=True, capture_output=True, cwd=examples)
