@@ -425,10 +425,9 @@ const giveUp = ({ n, k }, kinds) => {
 stepping.skips.push((passed, target) => {
   const asked = passed.map((p) => [p, questionsAt(p)]).filter(([, kinds]) => kinds.length);
   if (!asked.length) return false;
-  const questions = asked.reduce((sum, [, kinds]) => sum + kinds.length, 0);
   skipping = { asked, target };
-  $("skip-text").textContent = "Skip ahead? The " + (questions === 1 ? "question" :
-    questions + " questions") + " on the way count as given up. ";
+  // How many they are would tell how many steps there are.
+  $("skip-text").textContent = "Skip ahead? The questions on the way count as given up. ";
   $("skip").hidden = false;
   $("exercise").hidden = false;
   $("skip-yes").focus();

@@ -6,7 +6,7 @@
 "use strict";
 const { engine } = require("./page_shell.js");
 const { held, stepping, signal } = require("./page_stepping.js");
-const { $, data, store, lastFrame } = require("./page_view.js");
+const { $, data, store, lastFrame, count } = require("./page_view.js");
 const { editable, networkShown, editing, networkText, fileMessage, addressedNetwork
         } = require("./page_editor.js");
 
@@ -32,12 +32,32 @@ const solveBy = (algorithm, step) => {
     fileMessage.hidden = false;
   }
 };
+// Whether a run's frames are steps (push-relabel's), not augmentations.
+const inSteps = count > 0 && Boolean(data.frames[0].operation);
 ruleChoice.addEventListener("change", () => {
-  if (held()) ruleChoice.value = data.algorithm;
-  // The same augmentation by the other rule, where it has one; the end
-  // stays the end.
-  else solveBy(ruleChoice.value, store.state.at.n === lastFrame ? undefined : String(store.state.at.n));
+  if (held()) { ruleChoice.value = data.algorithm; return; }
+  const { n } = store.state.at;
+  editing.kept = { rule: data.algorithm, n, end: n === lastFrame, inSteps };
+  solveBy(ruleChoice.value);
 });
+// The new rule's run opens where the runs compare: at the same
+// augmentation, where both augment and it has one; else at its end (or
+// its start), and the caption says which.
+let kept = null;
+stepping.addressed.push(() => {
+  const before = editing.kept;
+  editing.kept = null;
+  if (!before || before.rule === data.algorithm) return null;
+  const same = !before.end && before.n > 0 && !before.inSteps && !inSteps && before.n <= count;
+  const n = before.n === 0 ? 0 : same ? before.n : lastFrame;
+  const where = n === 0 ? "the start" : same ? "augmentation " + n : "the end";
+  kept = { n, text: "(Kept from the " + before.rule + " rule: " + where +
+    (n === lastFrame && !before.end ? ", as its " + (before.inSteps ? "step " : "augmentation ") +
+      before.n + " has no match here" : "") + ".)" };
+  return { n, k: 0 };
+});
+stepping.notes.push(({ n, k }) => (kept && kept.n === n && k === 0 ? kept.text : ""));
+stepping.shown.push(({ n }) => { if (kept && kept.n !== n) kept = null; });
 stepping.address.push(() => (data.algorithm === ownRule ? "" : "&algorithm=" + data.algorithm));
 editing.algorithm = data.algorithm;
 // The rule of the address, at the page's first start; a network in the

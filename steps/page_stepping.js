@@ -14,9 +14,10 @@ const { engine } = require("./page_shell.js");
 // the pointer to itself; each of `untold` whether it keeps the number of
 // frames to itself until the last is reached; each of `skips` may take a
 // jump ahead past `passed` (the steps on the way, the target last) for a
-// question of its own first (and says so).
+// question of its own first (and says so); each of `notes` may add a
+// sentence to the caption of the step shown.
 const stepping = { holds: [], asks: [], shown: [], addressed: [], address: [], redraws: [],
-                   picks: [], presses: [], quiet: [], untold: [], skips: [] };
+                   picks: [], presses: [], quiet: [], untold: [], skips: [], notes: [] };
 const held = () => stepping.holds.some((hold) => hold());
 const picked = (g) => stepping.picks.some((pick) => pick(g));
 // Lets go of the page's listeners on the window and the document when

@@ -350,6 +350,11 @@ const render = (position, hideNext = false) => {
   layer();
   commit();
   $("take").textContent = takeText;
+  const notes = stepping.notes.map((note) => note(position)).filter((text) => text);
+  if (notes.length) {
+    const caption = $("caption").textContent;
+    $("caption").textContent = caption + (/[.)]$/.test(caption) ? " " : ". ") + notes.join(" ");
+  }
   $("explanation").hidden = n !== lastFrame || store.state.residual || k > 0;
   // The residual network has a legend of its own; a take is drawn on it.
   $("legend").hidden = store.state.residual && k === 0;

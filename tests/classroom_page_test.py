@@ -213,8 +213,7 @@ def check_exercise(driver, url, screenshot):
     body.send_keys(Keys.END)
     offer = driver.find_element(By.ID, "skip-text").text
     expect(driver.find_element(By.ID, "skip").is_displayed() and
-           offer.startswith(f"Skip ahead? The {3 * len(data['frames'])} questions on the way "
-                            "count as given up.") and
+           offer.startswith("Skip ahead? The questions on the way count as given up.") and
            "Augmentation" not in driver.find_element(By.ID, "caption").text,
            f"End offers to skip the questions, and shows nothing of them ({offer!r})")
     body.send_keys(Keys.ARROW_RIGHT)

@@ -1008,12 +1008,22 @@ def check_rule_choice(driver, program, examples, folder, url):
     # stays the end.
     driver.execute_script("location.hash = 'step=3&algorithm=scaling'")
     Select(driver.find_element(By.ID, "algorithm")).select_by_value("dinic")
-    expect(rule_shown(driver)[0] == "dinic" and frame().startswith("Frame 3 of"),
-           f"another rule chosen keeps the frame ({frame()!r})")
+    caption = lambda: driver.find_element(By.ID, "caption").text
+    expect(rule_shown(driver)[0] == "dinic" and frame().startswith("Frame 3 of") and
+           caption().endswith("(Kept from the scaling rule: augmentation 3.)"),
+           f"another rule chosen keeps the frame, and says so ({frame()!r}, {caption()!r})")
+    driver.find_element(By.ID, "next").click()
+    expect("Kept from" not in caption(), f"the next step says it no more ({caption()!r})")
     driver.find_element(By.ID, "last").click()
     Select(driver.find_element(By.ID, "algorithm")).select_by_value("shortest")
-    expect(frame() == "Frame 9 of 9", f"another rule chosen at the end stays at the end "
-                                      f"({frame()!r})")
+    expect(frame() == "Frame 9 of 9" and caption().endswith("(Kept from the dinic rule: the end.)"),
+           f"another rule chosen at the end stays at the end ({frame()!r}, {caption()!r})")
+    # Push-relabel's steps are no augmentations: the end, and why.
+    driver.find_element(By.ID, "first").click()
+    driver.find_element(By.ID, "next").click()
+    Select(driver.find_element(By.ID, "algorithm")).select_by_value("push-relabel")
+    expect(caption().endswith("(Kept from the shortest rule: the end, as its augmentation 1 has "
+                              "no match here.)"), f"push-relabel at its end ({caption()!r})")
     # The page's own address of a take, opened afresh, opens there.
     driver.get("about:blank")
     driver.get(url + "#step=3.3&algorithm=shortest")
