@@ -17,6 +17,14 @@ another rule with a rule beside; and the engine's solve against the
 command line's on a dense 902-vertex network.
 
     bench/page_speed.py [BUILD_DIR]
+
+With --table, only the table of speeds: at 30, 300 and 902 vertices,
+sparse, and 300 dense, the page's size, the time it takes to open, and the
+medians of a step, a rule changed, a rule beside the first time and an
+edit, each from the event to the next frame painted; the dense 902-vertex
+page only written and measured, but opened too with --dense902.
+
+    bench/page_speed.py [BUILD_DIR] --table [--dense902]
 """
 import base64
 import json
@@ -31,7 +39,7 @@ import time
 
 from page_timing import KEY, TIMED, chromium
 
-build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
+build = os.path.abspath(next((a for a in sys.argv[1:] if not a.startswith("--")), "build"))
 program = os.path.join(build, "maxflow")
 generate = os.path.join(build, "bench", "maxflow_generate")
 here = os.path.dirname(os.path.abspath(__file__))
@@ -99,6 +107,94 @@ def compare_speeds(driver, html, repeats):
     again = driver.execute_script(TIMED, choose % "", repeats)
     return opened, step, solved, again
 
+
+# From an event to the next frame painted: the median of `repeats` of
+# `act`, a script run in the page, each timed to the task after the next
+# animation frame, when the browser has painted.
+PAINTED = """
+    const [act, repeats, done] = [arguments[0], arguments[1], arguments[arguments.length - 1]];
+    const run = new Function("i", act);
+    const times = [];
+    const once = (i) => {
+      if (i === repeats) {
+        times.sort((a, b) => a - b);
+        done(times[Math.floor(times.length / 2)]);
+        return;
+      }
+      const started = performance.now();
+      run(i);
+      requestAnimationFrame(() => setTimeout(() => {
+        times.push(performance.now() - started);
+        once(i + 1);
+      }, 0));
+    };
+    once(0);"""
+RULES = """const m = document.getElementById('algorithm');
+    m.value = ['dinic', 'scaling', 'shortest', 'widest'][i % 4];
+    m.dispatchEvent(new Event('change'));"""
+BESIDE = """const s = document.getElementById('compare-with');
+    s.value = ['dinic', 'scaling', 'push-relabel', 'shortest'][i % 4];
+    s.dispatchEvent(new Event('change'));"""
+
+
+def painted_speeds(driver, html, repeats):
+    """The seconds a page takes to open (to its first frame painted), and
+    the medians, in ms to the next frame painted, of a step, a rule
+    changed in the menu, a rule put beside the first time (each solved
+    then), and an edit (a capacity typed)."""
+    driver.get("about:blank")
+    started = time.monotonic()
+    driver.get("file://" + html + "#step=0")
+    driver.execute_async_script("requestAnimationFrame(() => setTimeout(arguments[0], 0))")
+    opened = time.monotonic() - started
+    step = driver.execute_async_script(PAINTED, KEY % "ArrowRight", repeats)
+    rule = driver.execute_async_script(PAINTED, RULES, 4)
+    driver.get("about:blank")
+    driver.get("file://" + html + "#step=0")
+    driver.execute_script(KEY % "c")
+    beside = driver.execute_async_script(PAINTED, BESIDE, 4)
+    driver.get("about:blank")
+    driver.get("file://" + html + "#step=0")
+    driver.execute_script("document.getElementById('edit').click()")
+    edit = driver.execute_async_script(PAINTED, EDIT, repeats)
+    return opened, step, rule, beside, edit
+
+
+# The networks of the table of speeds: sparse at 30, 300 and 902 vertices,
+# and dense at 300 and 902.
+TABLE = [("30 vertices, sparse", ("sparse", 30, 90, 100, 11)),
+         ("300, sparse", ("sparse", 300, 900, 100, 11)),
+         ("902, sparse", ("sparse", 902, 3000, 100, 11)),
+         ("300, dense (13,411 edges)", ("sparse", 300, 16000, 100, 5)),
+         ("902, dense (122,017 edges)", ("dense", 902, 400000, 1000, 7))]
+
+
+def speeds_table(dense902):
+    """The table of speeds, each page opened and acted on in Chromium but
+    the dense 902-vertex one, whose page is only written and measured
+    unless `dense902` (it may take minutes to open)."""
+    driver = chromium()
+    driver.set_script_timeout(1800)
+    driver.set_page_load_timeout(1800)
+    print("| network | page | open | a step | a rule changed | a rule beside, first time | "
+          "an edit |\n|---|---|---|---|---|---|---|")
+    try:
+        for name, recipe in TABLE:
+            html, size, *_ = page(generated(*recipe), "table-" + "-".join(map(str, recipe)))
+            if recipe[0] == "dense" and not dense902:
+                print(f"| {name} | {size / 1e6:.1f} MB | - | - | - | - | - |")
+                continue
+            opened, step, rule, beside, edit = painted_speeds(driver, html, 9)
+            print(f"| {name} | {size / 1e6:.1f} MB | {opened:.2f} s | {step:.0f} ms | "
+                  f"{rule:.0f} ms | {beside:.0f} ms | {edit:.0f} ms |", flush=True)
+    finally:
+        driver.quit()
+        shutil.rmtree(folder)
+
+
+if "--table" in sys.argv:
+    speeds_table("--dense902" in sys.argv)
+    sys.exit(0)
 
 with open(os.path.join(here, "..", "examples", "twelve-vertices.txt"), encoding="utf-8") as f:
     twelve = page(f.read(), "twelve")

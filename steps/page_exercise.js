@@ -56,20 +56,22 @@ const mark = (right) => {
 };
 // In a question, what it asks about is reached by Tab and named: the
 // vertices, or the arcs with their residual capacity; nothing else is.
+// Those named are kept, to be let go of without a look at the others.
+let named = [];
 const answerable = (kind, residual) => {
-  for (const g of [...vertices.values(), ...edges, ...reverses]) {
+  for (const g of named)
+    for (const name of ["tabindex", "role", "aria-label"]) g.removeAttribute(name);
+  named = [];
+  if (!kind) return;
+  const arcs = kind === "bottleneck" || kind === "push";
+  for (const g of arcs ? [...edges, ...reverses] : vertices.values()) {
     if (!g) continue;
-    const vertex = g.classList.contains("vertex");
-    const arcs = kind === "bottleneck" || kind === "push";
-    if (kind && vertex !== arcs) {
-      g.setAttribute("tabindex", "0");
-      g.setAttribute("role", "button");
-      g.setAttribute("aria-label", vertex ? "vertex " + g.id.slice(1)
-        : "arc " + pairOf(g).join(" to ") + ", residual capacity " +
-          (residual.get(pairOf(g).join(" ")) || 0));
-    } else {
-      for (const name of ["tabindex", "role", "aria-label"]) g.removeAttribute(name);
-    }
+    g.setAttribute("tabindex", "0");
+    g.setAttribute("role", "button");
+    g.setAttribute("aria-label", !arcs ? "vertex " + g.id.slice(1)
+      : "arc " + pairOf(g).join(" to ") + ", residual capacity " +
+        (residual.get(pairOf(g).join(" ")) || 0));
+    named.push(g);
   }
 };
 function closeQuestion() {

@@ -32,8 +32,10 @@ const svg = $("network");
 // frame's path, its bottleneck and the cut keep their labels, unless
 // every label is asked for.
 const focus = data.edges.length > 40;
-// What the step shown has, for the box that a pointer or a tap opens.
-const state = { flow: [], residual: new Map(), vals: new Map(), places: new Map() };
+// What the step shown has, for the box that a pointer or a tap opens: its
+// frame, whose flows and residuals the box finds when it opens, and the
+// search's vals and places.
+const shownStep = { n: 0, vals: new Map(), places: new Map() };
 
 
 // The drawn arc of the residual network from a to b: the edge from a to
@@ -103,8 +105,8 @@ const commit = () => {
 };
 
 const showSearch = (vals, places, onPath) => {
-  state.vals = vals;
-  state.places = places;
+  shownStep.vals = vals;
+  shownStep.places = places;
   for (const [v, g] of vertices) {
     label(g, vals.has(v) ? val(vals.get(v)) : "", 1);
     label(g, places.has(v) ? "#" + places.get(v) : "", 2);
@@ -334,8 +336,7 @@ const tooLarge = "This search is too large to show take by take: the page holds 
 
 const render = (position, hideNext = false) => {
   const { n, k } = position;
-  state.flow = flowsAfter(n);
-  state.residual = residualsAfter(n);
+  shownStep.n = n;
   $("pass").replaceChildren();
   let takeText = "";
   if (k > 0) {
@@ -368,5 +369,5 @@ const render = (position, hideNext = false) => {
 
 module.exports = { $, arcOf, arrow, classes, commit, count, data, drawResidual, edges, flowsAfter,
                    focus, indexOf, label, lastFrame, model, noSearch, ordinal, pairOf, quieten,
-                   render, replay, residualsAfter, restyle, reverses, slider, state, store, svg,
+                   render, replay, residualsAfter, restyle, reverses, shownStep, slider, store, svg,
                    takeCount, takesAfter, toggle, totalAfter, val, vertices, widestRule };

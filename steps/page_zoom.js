@@ -4,7 +4,8 @@
 // dragging; the same in every frame.
 "use strict";
 const { signal, stepping, picked } = require("./page_stepping.js");
-const { svg, $, state, data, val, ordinal, arrow } = require("./page_view.js");
+const { svg, $, shownStep, data, val, ordinal, arrow, flowsAfter,
+        residualsAfter } = require("./page_view.js");
 
 const full = svg.viewBox.baseVal;
 const phone = window.matchMedia("(max-width: 600px)");
@@ -242,16 +243,17 @@ const info = $("info");
 const describe = (g) => {
   if (g.classList.contains("vertex")) {
     const v = Number(g.id.slice(1));
-    const value = state.vals.get(v);
+    const value = shownStep.vals.get(v);
     return "Vertex " + v + (v === data.source ? " (source)" : v === data.sink ? " (sink)" : "") +
       ": " + (value === undefined ? "no val" : val(value)) +
-      (state.places.has(v) ? ", taken " + ordinal(state.places.get(v)) : ", not taken");
+      (shownStep.places.has(v) ? ", taken " + ordinal(shownStep.places.get(v)) : ", not taken");
   }
   const i = Number(g.id.slice(1));
   const [t, h, c] = data.edges[i];
-  return "Edge " + t + arrow + h + ": capacity " + c + ", flow " + state.flow[i] +
-    "; residual " + t + arrow + h + " " + state.residual.get(t + " " + h) + ", " + h +
-    arrow + t + " " + state.residual.get(h + " " + t);
+  const residual = residualsAfter(shownStep.n);
+  return "Edge " + t + arrow + h + ": capacity " + c + ", flow " + flowsAfter(shownStep.n)[i] +
+    "; residual " + t + arrow + h + " " + residual.get(t + " " + h) + ", " + h +
+    arrow + t + " " + residual.get(h + " " + t);
 };
 const openInfo = (event, g = event.target.closest(".vertex, .edge")) => {
   if (!g || stepping.quiet.some((quiet) => quiet())) { info.hidden = true; return; }
