@@ -3,11 +3,8 @@
 # (STYLE) and its engine (ENGINE, the WebAssembly module in base64, or
 # none). The script is the loader (LOADER), then each module (MODULES, a
 # comma-separated list) as a function of its own that the loader makes when
-# it is first required; the modules that draw one network (DRAWN, a list of
-# file names) are made again for each network shown, from MAIN, by the
-# start that the shell (SHELL, whose `engine` shows each network) is given:
-#   cmake -DMARKUP=page.html -DLOADER=modules.js -DMODULES=a.js,b.js
-#         -DDRAWN=b.js -DMAIN=b.js -DSHELL=a.js
+# it is first required, and the page starts at MAIN, the file of its start:
+#   cmake -DMARKUP=page.html -DLOADER=modules.js -DMODULES=a.js,b.js -DMAIN=b.js
 #         -DSTYLE=page.css -DENGINE=engine.b64 -DOUTPUT=page_assets.cpp
 #         -DMARKUP_OUTPUT=page_markup.cpp -P embed_assets.cmake
 file(READ "${MARKUP}" markup)
@@ -19,9 +16,7 @@ foreach(file IN LISTS modules)
   get_filename_component(name "${file}" NAME)
   string(APPEND script "\"${name}\": function (require, module) {\n${part}},\n")
 endforeach()
-string(REPLACE "," "\", \"" drawn "${DRAWN}")
-string(APPEND script "};\nconst page = pageModules(sources, [\"${drawn}\"], \"${MAIN}\");\n")
-string(APPEND script "page.require(\"${SHELL}\").engine.startWith(page.start);\n}\n")
+string(APPEND script "};\npageModules(sources)(\"${MAIN}\");\n}\n")
 file(READ "${STYLE}" style)
 set(engine "")
 if(ENGINE)

@@ -1,13 +1,13 @@
-// The controls, the keys, and the page's start. The parts are made in
-// this order, which is the order they hear of each step in.
+// The controls, the keys, and the page's start, and each run shown after.
+// The parts are made once, in this order, which is the order they hear of
+// each run and each step in.
 "use strict";
 const { engine } = require("./page_shell.js");
-const { held, signal, picked } = require("./page_stepping.js");
-const { store, lastFrame, $, quieten, commit, focus, data, widestRule, model, slider,
-        count } = require("./page_view.js");
+const { held, picked, stepping } = require("./page_stepping.js");
+const { store, $, quieten, commit, slider, run, drawRun } = require("./page_view.js");
 const { show, before, jumpTo, forward, play, playing, stop, toggleSearches, beyond,
         addressed } = require("./page_navigation.js");
-const { setExercise, reveal, answerAmount, exerciseRule } = require("./page_exercise.js");
+const { setExercise, reveal, answerAmount, hasExercise } = require("./page_exercise.js");
 const { zoom, fit, shapeBox, readingNote, placeOverDrawing, phone,
         openReadable } = require("./page_zoom.js");
 const { printHandout } = require("./page_handout.js");
@@ -20,7 +20,7 @@ require("./page_practice.js");
 const go = (where) => () => { if (!held()) show(where()); };
 const toFirst = go(() => ({ n: 0, k: 0 }));
 const back = go(() => before(store.state.at));
-const toLast = () => jumpTo({ n: lastFrame, k: 0 });
+const toLast = () => jumpTo({ n: run.lastFrame, k: 0 });
 $("first").addEventListener("click", toFirst);
 $("previous").addEventListener("click", back);
 $("next").addEventListener("click", forward);
@@ -53,17 +53,13 @@ $("amount-form").addEventListener("submit", (event) => {
   answerAmount();
 });
 $("all-labels").addEventListener("change", () => { quieten(); commit(); });
-$("labels").hidden = !focus;
-$("print-takes-label").hidden = !data.frames.concat([data.last]).some((f) => f.takes);
-$("search").hidden = !widestRule && !model.visitRule;
-$("exercise-mode").hidden = !exerciseRule;
 slider.addEventListener("input", () => {
   const target = { n: Number(slider.value), k: 0 };
   if (held()) slider.value = String(store.state.at.n);
   else if (beyond(target, store.state.at)) jumpTo(target);
   else show(target);
 });
-window.addEventListener("hashchange", () => show(addressed()), { signal });
+window.addEventListener("hashchange", () => show(addressed()));
 // One-key shortcuts work wherever focus is but in a text field; on the
 // slider and the speed, the arrows, Home and End are theirs.
 document.addEventListener("keydown", (event) => {
@@ -86,23 +82,36 @@ document.addEventListener("keydown", (event) => {
                  d: () => { if (editable) setEditing(!editing.on); } };
   const action = moves[event.key] || keys[event.key];
   if (action) { event.preventDefault(); action(); }
-}, { signal });
-$("controls").hidden = false;
-// Drawn first, so that the page is laid out once, as the step shows it.
-show(addressed());
-shapeBox();
-readingNote();
+});
 // Placed again once the page has its final layout.
-window.addEventListener("load", placeOverDrawing, { signal });
-// Opened anew, on a screen that is not a phone's (which says to zoom), a
-// dense drawing shows the part around the path of the frame shown, or the
-// last path at the cut, readable; beside another rule's, it is fitted as
-// that one is.
-if (!engine.editing.started && !phone.matches && !comparing()) {
-  const frame = data.frames[Math.min(store.state.at.n, count) - 1];
-  const path = frame ? frame.path : [data.source];
-  const places = path.map((v) => data.places[v - 1]);
+window.addEventListener("load", placeOverDrawing);
+
+// A run shown: the page's own, then each network edited, opened or
+// solved by another rule. Its drawing is made, every part told, and the
+// page stands where the address says.
+const showRun = () => {
+  drawRun();
+  for (const told of stepping.runs) told();
+  $("labels").hidden = !run.focus;
+  $("print-takes-label").hidden = !run.data.frames.concat([run.data.last]).some((f) => f.takes);
+  $("search").hidden = !run.widestRule && !run.model.visitRule;
+  $("exercise-mode").hidden = !hasExercise();
+  $("controls").hidden = false;
+  // Drawn first, so that the page is laid out once, as the step shows it.
+  show(addressed());
+  shapeBox();
+  readingNote();
+};
+showRun();
+engine.onShow(showRun);
+// Opened, on a screen that is not a phone's (which says to zoom), a dense
+// drawing shows the part around the path of the frame shown, or the last
+// path at the cut, readable; beside another rule's, it is fitted as that
+// one is.
+if (!phone.matches && !comparing()) {
+  const frame = run.data.frames[Math.min(store.state.at.n, run.count) - 1];
+  const path = frame ? frame.path : [run.data.source];
+  const places = path.map((v) => run.data.places[v - 1]);
   openReadable([places.reduce((sum, p) => sum + p[0], 0) / places.length,
                 places.reduce((sum, p) => sum + p[1], 0) / places.length]);
 }
-engine.editing.started = true;

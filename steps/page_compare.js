@@ -7,7 +7,7 @@ const { pageModel, playedRun } = require("./page_model.js");
 const { pageDrawing } = require("./page_drawing.js");
 const { engine } = require("./page_shell.js");
 const { held, stepping } = require("./page_stepping.js");
-const { $, data, lastFrame, store } = require("./page_view.js");
+const { $, store, run } = require("./page_view.js");
 const { address } = require("./page_navigation.js");
 const { say } = require("./page_exercise.js");
 const { editable, networkShown, networkText, fileMessage } = require("./page_editor.js");
@@ -52,7 +52,7 @@ let drawn = null;
 const drawBeside = ({ n }) => {
   if (!beside) return;
   const count = beside.data.frames.length;
-  const shownAt = n >= lastFrame ? count + 1 : Math.min(n, count + 1);
+  const shownAt = n >= run.lastFrame ? count + 1 : Math.min(n, count + 1);
   const looks = pageDrawing.frameLooks(beside, shownAt);
   if (!drawn) {
     const svg = pageDrawing.frameOf(document, "other", beside, looks, networkShown().names);
@@ -79,7 +79,7 @@ const cellsOf = (row) => [row.maximum_flow, row.augmentations, row.phases, row.p
 const drawTable = () => {
   const rows = table.map((row) => {
     const line = document.createElement("tr");
-    line.classList.toggle("shown", row.algorithm === data.algorithm);
+    line.classList.toggle("shown", row.algorithm === run.data.algorithm);
     line.classList.toggle("beside", beside !== null && row.algorithm === beside.data.algorithm);
     const name = document.createElement("td");
     const choose = document.createElement("button");
@@ -118,7 +118,8 @@ const compareWith = (algorithm, starting = false) => {
   $("compare").setAttribute("aria-pressed", String(beside !== null));
   if (beside) {
     besideRule.value = algorithm;
-    drawBeside(store.state.at);
+    // At the start the page's first step draws it.
+    if (!starting) drawBeside(store.state.at);
     drawTable();
   }
   if (!starting) history.replaceState(null, "", address());
@@ -126,7 +127,7 @@ const compareWith = (algorithm, starting = false) => {
 // The rule beside is another than the page's: the next in the list.
 const otherRule = () => {
   const names = [...besideRule.options].map((option) => option.value);
-  return names[(names.indexOf(data.algorithm) + 1) % names.length];
+  return names[(names.indexOf(run.data.algorithm) + 1) % names.length];
 };
 const toggleCompare = () => {
   if (!editable || held()) return;
@@ -139,11 +140,18 @@ const toggleCompare = () => {
 besideRule.addEventListener("change", () => compareWith(besideRule.value));
 stepping.shown.push(drawBeside);
 stepping.address.push(() => (beside ? "&compare=" + beside.data.algorithm : ""));
-{
+// Each run shown is another network, or another rule: the runs beside are
+// solved again, and the rule the address names drawn beside it.
+stepping.runs.push(() => {
+  runs.clear();
+  table = null;
+  drawn = null;
+  beside = null;
   const named = new URLSearchParams(location.hash.slice(1)).get("compare");
   if (editable && named && [...besideRule.options].some((option) => option.value === named))
     compareWith(named, true);
-}
+  else compareWith(null, true);
+});
 
 const comparing = () => beside !== null;
 

@@ -124,9 +124,11 @@ const pageDrawing = (() => {
     return svg;
   };
 
-  // Fills `body`, a copy of the page's body as it was written, with the
-  // page of `run`; `text` is the run's data as the engine wrote it.
-  const fill = (body, run, text) => {
+  // Fills `body` with the page of `run`; `text` is the run's data as the
+  // engine wrote it. Its drawing is made again unless `drawn` (the drawing
+  // in the body is the run's already, as after a capacity changed or
+  // another rule: a step then writes what differs).
+  const fill = (body, run, text, drawn = false) => {
     const { data } = run;
     const find = (id) => body.querySelector("#" + id);
     const frames = String(data.frames.length + 1);
@@ -140,7 +142,12 @@ const pageDrawing = (() => {
     find("caption").textContent = data.source === data.sink
       ? "The source is also the sink: no flow and no cut."
       : "Maximum flow " + data.total + " = capacity of the cut " + data.cut;
-    find("network").replaceWith(networkOf(body.ownerDocument, run));
+    // The drawing's element stays, with what listens to it.
+    if (!drawn) {
+      const drawing = networkOf(body.ownerDocument, run);
+      find("network").replaceChildren(...drawing.childNodes);
+      find("network").setAttribute("viewBox", drawing.getAttribute("viewBox"));
+    }
     find("layout").textContent = "Layout: " + run.layout + ".";
     find("steps").textContent = text;
     // The names a saved page kept are its own network's.
@@ -148,9 +155,14 @@ const pageDrawing = (() => {
     if (names) names.remove();
   };
 
+  // What a run's drawing is made of: where its vertices and labels are,
+  // its edges' ends and curves; two runs of the same have the same drawing.
+  const shapeOf = (run) => JSON.stringify([run.drawing, run.data.places,
+                                           run.data.edges.map(([t, h]) => [t, h])]);
+
   // The page's title for its network.
   const titleOf = (run) => run.data.name + ": " + run.heading + ", step by step";
-  return { fill, titleOf, frameLooks, frameOf };
+  return { fill, titleOf, frameLooks, frameOf, shapeOf };
 })();
 
 // Beyond this many edges, a network's drawing takes the page minutes to

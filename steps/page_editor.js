@@ -1,14 +1,13 @@
 // Editing the network in the page, files in and out, and window.maxflow.
-// The network edited is a value (page_state.js) with its history, which
-// outlives the page's starts: each edit makes the next network, which the
-// engine solves and shows; the page then starts again on it, its vertices
-// where the network puts them, named as it names them.
+// The network edited is a value (page_state.js) with its history: each
+// edit makes the next network, which the engine solves and shows, its
+// vertices where the network puts them, named as it names them.
 "use strict";
 const pageState = require("./page_state.js");
 const { DrawLimit } = require("./page_drawing.js");
 const { engine } = require("./page_shell.js");
-const { stepping, signal } = require("./page_stepping.js");
-const { $, data, vertices, edges, indexOf, arrow, svg, store } = require("./page_view.js");
+const { stepping } = require("./page_stepping.js");
+const { $, svg, store, run } = require("./page_view.js");
 const { whole, fit, drawingPoint, targetOf } = require("./page_zoom.js");
 const { say } = require("./page_exercise.js");
 
@@ -24,20 +23,9 @@ const savedNames = () => {
 };
 // The network shown: the history's, or this page's own at its first start
 // and after a file is opened (which the history then records).
-const ownNetwork = () => pageState.networkOfData(data, data.places, savedNames());
-if (!editing.history) editing.history = pageState.historyOf(ownNetwork());
-if (editing.opened) {
-  editing.history = pageState.recorded(editing.history, ownNetwork());
-  editing.opened = false;
-}
+const ownNetwork = () => pageState.networkOfData(run.data, run.data.places, savedNames());
 const networkShown = () => editing.history.present;
 const tell = (text, where = $("edit-message")) => { where.textContent = text; };
-
-// Each vertex shows its name, where the teacher gave it one.
-for (const [v, g] of vertices) {
-  const name = networkShown().names[v - 1];
-  if (name && name !== String(v)) g.querySelector(".name").textContent = name;
-}
 
 // Shows `next` solved; throws the engine's refusal. Edits are solved as
 // DIMACS, which holds every network the editor makes (edges both ways
@@ -46,7 +34,7 @@ const solveEdited = (next) => engine.show(networkText(next, "dimacs"),
                                           { format: "dimacs", name: next.name, strict: true,
                                             algorithm: editing.algorithm },
                                           next.places.flat());
-// Shows the history's network, which the page's next start then reads;
+// Shows the history's network, which the run shown then reads;
 // or says why the engine refused it, beside `where`, and keeps the
 // history as it was. True when shown.
 const showHistory = (next, where) => {
@@ -101,7 +89,7 @@ const deleteSelected = () => {
                                                : edits.deleteEdge(networkShown(), index));
 };
 const addEdge = (t, h) => {
-  const at = indexOf.get(t + " " + h);
+  const at = run.indexOf.get(t + " " + h);
   if (at !== undefined) { openCapacity(at); return; }
   // The new page opens the new edge's capacity.
   editing.typing = t + " " + h;
@@ -117,8 +105,9 @@ const reverseSelected = () => {
   if (selected && selected.classList.contains("edge"))
     change(edits.reverseEdge(networkShown(), Number(selected.id.slice(1))));
 };
-// A command typed: the field keeps the focus from one start to the next,
-// so that a network can be built by the keyboard alone.
+// A command typed: the field keeps the focus from one run to the next,
+// empty once its command is made, so that a network can be built by the
+// keyboard alone.
 $("command-form").addEventListener("submit", (event) => {
   event.preventDefault();
   editing.commanding = true;
@@ -139,14 +128,14 @@ const capacityForm = $("capacity-form");
 let typedEdge = -1;
 const openCapacity = (i) => {
   typedEdge = i;
-  const where = edges[i].querySelector("text").getBoundingClientRect();
+  const where = run.edges[i].querySelector("text").getBoundingClientRect();
   capacityForm.style.left = where.left + window.scrollX + "px";
   capacityForm.style.top = where.top + window.scrollY - 6 + "px";
   capacityForm.hidden = false;
   tell("", $("capacity-message"));
   const field = $("capacity");
-  field.value = String(data.edges[i][2]);
-  field.setAttribute("aria-label", "capacity of " + data.edges[i][0] + arrow + data.edges[i][1]);
+  field.value = String(run.data.edges[i][2]);
+  field.setAttribute("aria-label", "capacity of " + run.data.edges[i][0] + run.arrow + run.data.edges[i][1]);
   field.focus();
   field.select();
 };
@@ -187,7 +176,7 @@ const setEditing = (on) => {
                              height: Math.max(whole.height, 500) });
       fit();
     }
-    for (const [v, g] of vertices) {
+    for (const [v, g] of run.vertices) {
       const box = g.querySelector("rect");
       const dot = document.createElementNS(svg.namespaceURI, "circle");
       dot.setAttribute("class", "connector");
@@ -280,7 +269,7 @@ stepping.picks.push((g) => {
 // Enter chooses it.
 const reachable = (on) => {
   const network = networkShown();
-  for (const g of [...vertices.values(), ...edges]) {
+  for (const g of [...run.vertices.values(), ...run.edges]) {
     if (!on) {
       for (const name of ["tabindex", "role", "aria-label"]) g.removeAttribute(name);
       continue;
@@ -401,11 +390,6 @@ const offerLarge = (said, open) => {
   fileMessage.append(anyway);
   fileMessage.hidden = false;
 };
-// The formats chosen stay chosen from one start of the page to the next.
-for (const id of ["open-format", "save-format"]) {
-  if (editing.formats[id]) $(id).value = editing.formats[id];
-  $(id).addEventListener("change", () => { editing.formats[id] = $(id).value; });
-}
 $("open-file").addEventListener("change", (event) => {
   const [file] = event.target.files;
   if (file) openFile(file);
@@ -413,13 +397,13 @@ $("open-file").addEventListener("change", (event) => {
 });
 document.addEventListener("dragover", (event) => {
   if (editable) event.preventDefault();
-}, { signal });
+});
 document.addEventListener("drop", (event) => {
   if (!editable) return;
   event.preventDefault();
   const [file] = event.dataTransfer.files;
   if (file) openFile(file);
-}, { signal });
+});
 const download = (text, fileName, type) => {
   const link = document.createElement("a");
   const url = URL.createObjectURL(new Blob([text], { type }));
@@ -430,7 +414,7 @@ const download = (text, fileName, type) => {
   link.remove();
   setTimeout(() => URL.revokeObjectURL(url), 1000);
 };
-const baseName = () => data.name.replace(/\.[^.]*$/, "") || "network";
+const baseName = () => run.data.name.replace(/\.[^.]*$/, "") || "network";
 $("save-network").addEventListener("click", () => {
   const format = $("save-format").value;
   try {
@@ -454,7 +438,6 @@ $("save-page").addEventListener("click", () => {
 // or the link, again offers its own network back. Leaving with edits not
 // saved asks first.
 const keyOf = (origin) => "maxflow-page:" + location.pathname + ":" + origin;
-if (!editing.keptKey) editing.keptKey = keyOf(data.name);
 const keep = () => {
   try {
     localStorage.setItem(editing.keptKey,
@@ -490,7 +473,7 @@ window.addEventListener("beforeunload", (event) => {
   if (!editing.unsaved) return;
   event.preventDefault();
   event.returnValue = "";
-}, { signal });
+});
 
 // A link that carries the network: "#net=" and the network compressed.
 // The page opens the network of such an address.
@@ -528,15 +511,6 @@ const openAddressed = (read, field) => {
   }
   offerKept();
 };
-if (editable && addressedNetwork && !editing.addressed) {
-  editing.addressed = true;
-  const field = addressedNetwork.slice(4);
-  pageState.networkOfAddress(field).then((read) => openAddressed(read, field));
-} else if (editable && !editing.offered) {
-  editing.offered = true;
-  offerKept();
-}
-
 if (editable) {
   window.maxflow = Object.freeze({
     solve: (text, options) => engine.solve(text, options),
@@ -548,22 +522,51 @@ if (editable) {
     scores: () => JSON.parse(JSON.stringify(editing.scores)),
   });
 }
-setEditing(editing.on);
-if (editing.said) {
-  tell(editing.said);
-  editing.said = "";
-}
-if (editing.commanding && editing.on) $("command").focus();
-editing.commanding = false;
-if (engine.warnings().length) {
-  fileMessage.textContent = engine.warnings().join("\n");
-  fileMessage.hidden = false;
-}
-if (editing.typing) {
-  const at = indexOf.get(editing.typing);
-  editing.typing = "";
-  if (at !== undefined) openCapacity(at);
-}
+// Each run shown: the history records a network opened, each vertex shows
+// its name, what was chosen on the old drawing is let go of, and what the
+// change said is said; the editor stays open or closed, the command field
+// focused where a command made it, the capacity field open on the edge
+// being typed.
+stepping.runs.push(() => {
+  if (!editing.history) editing.history = pageState.historyOf(ownNetwork());
+  if (editing.opened) {
+    editing.history = pageState.recorded(editing.history, ownNetwork());
+    editing.opened = false;
+  }
+  for (const [v, g] of run.vertices)
+    g.querySelector(".name").textContent = networkShown().names[v - 1] || String(v);
+  if (!editing.keptKey) editing.keptKey = keyOf(run.data.name);
+  select(null);
+  pressed = null;
+  closeCapacity();
+  for (const id of ["edit-message", "capacity-message", "link-message"]) tell("", $(id));
+  fileMessage.hidden = true;
+  if (editing.commanding) $("command").value = "";
+  if (editable && addressedNetwork && !editing.addressed) {
+    editing.addressed = true;
+    const field = addressedNetwork.slice(4);
+    pageState.networkOfAddress(field).then((read) => openAddressed(read, field));
+  } else if (editable && !editing.offered) {
+    editing.offered = true;
+    offerKept();
+  }
+  setEditing(editing.on);
+  if (editing.said) {
+    tell(editing.said);
+    editing.said = "";
+  }
+  if (editing.commanding && editing.on) $("command").focus();
+  editing.commanding = false;
+  if (engine.warnings().length) {
+    fileMessage.textContent = engine.warnings().join("\n");
+    fileMessage.hidden = false;
+  }
+  if (editing.typing) {
+    const at = run.indexOf.get(editing.typing);
+    editing.typing = "";
+    if (at !== undefined) openCapacity(at);
+  }
+});
 
 module.exports = { addressedNetwork, baseName, download, editKeys, editable, editing, fileMessage,
                    keep, networkShown, networkText, openNetwork, setEditing };

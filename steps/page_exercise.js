@@ -10,9 +10,8 @@
 "use strict";
 const { engine } = require("./page_shell.js");
 const { stepping } = require("./page_stepping.js");
-const { widestRule, data, model, $, vertices, edges, reverses, pairOf, drawResidual, noSearch,
-        classes, arcOf, quieten, commit, arrow, render, replay, residualsAfter, totalAfter, val,
-        takesAfter, toggle, lastFrame, count, store } = require("./page_view.js");
+const { $, pairOf, drawResidual, noSearch, classes, arcOf, quieten, commit, render, toggle, store,
+        run } = require("./page_view.js");
 const { show } = require("./page_navigation.js");
 
 let question = null;
@@ -20,17 +19,31 @@ let question = null;
 let skipping = null;
 const answered = new Set();
 // The rules that ask for each path, its bottleneck and its amount.
-const pathRule = widestRule || ["scaling", "dinic"].includes(data.algorithm);
-const exerciseRule = pathRule || model.visitRule ||
-  ["dinic", "push-relabel"].includes(data.algorithm);
+let pathRule = false;
+// Whether the rule shown has questions.
+let exerciseRule = false;
 // The score of each rule apart, kept while the page shows other rules.
-const score = engine.editing.scores[data.algorithm] = engine.editing.scores[data.algorithm] ||
-  { path: [0, 0], bottleneck: [0, 0], amount: [0, 0], take: [0, 0], level: [0, 0],
-    active: [0, 0], push: [0, 0], height: [0, 0] };
+let score = null;
+// Scores each question on its first answer only.
+const scored = new Set();
+stepping.runs.push(() => {
+  const { algorithm } = run.data;
+  pathRule = run.widestRule || ["scaling", "dinic"].includes(algorithm);
+  exerciseRule = pathRule || run.model.visitRule || ["dinic", "push-relabel"].includes(algorithm);
+  score = engine.editing.scores[algorithm] = engine.editing.scores[algorithm] ||
+    { path: [0, 0], bottleneck: [0, 0], amount: [0, 0], take: [0, 0], level: [0, 0],
+      active: [0, 0], push: [0, 0], height: [0, 0] };
+  question = null;
+  skipping = null;
+  $("skip").hidden = true;
+  answered.clear();
+  scored.clear();
+  answerable(null);
+});
 const scoreText = () => {
   const part = (name, [right, asked]) => name + " " + right + " of " + asked;
-  if (!pathRule) return "The " + data.algorithm + " rule: " +
-    (data.algorithm === "push-relabel"
+  if (!pathRule) return "The " + run.data.algorithm + " rule: " +
+    (run.data.algorithm === "push-relabel"
         ? part("active vertices", score.active) + ", " + part("arcs pushed on", score.push) +
           ", " + part("new heights", score.height)
         : part("search takes", score.take)) + " right.";
@@ -44,8 +57,6 @@ const ask = (text) => {
   $("question").textContent = text;
   $("exercise").hidden = false;
 };
-// Scores each question on its first answer only.
-const scored = new Set();
 const mark = (right) => {
   const key = question.kind + " " + question.n + "." + (question.k || 0);
   if (scored.has(key)) return;
@@ -64,7 +75,7 @@ const answerable = (kind, residual) => {
   named = [];
   if (!kind) return;
   const arcs = kind === "bottleneck" || kind === "push";
-  for (const g of arcs ? [...edges, ...reverses] : vertices.values()) {
+  for (const g of arcs ? [...run.edges, ...run.reverses] : run.vertices.values()) {
     if (!g) continue;
     g.setAttribute("tabindex", "0");
     g.setAttribute("role", "button");
@@ -88,7 +99,7 @@ function closeQuestion() {
 const showBefore = (n, chosen) => {
   const residual = drawResidual(n - 1);
   noSearch();
-  for (const v of chosen) classes(vertices.get(v)).add("chosen");
+  for (const v of chosen) classes(run.vertices.get(v)).add("chosen");
   chosen.slice(1).forEach((b, i) => classes(arcOf(chosen[i], b)).add("next"));
   quieten();
   commit();
@@ -103,24 +114,24 @@ const showBefore = (n, chosen) => {
 };
 
 const askPath = (n) => {
-  const frame = data.frames[n - 1];
-  question = { kind: "path", n, frame, chosen: [data.source],
+  const frame = run.data.frames[n - 1];
+  question = { kind: "path", n, frame, chosen: [run.data.source],
                draw: () => showBefore(n, question.chosen) };
   question.residual = question.draw();
-  const phase = model.phaseOf(n);
+  const phase = run.model.phaseOf(n);
   ask("Question: click the vertices of the next " + (!phase ? "widest path"
-    : data.algorithm === "dinic" ? "path of blocking flow " + phase.number + ", up the level " +
+    : run.data.algorithm === "dinic" ? "path of blocking flow " + phase.number + ", up the level " +
       "graph one level an arc along the current arcs,"
       : "path of phase " + phase.number + ", the fewest arcs of residual capacity " +
         phase.delta + " or more,") +
-      " from the source " + data.source + " to the sink " + data.sink + ". The source is chosen.");
+      " from the source " + run.data.source + " to the sink " + run.data.sink + ". The source is chosen.");
   answerable("path");
   say("");
   $("reveal").hidden = false;
 };
 const askBottleneck = () => {
   question.kind = "bottleneck";
-  ask("Question: click the bottleneck arc of the path " + question.frame.path.join(arrow) +
+  ask("Question: click the bottleneck arc of the path " + question.frame.path.join(run.arrow) +
       ": the arc with the least residual capacity.");
   answerable("bottleneck", question.residual);
 };
@@ -139,9 +150,9 @@ const askTake = (n, k) => {
     $("take").textContent = "before take " + k + " of the search after frame " + n;
   };
   draw();
-  question = { kind: "take", n, k, step: widestRule ? replay(n, k - 1) : null, draw };
-  ask(data.algorithm === "shortest" ? "Question: which vertex leaves the queue next? Click it."
-    : data.algorithm === "depth-first"
+  question = { kind: "take", n, k, step: run.widestRule ? run.replay(n, k - 1) : null, draw };
+  ask(run.data.algorithm === "shortest" ? "Question: which vertex leaves the queue next? Click it."
+    : run.data.algorithm === "depth-first"
       ? "Question: which vertex does the search go on to next? Click it."
       : "Question: which vertex does the search take next? Click it.");
   answerable("take");
@@ -151,16 +162,16 @@ const askTake = (n, k) => {
 
 const answerPath = (v) => {
   const { frame, chosen } = question;
-  const judged = model.judgeVertexOfPath(frame, chosen, question.residual, v);
+  const judged = run.model.judgeVertexOfPath(frame, chosen, question.residual, v);
   if (judged.right) {
     chosen.push(v);
     showBefore(question.n, chosen);
     if (chosen.length < frame.path.length) {
-      say("So far " + chosen.join(arrow) + ": which vertex comes next?");
+      say("So far " + chosen.join(run.arrow) + ": which vertex comes next?");
       return true;
     }
     mark(true);
-    say("Right: the " + (widestRule ? "widest " : "") + "path is " + chosen.join(arrow) + ".");
+    say("Right: the " + (run.widestRule ? "widest " : "") + "path is " + chosen.join(run.arrow) + ".");
     askBottleneck();
     return true;
   }
@@ -171,10 +182,10 @@ const answerPath = (v) => {
 
 const answerArc = (g) => {
   const [a, b] = pairOf(g);
-  const judged = model.judgeBottleneck(question.frame, a, b);
+  const judged = run.model.judgeBottleneck(question.frame, a, b);
   if (judged.right) {
     mark(true);
-    say("Right: " + a + arrow + b + ", with " + judged.room + " left, is the " +
+    say("Right: " + a + run.arrow + b + ", with " + judged.room + " left, is the " +
         "narrowest arc of the path.");
     askAmount();
     return true;
@@ -187,7 +198,7 @@ const answerArc = (g) => {
 // Before the first augmentation of each of Dinic's phases: the level of a
 // vertex in the phase's level graph, typed.
 const askLevel = (n, v) => {
-  question = { kind: "level", n, v, draw: () => showBefore(n, [data.source]) };
+  question = { kind: "level", n, v, draw: () => showBefore(n, [run.data.source]) };
   question.draw();
   ask("Question: a blocking flow begins. What is the level of " + v + " in its level graph, " +
       "the fewest arcs with room from the source? Type it.");
@@ -201,7 +212,7 @@ const askLevel = (n, v) => {
 };
 const answerLevel = () => {
   const { n, v } = question;
-  const judged = model.judgeLevel(n, v, $("amount").value);
+  const judged = run.model.judgeLevel(n, v, $("amount").value);
   if (!judged.answer) { say(judged.reason); return; }
   mark(judged.right);
   if (judged.right) pathAfterLevel("Right: " + v + " is at level " + $("amount").value.trim() + ".");
@@ -224,13 +235,13 @@ const askStep = (n, kind) => {
   };
   draw();
   question = { kind, n, draw };
-  const v = data.frames[n - 1].operation[1];
+  const v = run.data.frames[n - 1].operation[1];
   if (kind === "active") {
     ask("Question: which vertex does push-relabel work on next? Click it.");
     answerable("take");
   } else if (kind === "push") {
     ask("Question: " + v + " pushes next. Along which arc? Click it.");
-    answerable("push", residualsAfter(n - 1));
+    answerable("push", run.residualsAfter(n - 1));
   } else {
     ask("Question: " + v + " is relabelled. What is its new " +
         "height? Type it.");
@@ -245,8 +256,8 @@ const askStep = (n, kind) => {
 };
 // The part of step n asked after its vertex, if any.
 const askOperation = (n, text) => {
-  const kind = data.frames[n - 1].operation[0];
-  if (kind === "r" || model.pushAskedBefore(n)) {
+  const kind = run.data.frames[n - 1].operation[0];
+  if (kind === "r" || run.model.pushAskedBefore(n)) {
     askStep(n, kind === "r" ? "height" : "push");
     say(text);
   } else {
@@ -254,7 +265,7 @@ const askOperation = (n, text) => {
   }
 };
 const answerActive = (v) => {
-  const judged = model.judgeActive(question.n, v);
+  const judged = run.model.judgeActive(question.n, v);
   mark(judged.right);
   if (judged.right) askOperation(question.n, "Right: push-relabel works on " + v + " next.");
   else say("Not quite: " + judged.reason + " Try again, or show the answer.");
@@ -262,19 +273,19 @@ const answerActive = (v) => {
 };
 const answerPush = (g) => {
   const [a, b] = pairOf(g);
-  const judged = model.judgePush(question.n, a, b);
+  const judged = run.model.judgePush(question.n, a, b);
   mark(judged.right);
-  const v = data.frames[question.n - 1].operation[1];
-  if (judged.right) finishPath("Right: " + v + " pushes along its current arc, " + v + arrow +
+  const v = run.data.frames[question.n - 1].operation[1];
+  if (judged.right) finishPath("Right: " + v + " pushes along its current arc, " + v + run.arrow +
                                judged.wanted + ".");
   else say("Not quite: " + judged.reason + " Try again, or show the answer.");
   return judged.right;
 };
 const answerHeight = () => {
-  const judged = model.judgeHeight(question.n, $("amount").value);
+  const judged = run.model.judgeHeight(question.n, $("amount").value);
   if (!judged.answer) { say(judged.reason); return; }
   mark(judged.right);
-  if (judged.right) finishPath("Right: " + model.operationText(question.n).replace(/^[^:]*: /, ""));
+  if (judged.right) finishPath("Right: " + run.model.operationText(question.n).replace(/^[^:]*: /, ""));
   else say("Not quite: " + judged.reason + " Try again, or show the answer.");
 };
 
@@ -283,7 +294,7 @@ const answerAmount = () => {
   if (question && question.kind === "height") { answerHeight(); return; }
   if (!question || question.kind !== "amount") return;
   const { frame } = question;
-  const judged = model.judgeAmount(frame, $("amount").value);
+  const judged = run.model.judgeAmount(frame, $("amount").value);
   if (!judged.answer) {
     say(judged.reason);
     return;
@@ -291,7 +302,7 @@ const answerAmount = () => {
   mark(judged.right);
   if (judged.right) {
     finishPath("Right: the path carries " + frame.amount + ", its bottleneck's residual " +
-               "capacity; the total becomes " + totalAfter(question.n) + ".");
+               "capacity; the total becomes " + run.totalAfter(question.n) + ".");
     return;
   }
   say("Not quite: " + judged.reason + " Try again, or show the answer.");
@@ -306,13 +317,13 @@ const finishPath = (text) => {
 
 const answerTake = (v) => {
   const { step, n, k } = question;
-  const judged = widestRule ? model.judgeTake(n, k, step, v) : model.judgeVisit(n, k, v);
+  const judged = run.widestRule ? run.model.judgeTake(n, k, step, v) : run.model.judgeVisit(n, k, v);
   mark(judged.right);
   if (judged.right) {
     answered.add(n + "." + k);
     show({ n, k });
-    say(widestRule ? "Right: " + v + ", with " + val(step.vals.get(v) || 0) + ", is the " +
-        "widest outside the tree." : "Right: " + model.visitCaption(n, k).replace(/^[^:]*: /, ""));
+    say(run.widestRule ? "Right: " + v + ", with " + run.val(step.vals.get(v) || 0) + ", is the " +
+        "widest outside the tree." : "Right: " + run.model.visitCaption(n, k).replace(/^[^:]*: /, ""));
     return true;
   }
   say("Not quite: " + judged.reason + " Try again, or show the answer.");
@@ -324,24 +335,24 @@ const reveal = () => {
   mark(false);
   const { kind, frame, n, k } = question;
   if (kind === "level") {
-    pathAfterLevel(question.v + " is at level " + model.phaseOf(n).levels[question.v] + ".");
+    pathAfterLevel(question.v + " is at level " + run.model.phaseOf(n).levels[question.v] + ".");
   } else if (kind === "active") {
-    askOperation(n, "Push-relabel works on " + data.frames[n - 1].operation[1] + " next.");
+    askOperation(n, "Push-relabel works on " + run.data.frames[n - 1].operation[1] + " next.");
   } else if (kind === "push" || kind === "height") {
-    finishPath(model.operationText(n));
+    finishPath(run.model.operationText(n));
   } else if (kind === "take") {
     answered.add(n + "." + k);
     show({ n, k });
-    say("The search takes " + (widestRule ? takesAfter(n)[k - 1][0]
-      : model.visitsAfter(n)[k - 1].vertex) + ".");
+    say("The search takes " + (run.widestRule ? run.takesAfter(n)[k - 1][0]
+      : run.model.visitsAfter(n)[k - 1].vertex) + ".");
   } else if (kind === "path") {
     question.chosen = frame.path.slice();
     showBefore(n, question.chosen);
-    say("The " + (widestRule ? "widest " : "") + "path is " + frame.path.join(arrow) + ".");
+    say("The " + (run.widestRule ? "widest " : "") + "path is " + frame.path.join(run.arrow) + ".");
     askBottleneck();
   } else if (kind === "bottleneck") {
     const i = frame.steps.findIndex((s) => s[2] === 1);
-    say("The bottleneck is " + frame.path[i] + arrow + frame.path[i + 1] + ", with " +
+    say("The bottleneck is " + frame.path[i] + run.arrow + frame.path[i + 1] + ", with " +
         frame.amount + " left.");
     askAmount();
   } else {
@@ -377,15 +388,15 @@ const choose = (g) => {
 // for its path, its bottleneck and its amount, after, as one of Dinic's
 // phases begins, a vertex's level.
 const questionsAt = (next) => {
-  if (!store.state.exercise || next.n > lastFrame) return [];
+  if (!store.state.exercise || next.n > run.lastFrame) return [];
   if (next.k > 0) return next.k > 1 && !answered.has(next.n + "." + next.k) ? ["take"] : [];
-  if (next.n < 1 || next.n > count || answered.has(next.n + "")) return [];
-  const step = data.frames[next.n - 1].operation;
+  if (next.n < 1 || next.n > run.count || answered.has(next.n + "")) return [];
+  const step = run.data.frames[next.n - 1].operation;
   if (step) {
-    return (model.activeAskedBefore(next.n) ? ["active"] : []).concat(
-      step[0] === "r" ? ["height"] : model.pushAskedBefore(next.n) ? ["push"] : []);
+    return (run.model.activeAskedBefore(next.n) ? ["active"] : []).concat(
+      step[0] === "r" ? ["height"] : run.model.pushAskedBefore(next.n) ? ["push"] : []);
   }
-  return (model.levelAskedBefore(next.n) ? ["level"] : []).concat(
+  return (run.model.levelAskedBefore(next.n) ? ["level"] : []).concat(
     pathRule ? ["path", "bottleneck", "amount"] : []);
 };
 
@@ -408,7 +419,7 @@ stepping.asks.push((next) => {
   const [first] = questionsAt(next);
   if (!first) return false;
   if (first === "take") askTake(next.n, next.k);
-  else if (first === "level") askLevel(next.n, model.levelAskedBefore(next.n));
+  else if (first === "level") askLevel(next.n, run.model.levelAskedBefore(next.n));
   else if (first === "path") askPath(next.n);
   else askStep(next.n, first);
   return true;
@@ -450,7 +461,7 @@ $("skip-yes").addEventListener("click", () => {
 $("skip-no").addEventListener("click", () => { closeSkip(); say(""); });
 stepping.shown.push(({ n }) => {
   closeQuestion();
-  $("score").hidden = !store.state.exercise || n !== lastFrame;
+  $("score").hidden = !store.state.exercise || n !== run.lastFrame;
 });
 stepping.address.push(() => (store.state.exercise ? "&mode=exercise" : ""));
 // A question, drawn again (after the handout), is drawn as it was asked,
@@ -475,14 +486,19 @@ stepping.addressed.push((fields) => {
   return store.state.exercise ? { n: 0, k: 0 } : null;
 });
 
+store.bind((before, after) => {
+  if (before.exercise !== after.exercise)
+    $("exercise-mode").setAttribute("aria-pressed", String(after.exercise));
+});
 const setExercise = (on) => {
   store.dispatch({ type: "mode", exercise: Boolean(on && exerciseRule) });
   // The shortest and depth-first rules' questions are their searches' takes.
-  if (store.state.exercise && model.visitRule) store.dispatch({ type: "searches", open: true });
-  $("exercise-mode").setAttribute("aria-pressed", String(store.state.exercise));
+  if (store.state.exercise && run.model.visitRule) store.dispatch({ type: "searches", open: true });
   $("exercise").hidden = !store.state.exercise;
   $("print-key").hidden = !store.state.exercise;
   say(store.state.exercise ? "Exercise mode: step forward, and the page asks before it shows." : "");
 };
 
-module.exports = { answerAmount, exerciseRule, reveal, say, setExercise, showBefore };
+const hasExercise = () => exerciseRule;
+
+module.exports = { answerAmount, hasExercise, reveal, say, setExercise, showBefore };

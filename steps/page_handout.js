@@ -5,9 +5,8 @@
 // too large for that, each sheet with a path is followed by one of the
 // part around the path.
 "use strict";
-const { signal } = require("./page_stepping.js");
-const { $, takeCount, lastFrame, count, vertices, svg, data, render, widestRule, arrow,
-        store } = require("./page_view.js");
+const { stepping } = require("./page_stepping.js");
+const { $, svg, render, store, run } = require("./page_view.js");
 const { redraw } = require("./page_navigation.js");
 const { whole } = require("./page_zoom.js");
 const { showBefore } = require("./page_exercise.js");
@@ -23,24 +22,24 @@ const labelFor = (box) =>
   printedLabel / Math.min(sheet.width / box.width, sheet.height / box.height);
 const sheetsToPrint = () => {
   const withTakes = $("print-takes").checked;
-  const next = (p) => (withTakes && p.k < takeCount(p.n) ? { n: p.n, k: p.k + 1 }
+  const next = (p) => (withTakes && p.k < run.takeCount(p.n) ? { n: p.n, k: p.k + 1 }
                                                           : { n: p.n + 1, k: 0 });
   const sheets = [];
-  for (let p = { n: 0, k: 0 }; p.n <= lastFrame; p = next(p)) sheets.push(p);
+  for (let p = { n: 0, k: 0 }; p.n <= run.lastFrame; p = next(p)) sheets.push(p);
   return sheets;
 };
 const tooLargeToRead = () => labelFor(whole) > largestLabel;
 // The path a sheet shows: its augmentation's, or in a take the one its
 // search finds.
 const pathOf = ({ n, k }) => {
-  const frame = k > 0 ? (n < count ? data.frames[n] : null) : (n >= 1 && n <= count ?
-    data.frames[n - 1] : null);
+  const frame = k > 0 ? (n < run.count ? run.data.frames[n] : null) : (n >= 1 && n <= run.count ?
+    run.data.frames[n - 1] : null);
   return frame ? frame.path : [];
 };
 // The part of the drawing around the vertices, in the sheet's
 // proportions.
 const around = (path) => {
-  const boxes = path.map((v) => vertices.get(v).querySelector("rect").getBBox());
+  const boxes = path.map((v) => run.vertices.get(v).querySelector("rect").getBBox());
   const left = Math.min(...boxes.map((b) => b.x)) - 60;
   const top = Math.min(...boxes.map((b) => b.y)) - 60;
   let width = Math.max(...boxes.map((b) => b.x + b.width)) + 60 - left;
@@ -78,10 +77,10 @@ const stepQuestion = (n) => "Question " + n + ": after step " + (n - 1) + ", eac
   "vertex does it work on, and along which arc does it push, and how much, or to what height " +
   "is it relabelled? (Or are the heights set again, or a gap closed?)";
 const makeQuestions = (handout, label) => {
-  const steps = count > 0 && Boolean(data.frames[0].operation);
-  const asked = Math.min(store.state.at.n + 1, count + 1);
+  const steps = run.count > 0 && Boolean(run.data.frames[0].operation);
+  const asked = Math.min(store.state.at.n + 1, run.count + 1);
   for (let n = 1; n <= asked; n++) {
-    if (steps) render({ n: n - 1, k: 0 }); else showBefore(n, [data.source]);
+    if (steps) render({ n: n - 1, k: 0 }); else showBefore(n, [run.data.source]);
     const page = document.createElement("div");
     page.className = "sheet";
     if (n === 1) page.append($("title").cloneNode(true));
@@ -93,14 +92,14 @@ const makeQuestions = (handout, label) => {
     page.append(paragraph("Question " + n + ": in the residual network after " + (n - 1) +
       (n === 1 ? " augmentations (the network itself)" : n === 2 ? " augmentation" :
        " augmentations") + ", find the next " +
-      (widestRule ? "widest path" : "path by the " + data.algorithm + " rule") +
-      " from the source " + data.source +
-      " to the sink " + data.sink + ", its bottleneck arc and the flow it carries; or say " +
+      (run.widestRule ? "widest path" : "path by the " + run.data.algorithm + " rule") +
+      " from the source " + run.data.source +
+      " to the sink " + run.data.sink + ", its bottleneck arc and the flow it carries; or say " +
       "that there is none."), picture(whole, label));
     if (n === 1) page.append($("residual-legend").cloneNode(true));
     handout.append(page);
   }
-  if (asked <= count) {
+  if (asked <= run.count) {
     handout.lastChild.append(paragraph("Then go on the same way, from your own answers, " +
       (steps ? "until no vertex but the source and the sink holds an excess." :
        "until no path from the source to the sink is left.")));
@@ -137,7 +136,7 @@ const makeHandout = () => {
       $("take").textContent : "")), caption, picture(whole, label));
     if (p.k > 0) page.append($("pass").cloneNode(true));
     if (i === 0) page.append($("legend").cloneNode(true));
-    if (p.n === lastFrame) page.append($("explanation").cloneNode(true));
+    if (p.n === run.lastFrame) page.append($("explanation").cloneNode(true));
     const path = pathOf(p);
     if (tooLarge) {
       page.append(paragraph("The network is too large for its numbers to be read on " +
@@ -154,7 +153,7 @@ const makeHandout = () => {
       detail.className = "sheet";
       const box = around(path);
       detail.append(paragraph($("frame").textContent + ": the part around the path " +
-        path.join(arrow)), picture(box, Math.min(labelFor(box), largestLabel)));
+        path.join(run.arrow)), picture(box, Math.min(labelFor(box), largestLabel)));
       handout.append(detail);
     }
   });
@@ -174,7 +173,7 @@ const printHandout = () => {
   if (!warned && (sheets > 40 || printed * svg.querySelectorAll("*").length > 400000)) {
     warned = true;
     note.textContent = "Printing makes " + printed + " sheets" + (printed < sheets
-      ? ", the first of " + sheets : "") + ", each with the whole network of " + vertices.size +
+      ? ", the first of " + sheets : "") + ", each with the whole network of " + run.vertices.size +
       " vertices. Press print again to print them.";
     note.hidden = false;
     return;
@@ -188,7 +187,7 @@ $("print-key").addEventListener("click", () => {
   printingKey = true;
   try { window.print(); } finally { printingKey = false; }
 });
-window.addEventListener("beforeprint", () => { dropHandout(); makeHandout(); }, { signal });
-window.addEventListener("afterprint", dropHandout, { signal });
+window.addEventListener("beforeprint", () => { dropHandout(); makeHandout(); });
+window.addEventListener("afterprint", dropHandout);
 
 module.exports = { handoutExtras, paragraph, picture, printHandout };

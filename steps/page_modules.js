@@ -3,11 +3,8 @@
 // each script's file name to a function of (require, module) whose body is
 // the script as written, so that Node loads the same files with its own
 // require. A module is made the first time one requires it, and what it
-// exports is kept; the modules that draw one network (`drawn`) are made
-// again for each network the page shows, as its body is drawn anew.
-// Returns `require`, and the page's start: the modules drawn made again,
-// from `main`.
-const pageModules = (sources, drawn, main) => {
+// exports is kept. Returns require.
+const pageModules = (sources) => {
   const made = new Map();
   const require = (name) => {
     const file = name.replace(/^\.\//, "");
@@ -19,9 +16,5 @@ const pageModules = (sources, drawn, main) => {
     }
     return made.get(file).exports;
   };
-  const start = () => {
-    for (const file of drawn) made.delete(file);
-    require(main);
-  };
-  return { require, start };
+  return require;
 };

@@ -2,10 +2,16 @@
 // address, and play; what the other parts do as it steps they say through
 // `stepping`.
 "use strict";
-const { stepping, held, signal } = require("./page_stepping.js");
-const { render, store, lastFrame, takeCount, $, model, widestRule, count
-        } = require("./page_view.js");
+const { stepping, held } = require("./page_stepping.js");
+const { render, store, $, run } = require("./page_view.js");
 
+// The toggles say what the place shows.
+store.bind((before, after) => {
+  if (before.residual !== after.residual)
+    $("view").setAttribute("aria-pressed", String(after.residual));
+  if ((before.at.k > 0) !== (after.at.k > 0))
+    $("search").setAttribute("aria-pressed", String(after.at.k > 0));
+});
 const redraw = () => { if (!stepping.redraws.some((again) => again())) render(store.state.at); };
 
 const address = () => {
@@ -15,13 +21,11 @@ const address = () => {
 };
 
 const show = (position) => {
-  const n = Math.max(0, Math.min(lastFrame, position.n));
-  const k = takeCount(n) ? Math.max(0, Math.min(takeCount(n), position.k || 0)) : 0;
+  const n = Math.max(0, Math.min(run.lastFrame, position.n));
+  const k = run.takeCount(n) ? Math.max(0, Math.min(run.takeCount(n), position.k || 0)) : 0;
   store.dispatch({ type: "go", n, k });
   for (const told of stepping.shown) told(store.state.at);
   render(store.state.at);
-  $("view").setAttribute("aria-pressed", String(store.state.residual));
-  $("search").setAttribute("aria-pressed", String(k > 0));
   history.replaceState(null, "", address());
 };
 
@@ -56,25 +60,25 @@ const addressed = () => {
   const starts = stepping.addressed.map((read) => read(fields)).filter((start) => start);
   if (starts.length) return starts[0];
   const match = /^(\d+)(?:\.(\d+))?$/.exec(fields.get("step") || "");
-  if (!match) return { n: lastFrame, k: 0 };
+  if (!match) return { n: run.lastFrame, k: 0 };
   if (match[2]) store.dispatch({ type: "searches", open: true });
   return { n: Number(match[1]), k: match[2] ? Number(match[2]) : 0 };
 };
 
 
-const after = (position) => model.after(position, store.state.searches);
-const before = (position) => model.before(position, store.state.searches);
+const after = (position) => run.model.after(position, store.state.searches);
+const before = (position) => run.model.before(position, store.state.searches);
 
 // Into the search after the frame shown (at the cut, the last one), and
 // the takes of every search on the way; or out of the search shown, and
 // the frames only.
 const toggleSearches = () => {
-  if (held() || (!widestRule && !model.visitRule)) return;
+  if (held() || (!run.widestRule && !run.model.visitRule)) return;
   const { at } = store.state;
   const open = at.k === 0;
   store.dispatch({ type: "searches", open });
-  const n = at.n === lastFrame && open ? count : at.n;
-  show(open && takeCount(n) ? { n, k: 1 } : { n: at.n, k: 0 });
+  const n = at.n === run.lastFrame && open ? run.count : at.n;
+  show(open && run.takeCount(n) ? { n, k: 1 } : { n: at.n, k: 0 });
 };
 
 // Play: a step at the chosen speed, up to the cut, where it stops; and
@@ -88,14 +92,14 @@ const stop = () => {
 const play = () => {
   if (timer) { stop(); return; }
   if (held()) return;
-  if (store.state.at.n === lastFrame) show({ n: 0, k: 0 });
+  if (store.state.at.n === run.lastFrame) show({ n: 0, k: 0 });
   $("play").textContent = "pause";
   timer = setInterval(() => {
-    if (!forward() || store.state.at.n === lastFrame) stop();
+    if (!forward() || store.state.at.n === run.lastFrame) stop();
   }, 1000 / Number($("speed").value));
 };
-// A page started again on another network plays nothing of this one.
-signal.addEventListener("abort", stop);
+// Another run shown plays nothing of this one.
+stepping.runs.push(stop);
 
 const playing = () => timer !== null;
 

@@ -6,8 +6,8 @@
 const { proofModel } = require("./page_proof.js");
 const { engine } = require("./page_shell.js");
 const { held, stepping } = require("./page_stepping.js");
-const { $, data, count, render, edges, restyle, toggle, flowsAfter, commit, store, totalAfter,
-        lastFrame, classes, arrow, arcOf, vertices, label } = require("./page_view.js");
+const { $, render, restyle, toggle, commit, store, classes, arcOf, label, run
+        } = require("./page_view.js");
 const { show } = require("./page_navigation.js");
 const { whole } = require("./page_zoom.js");
 const { editable, editing, openNetwork, keep, networkShown, networkText, download, baseName
@@ -71,23 +71,32 @@ practiceForm.addEventListener("submit", (event) => {
 // kept and counts; the later ones are judged, not kept. So --check-score
 // makes every question again from the network, and a score holds at most
 // as many answers as its network's questions.
-const proof = proofModel(data);
+let proof = null;
 // They belong to the network as a whole, its ends too: another network, or
 // an edit, starts them again.
-const practiceKey = JSON.stringify([data.vertices, data.source, data.sink, data.edges]);
-if (!editing.practised || editing.practised.key !== practiceKey)
-  editing.practised = { key: practiceKey, questions: new Map(), faults: {}, answers: [],
-                        tally: { cut: [0, 0], fault: [0, 0], residual: [0, 0] } };
-const practised = editing.practised;
-// A practice network just made is the network shown; an edit makes another.
-if (editing.practice && !editing.practice.key) editing.practice.key = practiceKey;
-// A page of a practice network's file names its recipe, which the program
-// made sure of.
-if (data.recipe && (!editing.practice || editing.practice.key !== practiceKey))
-  editing.practice = { recipe: data.recipe, key: practiceKey };
+let practiceKey = null;
+let practised = null;
 let practising = null;
 const practiceBar = $("practice-bar"), panel = $("practice-panel");
-practiceBar.hidden = !count || Boolean(data.frames[0].operation);
+stepping.runs.push(() => {
+  proof = proofModel(run.data);
+  practiceKey = JSON.stringify([run.data.vertices, run.data.source, run.data.sink,
+                                run.data.edges]);
+  if (!editing.practised || editing.practised.key !== practiceKey)
+    editing.practised = { key: practiceKey, questions: new Map(), faults: {}, answers: [],
+                          tally: { cut: [0, 0], fault: [0, 0], residual: [0, 0] } };
+  practised = editing.practised;
+  // A practice network just made is the network shown; an edit makes
+  // another.
+  if (editing.practice && !editing.practice.key) editing.practice.key = practiceKey;
+  // A page of a practice network's file names its recipe, which the
+  // program made sure of.
+  if (run.data.recipe && (!editing.practice || editing.practice.key !== practiceKey))
+    editing.practice = { recipe: run.data.recipe, key: practiceKey };
+  closePractice();
+  practiceBar.hidden = !run.count || Boolean(run.data.frames[0].operation);
+  showPracticeScore();
+});
 const practiceScoreText = () => {
   const part = (name, [right, asked]) => name + " " + right + " of " + asked;
   const { cut, fault, residual } = practised.tally;
@@ -98,7 +107,7 @@ const showPracticeScore = () => { $("practice-score").textContent = practiceScor
 const practiceFeedback = (text) => { $("practice-feedback").textContent = text; };
 // The question of a kind at a place (a frame, or a fault's number), by the
 // rule shown: its number once answered, else the number it will have.
-const questionKey = (kind, place) => [data.algorithm, kind, place].join(" ");
+const questionKey = (kind, place) => [run.data.algorithm, kind, place].join(" ");
 const placeOf = (asked) => (asked.kind === "fault" ? asked.fault : asked.n);
 const questionNumber = (kind, place) =>
   practised.questions.get(questionKey(kind, place)) || practised.questions.size + 1;
@@ -109,10 +118,10 @@ const practiceAnswered = (kind, answer, right) => {
   if (!practised.questions.has(key)) {
     practised.questions.set(key, practising.question);
     if (kind === "fault")
-      practised.faults[data.algorithm] = (practised.faults[data.algorithm] || 0) + 1;
+      practised.faults[run.data.algorithm] = (practised.faults[run.data.algorithm] || 0) + 1;
     practised.tally[kind][1] += 1;
     if (right) practised.tally[kind][0] += 1;
-    practised.answers.push({ question: practising.question, kind, algorithm: data.algorithm,
+    practised.answers.push({ question: practising.question, kind, algorithm: run.data.algorithm,
                              ...(kind === "fault" ? { fault: place } : { frame: place }), ...answer,
                              right });
   }
@@ -123,15 +132,15 @@ const practiceAnswered = (kind, answer, right) => {
 // cut shows the flow of the last augmentation, which the cut would give
 // away.
 const drawFlow = (n, flow) => {
-  render({ n: Math.min(n, count), k: 0 });
-  edges.forEach((g, i) => {
-    const c = data.edges[i][2];
+  render({ n: Math.min(n, run.count), k: 0 });
+  run.edges.forEach((g, i) => {
+    const c = run.data.edges[i][2];
     restyle(g, "edge");
     toggle(g, "saturated", flow[i] === c);
     toggle(g, "unused", flow[i] === 0);
     label(g, flow[i] + "/" + c);
   });
-  for (const [, g] of vertices) {
+  for (const [, g] of run.vertices) {
     for (const name of ["on-path", "source-side"]) toggle(g, name, false);
     label(g, "", 1);
     label(g, "", 2);
@@ -157,27 +166,27 @@ const closePractice = () => {
 // source side of a cut, the source first.
 const drawCut = () => {
   const { n, side } = practising;
-  drawFlow(n, flowsAfter(n));
-  for (const [v, g] of vertices) toggle(g, "source-side", side.has(v));
+  drawFlow(n, run.flowsAfter(n));
+  for (const [v, g] of run.vertices) toggle(g, "source-side", side.has(v));
   commit();
 };
 const startProof = () => {
   const n = store.state.at.n;
-  practising = { kind: "cut", n, side: new Set([data.source]), draw: drawCut };
+  practising = { kind: "cut", n, side: new Set([run.data.source]), draw: drawCut };
   drawCut();
-  openPractice("Prove it: the flow after " + Math.min(n, count) + " augmentation" +
-               (Math.min(n, count) === 1 ? "" : "s") + " has the value " + totalAfter(n) +
+  openPractice("Prove it: the flow after " + Math.min(n, run.count) + " augmentation" +
+               (Math.min(n, run.count) === 1 ? "" : "s") + " has the value " + run.totalAfter(n) +
                ". Click vertices to put them on the source side of a cut (the source is on " +
                "it), then check the cut: does it prove the flow maximum?");
   $("caption").textContent = "Prove it: the source side is filled.";
 };
 const checkCut = () => {
   const { n, side } = practising;
-  const judged = proof.judgeCut(flowsAfter(n), side);
+  const judged = proof.judgeCut(run.flowsAfter(n), side);
   drawCut();
   if (judged.cut) {
-    data.edges.forEach(([t, h], i) => toggle(edges[i], "cut", side.has(t) && !side.has(h)));
-    if (judged.edge !== undefined) toggle(edges[judged.edge], "wrong", true);
+    run.data.edges.forEach(([t, h], i) => toggle(run.edges[i], "cut", side.has(t) && !side.has(h)));
+    if (judged.edge !== undefined) toggle(run.edges[judged.edge], "wrong", true);
     commit();
   }
   // Right is a cut whose verdict the learner can read: one that proves a
@@ -190,30 +199,30 @@ const checkCut = () => {
 // kind that changes from one fault to the next. The rule's next fault is
 // the one after those answered, as many as the run has frames.
 const startFault = () => {
-  const place = (practised.faults[data.algorithm] || 0) + 1;
-  if (place > lastFrame + 1) {
+  const place = (practised.faults[run.data.algorithm] || 0) + 1;
+  if (place > run.lastFrame + 1) {
     practiceFeedback("This run has no more faults to find: prove a cut, or fill in a residual " +
                      "network.");
     return;
   }
-  const flow = proof.faultOfPlace(flowsAfter(lastFrame), place);
+  const flow = proof.faultOfPlace(run.flowsAfter(run.lastFrame), place);
   if (!flow) {
     practiceFeedback("This network's flow is too small to make a fault of.");
     return;
   }
-  const draw = () => { drawFlow(lastFrame, flow); commit(); };
+  const draw = () => { drawFlow(run.lastFrame, flow); commit(); };
   practising = { kind: "fault", fault: place, flow, path: [], draw };
   practising.draw();
   openPractice("Find the fault: something is wrong with this flow. Click an arc that carries " +
                "more than its capacity, or a vertex that does not send what it receives; or, " +
                "if it is a flow but not a maximum one, click an augmenting path, from the " +
-               "source " + data.source + ".");
+               "source " + run.data.source + ".");
   $("caption").textContent = "Find the fault: each edge is labelled flow/capacity.";
 };
 const answerFault = (g) => {
   const { flow, path } = practising;
   const vertex = g.classList.contains("vertex") ? Number(g.id.slice(1)) : null;
-  if (vertex !== null && (path.length || vertex === data.source)) {
+  if (vertex !== null && (path.length || vertex === run.data.source)) {
     path.push(vertex);
     classes(g).add("chosen");
     commit();
@@ -226,7 +235,7 @@ const answerFault = (g) => {
       return;
     }
     const judged = proof.judgePath(flow, path);
-    if (judged.partial) { practiceFeedback("So far " + path.join(arrow) + "."); return; }
+    if (judged.partial) { practiceFeedback("So far " + path.join(run.arrow) + "."); return; }
     practiceAnswered("fault", { path: path.slice() }, judged.right);
     practiceFeedback(judged.right ? "Right: the flow is not maximum. " + judged.reason
       : "Not quite: " + judged.reason + " Start again from the source.");
@@ -244,11 +253,11 @@ const answerFault = (g) => {
 // Fill in the residual network: after augmentation n, the residual
 // capacity of each arc of its path and of each reverse arc, typed.
 const startResidual = () => {
-  const n = Math.min(Math.max(store.state.at.n, 1), count);
-  const frame = data.frames[n - 1];
-  const questions = proof.residualQuestions(flowsAfter(n), frame.path);
+  const n = Math.min(Math.max(store.state.at.n, 1), run.count);
+  const frame = run.data.frames[n - 1];
+  const questions = proof.residualQuestions(run.flowsAfter(n), frame.path);
   const draw = () => {
-    drawFlow(n, flowsAfter(n));
+    drawFlow(n, run.flowsAfter(n));
     frame.path.slice(1).forEach((b, i) => classes(arcOf(frame.path[i], b)).add("path"));
     commit();
   };
@@ -256,7 +265,7 @@ const startResidual = () => {
   draw();
   const fields = questions.map((q, i) => {
     const field = document.createElement("label");
-    field.textContent = (q.reverse ? "back " : "") + q.from + arrow + q.to + " ";
+    field.textContent = (q.reverse ? "back " : "") + q.from + run.arrow + q.to + " ";
     const input = document.createElement("input");
     Object.assign(input, { type: "text", inputMode: "numeric", autocomplete: "off", size: 4 });
     input.id = "residual-" + i;
@@ -265,7 +274,7 @@ const startResidual = () => {
   });
   $("residual-fields").replaceChildren(...fields.flatMap((f) => [f, " "]));
   openPractice("Fill in the residual network: augmentation " + n + " sent " + frame.amount +
-               " along " + frame.path.join(arrow) + ". Type the residual capacity after it of " +
+               " along " + frame.path.join(run.arrow) + ". Type the residual capacity after it of " +
                "each arc of the path, and of each reverse arc.");
   $("caption").textContent = "Augmentation " + n + ": each edge is labelled flow/capacity.";
   $("residual-0").focus();
@@ -320,7 +329,6 @@ stepping.redraws.push(() => {
 // The numbers under the pointer (a residual, the run's own flow) would
 // answer the question open.
 stepping.quiet.push(() => practising !== null);
-showPracticeScore();
 
 // The score to hand in: the network as a whole (and the recipe of a
 // practice network, as long as no edit made it another), every question's
@@ -357,47 +365,47 @@ const practiceSheet = (handout, text, label) => {
   handout.append(page);
 };
 handoutExtras.push((handout, label, key) => {
-  if (!store.state.exercise || !count || !editing.practice || editing.practice.key !== practiceKey) return;
-  const reached = key ? lastFrame : store.state.at.n;
-  if (reached === lastFrame) proofSheet(handout, label, key);
+  if (!store.state.exercise || !run.count || !editing.practice || editing.practice.key !== practiceKey) return;
+  const reached = key ? run.lastFrame : store.state.at.n;
+  if (reached === run.lastFrame) proofSheet(handout, label, key);
   if (reached >= 1) residualSheet(handout, label, key);
-  if (reached === lastFrame) faultSheets(handout, label, key);
+  if (reached === run.lastFrame) faultSheets(handout, label, key);
 });
 const proofSheet = (handout, label, key) => {
-  drawFlow(lastFrame, flowsAfter(lastFrame));
+  drawFlow(run.lastFrame, run.flowsAfter(run.lastFrame));
   if (key) {
-    const side = new Set(data.sourceSide);
-    for (const [v, g] of vertices) toggle(g, "source-side", side.has(v));
-    data.edges.forEach(([t, h], i) => toggle(edges[i], "cut", side.has(t) && !side.has(h)));
+    const side = new Set(run.data.sourceSide);
+    for (const [v, g] of run.vertices) toggle(g, "source-side", side.has(v));
+    run.data.edges.forEach(([t, h], i) => toggle(run.edges[i], "cut", side.has(t) && !side.has(h)));
   }
   commit();
   practiceSheet(handout, key ? "Practice 1, the answer: the source side " +
-    data.sourceSide.join(" ") + " is a cut of capacity " + data.cut + ", the flow's value: " +
-    "no flow can be larger." : "Practice 1, prove it: this flow of value " + data.total +
+    run.data.sourceSide.join(" ") + " is a cut of capacity " + run.data.cut + ", the flow's value: " +
+    "no flow can be larger." : "Practice 1, prove it: this flow of value " + run.data.total +
     " is maximum. Mark the source side of a cut that proves it, and give the cut's capacity.",
     label);
 };
 const residualSheet = (handout, label, key) => {
-  const frame = data.frames[0];
-  const questions = proof.residualQuestions(flowsAfter(1), frame.path);
-  drawFlow(1, flowsAfter(1));
+  const frame = run.data.frames[0];
+  const questions = proof.residualQuestions(run.flowsAfter(1), frame.path);
+  drawFlow(1, run.flowsAfter(1));
   frame.path.slice(1).forEach((b, i) => classes(arcOf(frame.path[i], b)).add("path"));
   commit();
-  const arcs = questions.map((q) => (q.reverse ? "back " : "") + q.from + arrow + q.to +
+  const arcs = questions.map((q) => (q.reverse ? "back " : "") + q.from + run.arrow + q.to +
                                     (key ? ": " + q.room : ": ____"));
   practiceSheet(handout, "Practice 2" + (key ? ", the answers" : "") + ": after augmentation " +
-    "1, " + frame.amount + " along " + frame.path.join(arrow) + ", the residual capacity of " +
+    "1, " + frame.amount + " along " + frame.path.join(run.arrow) + ", the residual capacity of " +
     "each arc of the path and of its reverse. " + arcs.join("; ") + ".", label);
 };
 const faultSheets = (handout, label, key) => {
-  const maximum = flowsAfter(lastFrame);
+  const maximum = run.flowsAfter(run.lastFrame);
   proof.faultKinds.forEach((kind, i) => {
-    const flow = proof.faultyFlow(maximum, kind, data.edges.length + i);
+    const flow = proof.faultyFlow(maximum, kind, run.data.edges.length + i);
     if (!flow) return;
-    drawFlow(lastFrame, flow);
+    drawFlow(run.lastFrame, flow);
     commit();
     const { over, unbalanced } = proof.faultsOf(flow);
-    const path = data.frames.map((f) => f.path).find((p) => proof.judgePath(flow, p).right);
+    const path = run.data.frames.map((f) => f.path).find((p) => proof.judgePath(flow, p).right);
     const answer = over.length ? proof.judgeFault(flow, { edge: over[0] }).reason
       : unbalanced.length ? proof.judgeFault(flow, { vertex: unbalanced[0] }).reason
         : path ? "It is a flow, not a maximum one: " + proof.judgePath(flow, path).reason

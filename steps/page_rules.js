@@ -5,8 +5,8 @@
 // opened are solved by the rule shown (editing.algorithm).
 "use strict";
 const { engine } = require("./page_shell.js");
-const { held, stepping, signal } = require("./page_stepping.js");
-const { $, data, store, lastFrame, count } = require("./page_view.js");
+const { held, stepping } = require("./page_stepping.js");
+const { $, store, run } = require("./page_view.js");
 const { editable, networkShown, editing, networkText, fileMessage, addressedNetwork
         } = require("./page_editor.js");
 
@@ -16,7 +16,6 @@ ruleChoice.hidden = !editable;
 // names none means.
 const ownRule = ([...ruleChoice.options].find((option) => option.defaultSelected) ||
                  { value: "widest" }).value;
-ruleChoice.value = data.algorithm;
 // The new rule's run opens at `step` (as the address writes it), or at
 // its end.
 const solveBy = (algorithm, step) => {
@@ -27,17 +26,17 @@ const solveBy = (algorithm, step) => {
                 { format: "dimacs", name: network.name, algorithm, step },
                 network.places.flat());
   } catch (error) {
-    editing.algorithm = ruleChoice.value = data.algorithm;
+    editing.algorithm = ruleChoice.value = run.data.algorithm;
     fileMessage.textContent = error.message;
     fileMessage.hidden = false;
   }
 };
-// Whether a run's frames are steps (push-relabel's), not augmentations.
-const inSteps = count > 0 && Boolean(data.frames[0].operation);
+// Whether the run's frames are steps (push-relabel's), not augmentations.
+const inSteps = () => run.count > 0 && Boolean(run.data.frames[0].operation);
 ruleChoice.addEventListener("change", () => {
-  if (held()) { ruleChoice.value = data.algorithm; return; }
+  if (held()) { ruleChoice.value = run.data.algorithm; return; }
   const { n } = store.state.at;
-  editing.kept = { rule: data.algorithm, n, end: n === lastFrame, inSteps };
+  editing.kept = { rule: run.data.algorithm, n, end: n === run.lastFrame, inSteps: inSteps() };
   solveBy(ruleChoice.value);
 });
 // The new rule's run opens where the runs compare: at the same
@@ -47,35 +46,41 @@ let kept = null;
 stepping.addressed.push(() => {
   const before = editing.kept;
   editing.kept = null;
-  if (!before || before.rule === data.algorithm) return null;
-  const same = !before.end && before.n > 0 && !before.inSteps && !inSteps && before.n <= count;
-  const n = before.n === 0 ? 0 : same ? before.n : lastFrame;
+  if (!before || before.rule === run.data.algorithm) return null;
+  const same = !before.end && before.n > 0 && !before.inSteps && !inSteps() &&
+    before.n <= run.count;
+  const n = before.n === 0 ? 0 : same ? before.n : run.lastFrame;
   const where = n === 0 ? "the start" : same ? "augmentation " + n : "the end";
   kept = { n, text: "(Kept from the " + before.rule + " rule: " + where +
-    (n === lastFrame && !before.end ? ", as its " + (before.inSteps ? "step " : "augmentation ") +
+    (n === run.lastFrame && !before.end ? ", as its " + (before.inSteps ? "step " : "augmentation ") +
       before.n + " has no match here" : "") + ".)" };
   return { n, k: 0 };
 });
 stepping.notes.push(({ n, k }) => (kept && kept.n === n && k === 0 ? kept.text : ""));
 stepping.shown.push(({ n }) => { if (kept && kept.n !== n) kept = null; });
-stepping.address.push(() => (data.algorithm === ownRule ? "" : "&algorithm=" + data.algorithm));
-editing.algorithm = data.algorithm;
+stepping.address.push(() => (run.data.algorithm === ownRule ? "" : "&algorithm=" + run.data.algorithm));
 // The rule of the address, at the page's first start; a network in the
 // address is solved by it when it is read.
-const addressedRule = new URLSearchParams(location.hash.slice(1)).get("algorithm");
-if (editable && !editing.ruled && addressedRule !== data.algorithm &&
-    [...ruleChoice.options].some((option) => option.value === addressedRule)) {
-  editing.algorithm = addressedRule;
-  const step = new URLSearchParams(location.hash.slice(1)).get("step") || undefined;
-  if (!addressedNetwork) Promise.resolve().then(() => solveBy(addressedRule, step));
-}
-editing.ruled = true;
+const solveByAddress = () => {
+  const addressedRule = new URLSearchParams(location.hash.slice(1)).get("algorithm");
+  if (editable && addressedRule !== run.data.algorithm &&
+      [...ruleChoice.options].some((option) => option.value === addressedRule)) {
+    editing.algorithm = addressedRule;
+    const step = new URLSearchParams(location.hash.slice(1)).get("step") || undefined;
+    if (!addressedNetwork) Promise.resolve().then(() => solveBy(addressedRule, step));
+  }
+};
+stepping.runs.push(() => {
+  ruleChoice.value = editing.algorithm = run.data.algorithm;
+  if (!editing.ruled) solveByAddress();
+  editing.ruled = true;
+});
 // An address changed by hand names the rule, the page's own where it names
 // none.
 window.addEventListener("hashchange", () => {
   const fields = new URLSearchParams(location.hash.slice(1));
   const named = fields.get("algorithm") || ownRule;
-  if (editable && named !== data.algorithm &&
+  if (editable && named !== run.data.algorithm &&
       [...ruleChoice.options].some((option) => option.value === named))
     solveBy(named, fields.get("step") || undefined);
-}, { signal });
+});

@@ -33,19 +33,12 @@ const engine = (() => {
       "stopping to answer. It shows the widest path's run instead; choose another rule in the " +
       "menu, or run maxflow -a depth-first on the command line.";
   };
-  // The page starts again on every network it shows (`start`, which the
-  // page's loader hands over): the start before lets go of the window's
-  // and document's listeners through its signal.
-  let running = null, start = null;
-  const begin = () => {
-    if (running) running.abort();
-    running = new AbortController();
-    start();
-  };
-  const startWith = (pageStart) => { start = pageStart; begin(); };
+  // What the page does with each network shown, once its texts and
+  // drawing are the new run's (page.js).
+  let shownBy = null;
+  const onShow = (handler) => { shownBy = handler; };
   // The body of the page as it was written, before its script changed it,
-  // which each network shown is drawn into, and "save page" writes.
-  const script = document.currentScript;
+  // which "save page" writes.
   const pristine = document.body.cloneNode(true);
   // Its drawing stands apart: each network shown draws its own, and copying
   // this one into every copy of the body would cost as much as drawing it.
@@ -67,21 +60,18 @@ const engine = (() => {
     if (options.strict && made.warnings.length) throw new Error(made.warnings.join("\n"));
     const run = JSON.parse(made.result);
     const dataAt = made.result.indexOf("\n\"data\":") + 8;
+    const drawn = shown !== null && pageDrawing.shapeOf(shown) === pageDrawing.shapeOf(run);
     shown = run;
     shownData = made.result.slice(dataAt, made.result.length - 1);
-    const body = pristine.cloneNode(true);
-    pageDrawing.fill(body, run, shownData);
-    // The copy's script has run already: this one stands in its place.
-    body.querySelector("script:not([type])").replaceWith(script);
+    pageDrawing.fill(document.body, run, shownData, drawn);
     document.title = pageDrawing.titleOf(run);
-    document.body.replaceWith(body);
     // A new run starts at its end, or at the step asked, with the page's
     // other settings kept.
     const kept = location.hash.slice(1).split("&").filter((f) => f && !f.startsWith("step="))
       .concat(asked.step === undefined ? [] : ["step=" + asked.step]);
     history.replaceState(null, "", kept.length ? "#" + kept.join("&") : location.pathname);
     warnings = slow ? made.warnings.concat([slow]) : made.warnings;
-    begin();
+    shownBy();
   };
   // This page with the network shown in it, as one file, and the names of
   // its vertices, which no network file holds (page_editor.js reads them).
@@ -99,9 +89,9 @@ const engine = (() => {
     return "<!DOCTYPE html>\n<html lang=\"en\">" + document.head.outerHTML + "\n" +
       body.outerHTML + "\n</html>\n";
   };
-  // What the editor keeps from one start of the page to the next: the
-  // history of the network edited, and the choices (page_editor.js).
-  const editing = { on: false, history: null, typing: "", formats: {}, opened: false,
+  // What the editor keeps from one run shown to the next: the history of
+  // the network edited, and the choices (page_editor.js).
+  const editing = { on: false, history: null, typing: "", opened: false,
                     unsaved: false, said: "", addressed: false, offered: false,
                     commanding: false, ruled: false, algorithm: "widest", scores: {},
                     practice: null, keptKey: null };
@@ -109,8 +99,8 @@ const engine = (() => {
   const warm = () => { if (available) call("solve", "p max 2 0\nn 1 s\nn 2 t\n", { format: "dimacs" }); };
   // The run of a network, as the page draws it, without showing it.
   const runOf = (text, options, places) => JSON.parse(call("run", text, options, places).result);
-  return { available, solve, compare, generate, digest, runOf, show, startWith, pageText, warm,
-           editing, warnings: () => warnings, signal: () => running.signal };
+  return { available, solve, compare, generate, digest, runOf, show, onShow, pageText, warm,
+           editing, warnings: () => warnings };
 })();
 
 module.exports = { engine };

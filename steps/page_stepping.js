@@ -1,6 +1,4 @@
 "use strict";
-const { engine } = require("./page_shell.js");
-
 // What the parts of the page do as it steps, knowing nothing of each
 // other: each of `holds` says whether the page must stay where it is;
 // each of `asks` may take the step forward to `next` for a question of
@@ -15,15 +13,13 @@ const { engine } = require("./page_shell.js");
 // frames to itself until the last is reached; each of `skips` may take a
 // jump ahead past `passed` (the steps on the way, the target last) for a
 // question of its own first (and says so); each of `notes` may add a
-// sentence to the caption of the step shown.
+// sentence to the caption of the step shown; each of `runs` is told of
+// each run the page shows, its own first, once its drawing is made.
 const stepping = { holds: [], asks: [], shown: [], addressed: [], address: [], redraws: [],
-                   picks: [], presses: [], quiet: [], untold: [], skips: [], notes: [] };
+                   picks: [], presses: [], quiet: [], untold: [], skips: [], notes: [],
+                   runs: [] };
 const held = () => stepping.holds.some((hold) => hold());
 const picked = (g) => stepping.picks.some((pick) => pick(g));
-// Lets go of the page's listeners on the window and the document when
-// another network is shown.
-const signal = engine.signal();
+module.exports = { stepping, held, picked };
 
-module.exports = { stepping, held, picked, signal };
-
-module.exports = { held, picked, signal, stepping };
+module.exports = { held, picked, stepping };

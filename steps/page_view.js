@@ -8,86 +8,97 @@ const { engine } = require("./page_shell.js");
 const { storeOf, placeAtEnd } = require("./page_store.js");
 const { stepping } = require("./page_stepping.js");
 
-const data = playedRun(JSON.parse(document.getElementById("steps").textContent));
-const model = pageModel(data);
-// The searches take by take and the questions follow the widest search;
-// another rule's page shows its augmentations alone.
-const widestRule = data.algorithm === "widest";
-const { count, lastFrame, amountText, val, arrow, ordinal, flowsAfter, residualsAfter,
-        searchAfter, takesAfter, takeCount, totalAfter, replay, passLines, takeCaption } = model;
-const edges = data.edges.map((_, i) => document.getElementById("e" + i));
-// The arc against each edge that has no edge the other way, for the
-// residual view.
-const reverses = data.edges.map((_, i) => document.getElementById("r" + i));
-const indexOf = new Map(data.edges.map(([t, h], i) => [t + " " + h, i]));
-const vertices = new Map();
-for (const g of document.querySelectorAll(".vertex")) vertices.set(Number(g.id.slice(1)), g);
 const $ = (id) => document.getElementById(id);
 const slider = $("slider");
-// Push-relabel's page has a frame for each of its operations, which the
-// page written for it counts as one.
-slider.max = String(lastFrame);
 const svg = $("network");
-// Beyond this many edges, unused edges are drawn faint and only the
-// frame's path, its bottleneck and the cut keep their labels, unless
-// every label is asked for.
-const focus = data.edges.length > 40;
+
+// The run shown and what the page has of it: its data and model, with
+// the model's readings, and its drawing's elements; made anew by drawRun
+// for each run the page shows (the first, its own).
+const run = {};
+// What a step shows of each edge, arc and vertex: its classes, whether
+// it is drawn and its texts (an edge's label; a vertex's name, val and
+// place), drafted first and written to the page once, where they
+// changed, so that a step costs the browser only what it changes.
+let drafts = new Map();
+// Unused and faint edges lie under the others, so that what the step is
+// about is drawn, and found by the pointer, on top.
+let under = new Set();
+const drawRun = () => {
+  // Whether the drawing is new, or the run before's kept.
+  const fresh = !svg.querySelector("path.hit");
+  const data = playedRun(JSON.parse($("steps").textContent));
+  const model = pageModel(data);
+  Object.assign(run, model, {
+    data, model,
+    // The searches take by take and the questions follow the widest
+    // search; another rule's page shows its augmentations alone.
+    widestRule: data.algorithm === "widest",
+    edges: data.edges.map((_, i) => document.getElementById("e" + i)),
+    // The arc against each edge that has no edge the other way, for the
+    // residual view.
+    reverses: data.edges.map((_, i) => document.getElementById("r" + i)),
+    indexOf: new Map(data.edges.map(([t, h], i) => [t + " " + h, i])),
+    vertices: new Map([...svg.querySelectorAll(".vertex")].map((g) => [Number(g.id.slice(1)), g])),
+    // Beyond this many edges, unused edges are drawn faint and only the
+    // frame's path, its bottleneck and the cut keep their labels, unless
+    // every label is asked for.
+    focus: data.edges.length > 40,
+    traced: undefined,
+    fresh,
+  });
+  // Push-relabel's page has a frame for each of its operations, which the
+  // page written for it counts as one.
+  slider.max = String(run.lastFrame);
+  // Every edge and arc answers a pointer or a finger a few pixels beside
+  // its line: an invisible wide copy of it lies along it.
+  for (const g of fresh ? [...run.edges, ...run.reverses] : []) {
+    if (!g) continue;
+    const line = g.querySelector("path");
+    const hit = line.cloneNode();
+    hit.setAttribute("class", "hit");
+    hit.removeAttribute("marker-end");
+    hit.removeAttribute("marker-start");
+    line.after(hit);
+  }
+  if (fresh) under = new Set();
+  drafts = new Map();
+  for (const g of [...run.edges, ...run.reverses, ...run.vertices.values()]) {
+    if (!g) continue;
+    const texts = [...g.querySelectorAll("text")];
+    const written = { classes: g.getAttribute("class"), display: g.getAttribute("display") ||
+                      "inline", texts: texts.map((t) => t.textContent) };
+    drafts.set(g, { classes: new Set(g.classList), display: written.display,
+                    texts: written.texts.slice(), elements: texts, written });
+  }
+};
 // What the step shown has, for the box that a pointer or a tap opens: its
 // frame, whose flows and residuals the box finds when it opens, and the
 // search's vals and places.
 const shownStep = { n: 0, vals: new Map(), places: new Map() };
 
-
 // The drawn arc of the residual network from a to b: the edge from a to
 // b, else the reverse arc of the edge from b to a.
 const arcOf = (a, b) => {
-  const along = indexOf.get(a + " " + b);
-  return along !== undefined ? edges[along] : reverses[indexOf.get(b + " " + a)];
+  const along = run.indexOf.get(a + " " + b);
+  return along !== undefined ? run.edges[along] : run.reverses[run.indexOf.get(b + " " + a)];
 };
 // The pair an arc of the residual network runs from and to.
 const pairOf = (g) => {
-  const [t, h] = data.edges[Number(g.id.slice(1))];
+  const [t, h] = run.data.edges[Number(g.id.slice(1))];
   return g.id[0] === "e" ? [t, h] : [h, t];
 };
 
-
-// What a step shows of each edge, arc and vertex: its classes, whether
-// it is drawn and its texts (an edge's label; a vertex's name, val and
-// place), drafted first and written to the page once, where they
-// changed, so that a step costs the browser only what it changes.
-// Every edge and arc answers a pointer or a finger a few pixels beside
-// its line: an invisible wide copy of it lies along it.
-for (const g of [...edges, ...reverses]) {
-  if (!g) continue;
-  const line = g.querySelector("path");
-  const hit = line.cloneNode();
-  hit.setAttribute("class", "hit");
-  hit.removeAttribute("marker-end");
-  hit.removeAttribute("marker-start");
-  line.after(hit);
-}
-// Unused and faint edges lie under the others, so that what the step is
-// about is drawn, and found by the pointer, on top.
-const firstVertex = svg.querySelector(".vertex");
-const under = new Set();
 const layer = () => {
-  for (const g of edges) {
+  const firstVertex = svg.querySelector(".vertex");
+  const parts = firstVertex.parentNode;
+  for (const g of run.edges) {
     const low = classes(g).has("unused") || classes(g).has("faint");
     if (low === under.has(g)) continue;
-    const parts = firstVertex.parentNode;
     if (low) { under.add(g); parts.insertBefore(g, parts.querySelector(".edge")); }
     else { under.delete(g); parts.insertBefore(g, firstVertex); }
   }
 };
-const drafts = new Map();
-for (const g of [...edges, ...reverses, ...vertices.values()]) {
-  if (!g) continue;
-  const texts = [...g.querySelectorAll("text")];
-  const written = { classes: g.getAttribute("class"), display: g.getAttribute("display") ||
-                    "inline", texts: texts.map((t) => t.textContent) };
-  drafts.set(g, { classes: new Set(g.classList), display: written.display,
-                  texts: written.texts.slice(), elements: texts, written });
-}
 const classes = (g) => drafts.get(g).classes;
 const restyle = (g, ...names) => { drafts.get(g).classes = new Set(names); };
 const toggle = (g, name, on) => { if (on) classes(g).add(name); else classes(g).delete(name); };
@@ -107,8 +118,8 @@ const commit = () => {
 const showSearch = (vals, places, onPath) => {
   shownStep.vals = vals;
   shownStep.places = places;
-  for (const [v, g] of vertices) {
-    label(g, vals.has(v) ? val(vals.get(v)) : "", 1);
+  for (const [v, g] of run.vertices) {
+    label(g, vals.has(v) ? run.val(vals.get(v)) : "", 1);
     label(g, places.has(v) ? "#" + places.get(v) : "", 2);
     for (const name of ["source-side", "in-tree", "taking", "chosen", "next-take", "wrong",
                         "dead-end"])
@@ -120,7 +131,7 @@ const showSearch = (vals, places, onPath) => {
 // neither that the legend tells of.
 const showFoundBy = (search, onPath) => {
   const vals = new Map(), places = new Map();
-  if (!widestRule) { showSearch(vals, places, onPath); return; }
+  if (!run.widestRule) { showSearch(vals, places, onPath); return; }
   search.taken.forEach((v, i) => { vals.set(v, search.vals[i]); places.set(v, i + 1); });
   search.reached.forEach((v, i) => vals.set(v, search.vals[search.taken.length + i]));
   showSearch(vals, places, onPath);
@@ -129,35 +140,35 @@ const noSearch = () => showSearch(new Map(), new Map(), new Set());
 // Push-relabel after step n: each vertex's height, and its excess where it
 // holds one, where the val would be.
 const showHeights = (n) => {
-  const { heights, excess } = model.operatedAfter(n);
-  for (const [v, g] of vertices) {
-    const held = v !== data.source && v !== data.sink && excess[v] !== 0;
+  const { heights, excess } = run.model.operatedAfter(n);
+  for (const [v, g] of run.vertices) {
+    const held = v !== run.data.source && v !== run.data.sink && excess[v] !== 0;
     label(g, "h " + heights[v] + (held ? " \u00b7 e " + excess[v] : ""), 1);
   }
 };
 // The phase of augmentation n: the arcs it may not use faded, and with
 // Dinic each vertex's level where the val would be.
 const showPhase = (n) => {
-  const outside = model.outsideOfPhase(n);
-  edges.forEach((g, i) => toggle(g, "outside", outside.has(i)));
-  const phase = model.phaseOf(n);
+  const outside = run.model.outsideOfPhase(n);
+  run.edges.forEach((g, i) => toggle(g, "outside", outside.has(i)));
+  const phase = run.model.phaseOf(n);
   if (!phase || !phase.levels.length) return;
-  for (const [v, g] of vertices)
+  for (const [v, g] of run.vertices)
     label(g, phase.levels[v] >= 0 ? "level " + phase.levels[v] : "no level", 1);
-  const arcs = model.currentArcsAt(n);
+  const arcs = run.model.currentArcsAt(n);
   if (!arcs) return;
-  const path = new Set(data.frames[n - 1].path);
+  const path = new Set(run.data.frames[n - 1].path);
   for (const [v, w] of arcs.heads) {
-    if (w === null) classes(vertices.get(v)).add("dead-end");
+    if (w === null) classes(run.vertices.get(v)).add("dead-end");
     else if (!path.has(v))
-      classes(edges[indexOf.get(v + " " + w) ?? indexOf.get(w + " " + v)]).add("current");
+      classes(run.edges[run.indexOf.get(v + " " + w) ?? run.indexOf.get(w + " " + v)]).add("current");
   }
 };
 
 // The residual network after n augmentations: every arc with residual
 // capacity, labelled with it.
 const drawResidual = (n) => {
-  const residual = residualsAfter(n);
+  const residual = run.residualsAfter(n);
   const show = (g, amount) => {
     if (!g) return;
     if (g.id[0] === "r") restyle(g, "edge", "reverse", "residual");
@@ -165,36 +176,36 @@ const drawResidual = (n) => {
     draw(g, amount > 0);
     label(g, amount > 0 ? String(amount) : "");
   };
-  data.edges.forEach(([t, h], i) => {
-    show(edges[i], residual.get(t + " " + h));
-    show(reverses[i], residual.get(h + " " + t));
+  run.data.edges.forEach(([t, h], i) => {
+    show(run.edges[i], residual.get(t + " " + h));
+    show(run.reverses[i], residual.get(h + " " + t));
   });
   return residual;
 };
 
 // Frame n in the residual view, with the arcs of the next widest path.
 const showResidual = (n) => {
-  const after = Math.min(n, count);
+  const after = Math.min(n, run.count);
   drawResidual(n);
-  const next = after < count ? data.frames[after] : null;
+  const next = after < run.count ? run.data.frames[after] : null;
   if (next)
     next.path.slice(1).forEach((b, i) => classes(arcOf(next.path[i], b)).add("next"));
   showSearch(new Map(), new Map(), new Set(next ? next.path : []));
-  const steps = count && data.frames[0].operation ? " step" : " augmentation";
+  const steps = run.count && run.data.frames[0].operation ? " step" : " augmentation";
   $("caption").textContent = "The residual network after " + after + steps +
     (after === 1 ? "" : "s") + ": every arc with room left, with its residual capacity. " +
-    (next && next.operation ? "Next, " + model.operationText(after + 1).replace(/^[^:]*: /, "")
+    (next && next.operation ? "Next, " + run.model.operationText(after + 1).replace(/^[^:]*: /, "")
       : next ? "The next search finds " + next.path.join(" ") + ", " + next.amount + " wide."
         : "No path from the source to the sink is left: the flow is maximum.");
 };
 
 const showFlows = (n) => {
-  const flow = flowsAfter(n);
-  const frame = n >= 1 && n <= count ? data.frames[n - 1] : null;
+  const flow = run.flowsAfter(n);
+  const frame = n >= 1 && n <= run.count ? run.data.frames[n - 1] : null;
   const steps = frame ? frame.steps : [];
-  for (const g of reverses) if (g) draw(g, false);
-  edges.forEach((g, i) => {
-    const c = data.edges[i][2];
+  for (const g of run.reverses) if (g) draw(g, false);
+  run.edges.forEach((g, i) => {
+    const c = run.data.edges[i][2];
     restyle(g, "edge");
     draw(g, true);
     toggle(g, "saturated", n > 0 && flow[i] === c);
@@ -202,36 +213,36 @@ const showFlows = (n) => {
     label(g, n > 0 ? flow[i] + "/" + c : "cap " + c);
   });
   for (const [edge, forward, bottleneck] of steps) {
-    const g = edges[edge];
+    const g = run.edges[edge];
     classes(g).add("path").add(forward ? "along" : "cancels");
     toggle(g, "bottleneck", bottleneck === 1);
   }
   if (frame && frame.operation) {
     showFoundBy(frame, new Set(frame.path));
     showHeights(n);
-    $("caption").textContent = model.operationText(n);
+    $("caption").textContent = run.model.operationText(n);
   } else if (frame) {
     showFoundBy(frame, new Set(frame.path));
     showPhase(n);
-    $("caption").textContent = "Augmentation " + n + " of " + count + ": " + frame.amount +
+    $("caption").textContent = "Augmentation " + n + " of " + run.count + ": " + frame.amount +
       " along " + frame.path.join(" ") + "." +
-      model.cancelled(n).map((text) => " " + text).join("") + " Total " + totalAfter(n) + "." +
-      model.phaseText(n) + model.currentArcsText(n);
+      run.model.cancelled(n).map((text) => " " + text).join("") + " Total " + run.totalAfter(n) + "." +
+      run.model.phaseText(n) + run.model.currentArcsText(n);
   } else if (n === 0) {
     noSearch();
-    $("caption").textContent = "The network: " + vertices.size + " vertices, " +
-      data.edges.length + " edges with their capacities, from source " + data.source +
-      " to sink " + data.sink + ".";
+    $("caption").textContent = "The network: " + run.vertices.size + " vertices, " +
+      run.data.edges.length + " edges with their capacities, from source " + run.data.source +
+      " to sink " + run.data.sink + ".";
   } else {
-    showFoundBy(data.last, new Set());
-    const side = new Set(data.sourceSide);
-    const cut = new Set(data.cutEdges);
-    for (const [v, g] of vertices) toggle(g, "source-side", side.has(v));
-    edges.forEach((g, i) => toggle(g, "cut", cut.has(i)));
-    $("caption").textContent = data.source === data.sink
+    showFoundBy(run.data.last, new Set());
+    const side = new Set(run.data.sourceSide);
+    const cut = new Set(run.data.cutEdges);
+    for (const [v, g] of run.vertices) toggle(g, "source-side", side.has(v));
+    run.edges.forEach((g, i) => toggle(g, "cut", cut.has(i)));
+    $("caption").textContent = run.data.source === run.data.sink
       ? "The source is also the sink: no flow and no cut."
-      : "Maximum flow " + data.total + " = capacity of the cut " + data.cut +
-        (model.cutShortText() ? "." + model.cutShortText() : "");
+      : "Maximum flow " + run.data.total + " = capacity of the cut " + run.data.cut +
+        (run.model.cutShortText() ? "." + run.model.cutShortText() : "");
   }
 };
 
@@ -243,22 +254,22 @@ const showFlows = (n) => {
 // stack, and the next to be taken, unless a question asks for it.
 const showVisit = (n, k, hideNext) => {
   drawResidual(n);
-  const takes = model.visitsAfter(n);
+  const takes = run.model.visitsAfter(n);
   const take = takes[k - 1];
   const order = new Map(takes.slice(0, k).map((t, i) => [t.vertex, i + 1]));
-  const found = take.found && n < count ? data.frames[n].path : [];
+  const found = take.found && n < run.count ? run.data.frames[n].path : [];
   showSearch(new Map(), order, new Set(found));
   found.slice(1).forEach((b, i) => classes(arcOf(found[i], b)).add("next"));
-  for (const [v, g] of vertices) {
+  for (const [v, g] of run.vertices) {
     toggle(g, "in-tree", order.has(v));
     toggle(g, "taking", v === take.vertex);
   }
   for (const [v, dad] of take.dads) classes(arcOf(dad, v)).add("tree");
   for (const u of take.joined) classes(arcOf(take.vertex, u)).add("offer");
-  const next = data.algorithm === "shortest" ? take.waiting[0] : takes[k] && takes[k].vertex;
-  if (next && !take.found && !hideNext) classes(vertices.get(next)).add("next-take");
-  $("caption").textContent = model.visitCaption(n, k);
-  const waiting = data.algorithm === "shortest" ? "queue" : "stack";
+  const next = run.data.algorithm === "shortest" ? take.waiting[0] : takes[k] && takes[k].vertex;
+  if (next && !take.found && !hideNext) classes(run.vertices.get(next)).add("next-take");
+  $("caption").textContent = run.model.visitCaption(n, k);
+  const waiting = run.data.algorithm === "shortest" ? "queue" : "stack";
   const item = document.createElement("li");
   item.textContent = waiting + ": " + (take.waiting.join(" ") || "empty");
   $("pass").replaceChildren(item);
@@ -267,21 +278,21 @@ const showVisit = (n, k, hideNext) => {
 // Take k of the search after frame n on the residual network it runs on:
 // the tree, the arcs that joined it, the vertex taken and its offers.
 const showTake = (n, k, hideNext = false) => {
-  if (model.visitRule) return showVisit(n, k, hideNext);
+  if (run.model.visitRule) return showVisit(n, k, hideNext);
   const residual = drawResidual(n);
-  const step = replay(n, k);
+  const step = run.replay(n, k);
   showSearch(step.vals, step.places, new Set());
-  for (const [v, g] of vertices) {
+  for (const [v, g] of run.vertices) {
     toggle(g, "in-tree", step.tree.has(v));
     toggle(g, "taking", v === step.taken);
   }
   for (const [v, dad] of step.dads)
     if (step.tree.has(v)) classes(arcOf(dad, v)).add("tree");
   for (const [i] of step.raised) classes(arcOf(step.taken, i)).add("offer");
-  if (!hideNext && step.next > 0) classes(vertices.get(step.next)).add("next-take");
-  $("caption").textContent = takeCaption(k, step, residual, hideNext);
+  if (!hideNext && step.next > 0) classes(run.vertices.get(step.next)).add("next-take");
+  $("caption").textContent = run.takeCaption(k, step, residual, hideNext);
   const pass = $("pass");
-  pass.replaceChildren(...passLines(step, hideNext).map((line) => {
+  pass.replaceChildren(...run.passLines(step, hideNext).map((line) => {
     const item = document.createElement("li");
     item.textContent = line;
     return item;
@@ -292,9 +303,9 @@ const showTake = (n, k, hideNext = false) => {
 // Faint unused edges and no labels but those of the frame's path, its
 // bottleneck, the cut and the search's arcs, where the network is large.
 const quieten = () => {
-  const quiet = focus && !$("all-labels").checked;
+  const quiet = run.focus && !$("all-labels").checked;
   const kept = ["path", "bottleneck", "cut", "next", "tree", "offer"];
-  edges.concat(reverses).forEach((g) => {
+  run.edges.concat(run.reverses).forEach((g) => {
     if (!g) return;
     const has = classes(g);
     const keep = kept.some((c) => has.has(c));
@@ -306,33 +317,33 @@ const quieten = () => {
 // Another rule's frame n with the lines --trace prints for it, which the
 // engine gives for the network shown, once; not on a network too large to
 // draw, whose trace would be too.
-let traced;
 const showTraceOf = (n) => {
-  if (traced === undefined) {
-    traced = null;
-    if (!widestRule && engine.available && data.edges.length <= DrawLimit) {
+  if (run.traced === undefined) {
+    run.traced = null;
+    if (!run.widestRule && engine.available && run.data.edges.length <= DrawLimit) {
       try {
-        traced = traceByFrame(engine.solve(pageState.networkText(engine.editing.history.present,
+        run.traced = traceByFrame(engine.solve(pageState.networkText(engine.editing.history.present,
                                                                  "dimacs"),
                                            { format: "dimacs", trace: true,
-                                             algorithm: data.algorithm }).trace, data);
+                                             algorithm: run.data.algorithm }).trace, run.data);
       } catch (error) {
         // A network the engine refuses has no trace to show.
       }
     }
   }
-  if (!traced) return;
-  $("pass").replaceChildren(...traced[n - 1].map((line) => {
+  if (!run.traced) return;
+  $("pass").replaceChildren(...run.traced[n - 1].map((line) => {
     const item = document.createElement("li");
     item.textContent = line;
     return item;
   }));
 };
 
-// Where the page stands, which changes only through the store.
-const store = storeOf(placeAtEnd(lastFrame));
-const tooLarge = "This search is too large to show take by take: the page holds " +
-  data.takeRoom.toLocaleString("en") + " takes, raised vals and choices in all.";
+// Where the page stands, which changes only through the store; each run
+// shown is shown where the address says.
+const store = storeOf(placeAtEnd(0));
+const tooLarge = () => "This search is too large to show take by take: the page holds " +
+  run.data.takeRoom.toLocaleString("en") + " takes, raised vals and choices in all.";
 
 const render = (position, hideNext = false) => {
   const { n, k } = position;
@@ -341,12 +352,12 @@ const render = (position, hideNext = false) => {
   let takeText = "";
   if (k > 0) {
     showTake(n, k, hideNext);
-    takeText = "take " + k + " of " + takeCount(n) + " of the search after frame " + n;
+    takeText = "take " + k + " of " + run.takeCount(n) + " of the search after frame " + n;
   } else {
     if (store.state.residual) showResidual(n); else showFlows(n);
-    if (store.state.searches && searchAfter(n) && !takeCount(n)) takeText = tooLarge;
+    if (store.state.searches && run.searchAfter(n) && !run.takeCount(n)) takeText = tooLarge();
   }
-  if (k === 0 && n >= 1 && n <= count) showTraceOf(n);
+  if (k === 0 && n >= 1 && n <= run.count) showTraceOf(n);
   quieten();
   layer();
   commit();
@@ -356,18 +367,16 @@ const render = (position, hideNext = false) => {
     const caption = $("caption").textContent;
     $("caption").textContent = caption + (/[.)]$/.test(caption) ? " " : ". ") + notes.join(" ");
   }
-  $("explanation").hidden = n !== lastFrame || store.state.residual || k > 0;
+  $("explanation").hidden = n !== run.lastFrame || store.state.residual || k > 0;
   // The residual network has a legend of its own; a take is drawn on it.
   $("legend").hidden = store.state.residual && k === 0;
   $("residual-legend").hidden = !store.state.residual && k === 0;
   // The run's length is an answer too, until its end is reached.
-  const told = n === lastFrame || !stepping.untold.some((untold) => untold());
+  const told = n === run.lastFrame || !stepping.untold.some((untold) => untold());
   slider.value = String(n);
   slider.hidden = !told;
-  $("frame").textContent = "Frame " + n + (told ? " of " + lastFrame : "");
+  $("frame").textContent = "Frame " + n + (told ? " of " + run.lastFrame : "");
 };
 
-module.exports = { $, arcOf, arrow, classes, commit, count, data, drawResidual, edges, flowsAfter,
-                   focus, indexOf, label, lastFrame, model, noSearch, ordinal, pairOf, quieten,
-                   render, replay, residualsAfter, restyle, reverses, shownStep, slider, store, svg,
-                   takeCount, takesAfter, toggle, totalAfter, val, vertices, widestRule };
+module.exports = { $, arcOf, classes, commit, drawResidual, drawRun, label, noSearch, pairOf,
+                   quieten, render, restyle, run, shownStep, slider, store, svg, toggle };

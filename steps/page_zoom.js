@@ -3,13 +3,12 @@
 // The view: a part of the drawing, zoomed about a point, moved by
 // dragging; the same in every frame.
 "use strict";
-const { signal, stepping, picked } = require("./page_stepping.js");
-const { svg, $, shownStep, data, val, ordinal, arrow, flowsAfter,
-        residualsAfter } = require("./page_view.js");
+const { stepping, picked } = require("./page_stepping.js");
+const { svg, $, shownStep, run } = require("./page_view.js");
 
-const full = svg.viewBox.baseVal;
 const phone = window.matchMedia("(max-width: 600px)");
-const whole = { x: full.x, y: full.y, width: full.width, height: full.height };
+// The whole drawing of the run shown, and the part of it in view.
+const whole = { x: 0, y: 0, width: 1, height: 1 };
 const view = { ...whole };
 // Where the view on a phone makes a vertex smaller than a finger's target
 // (24 px high) or a label smaller than 11 px, the page says how to read it,
@@ -69,10 +68,8 @@ const applyView = () => {
 {
   overview.id = "overview";
   overview.style.display = "none";
-  overview.setAttribute("viewBox", [whole.x, whole.y, whole.width, whole.height].join(" "));
   overview.setAttribute("aria-hidden", "true");
   overview.style.width = "180px";
-  overview.style.height = 180 * whole.height / whole.width + "px";
   framed.setAttribute("class", "framed");
   document.body.append(overview);
   overview.addEventListener("click", (event) => {
@@ -80,18 +77,31 @@ const applyView = () => {
     view.x = whole.x + ((event.clientX - box.left) / box.width) * whole.width - view.width / 2;
     view.y = whole.y + ((event.clientY - box.top) / box.height) * whole.height - view.height / 2;
     applyView();
-  }, { signal });
+  });
 }
+// Each run shown on a new drawing opens whole, its sketch made anew when
+// first shown; on the drawing before, the view stays.
+stepping.runs.push(() => {
+  info.hidden = true;
+  if (!run.fresh) return;
+  const full = svg.viewBox.baseVal;
+  Object.assign(whole, { x: full.x, y: full.y, width: full.width, height: full.height });
+  Object.assign(view, whole);
+  overview.replaceChildren();
+  overview.setAttribute("viewBox", [whole.x, whole.y, whole.width, whole.height].join(" "));
+  overview.style.height = 180 * whole.height / whole.width + "px";
+  sampled.clear();
+  boxes.clear();
+});
 // The note and the overview stand over the drawing, which a step may move
 // (a question opens above it): placed again once the step is laid out.
 const placeOverDrawing = () => requestAnimationFrame(() => { readingNote(); showOverview(); });
 stepping.shown.push(placeOverDrawing);
-window.addEventListener("resize", placeOverDrawing, { signal });
+window.addEventListener("resize", placeOverDrawing);
 // What opens above the drawing (a question, a message) makes the page
 // longer, and moves it.
 const relaid = new ResizeObserver(placeOverDrawing);
 relaid.observe(document.body);
-signal.addEventListener("abort", () => relaid.disconnect());
 // A drawing whose labels would be under 11 px at its fitted size opens at
 // the size where they are 12 px, around `place`, the whole in a corner.
 const openReadable = (place) => {
@@ -122,7 +132,7 @@ const shapeBox = () => {
   const room = svg.getBoundingClientRect();
   svg.style.height = Math.min(room.height, (room.width * whole.height) / whole.width) + "px";
 };
-phone.addEventListener("change", shapeBox, { signal });
+phone.addEventListener("change", shapeBox);
 const drawingPoint = (event) => {
   const box = svg.getBoundingClientRect();
   const scale = Math.max(view.width / box.width, view.height / box.height);
@@ -244,16 +254,16 @@ const describe = (g) => {
   if (g.classList.contains("vertex")) {
     const v = Number(g.id.slice(1));
     const value = shownStep.vals.get(v);
-    return "Vertex " + v + (v === data.source ? " (source)" : v === data.sink ? " (sink)" : "") +
-      ": " + (value === undefined ? "no val" : val(value)) +
-      (shownStep.places.has(v) ? ", taken " + ordinal(shownStep.places.get(v)) : ", not taken");
+    return "Vertex " + v + (v === run.data.source ? " (source)" : v === run.data.sink ? " (sink)" : "") +
+      ": " + (value === undefined ? "no val" : run.val(value)) +
+      (shownStep.places.has(v) ? ", taken " + run.ordinal(shownStep.places.get(v)) : ", not taken");
   }
   const i = Number(g.id.slice(1));
-  const [t, h, c] = data.edges[i];
-  const residual = residualsAfter(shownStep.n);
-  return "Edge " + t + arrow + h + ": capacity " + c + ", flow " + flowsAfter(shownStep.n)[i] +
-    "; residual " + t + arrow + h + " " + residual.get(t + " " + h) + ", " + h +
-    arrow + t + " " + residual.get(h + " " + t);
+  const [t, h, c] = run.data.edges[i];
+  const residual = run.residualsAfter(shownStep.n);
+  return "Edge " + t + run.arrow + h + ": capacity " + c + ", flow " + run.flowsAfter(shownStep.n)[i] +
+    "; residual " + t + run.arrow + h + " " + residual.get(t + " " + h) + ", " + h +
+    run.arrow + t + " " + residual.get(h + " " + t);
 };
 const openInfo = (event, g = event.target.closest(".vertex, .edge")) => {
   if (!g || stepping.quiet.some((quiet) => quiet())) { info.hidden = true; return; }

@@ -205,7 +205,6 @@ const usesIn = (tokens) => {
     if (!/^[A-Za-z_$]/.test(t.text) || keywords.has(t.text)) return;
     const prev = tokens[i - 1], next = tokens[i + 1];
     if (prev && (prev.text === "." || prev.text === "?.")) return;
-    if (prev && prev.text === "?" && next && next.text === ".") return;
     if (next && next.text === ":" && prev && (prev.text === "{" || prev.text === ",")) return;
     uses.push({ name: t.text, at: i });
   });
