@@ -5,17 +5,17 @@ namespace {
 
 constexpr Algorithm Registry[] = {
     {"widest", "the widest path: the largest bottleneck first, ties to the lowest vertex",
-     "Widest-path augmentation", true, nullptr},
+     "Widest-path augmentation", true, {"widest", "", "take path bottleneck amount"}, nullptr},
     {"shortest", "Edmonds-Karp: the fewest arcs, by breadth-first search",
-     "Shortest-path augmentation (Edmonds-Karp)", true, solveShortestPaths},
+     "Shortest-path augmentation (Edmonds-Karp)", true, {"queue", "", "take"}, solveShortestPaths},
     {"depth-first", "Ford-Fulkerson: the first path a depth-first search finds",
-     "Depth-first augmentation (Ford-Fulkerson)", true, solveDepthFirst},
+     "Depth-first augmentation (Ford-Fulkerson)", true, {"stack", "", "take"}, solveDepthFirst},
     {"scaling", "capacity scaling: the fewest arcs among those of residual delta or more",
-     "Capacity scaling", true, solveCapacityScaling},
+     "Capacity scaling", true, {"", "scaling", "path bottleneck amount"}, solveCapacityScaling},
     {"dinic", "Dinic: a blocking flow of the level graph, phase by phase", "Dinic's blocking flows",
-     true, solveDinic},
+     true, {"", "levels", "level path bottleneck amount"}, solveDinic},
     {"push-relabel", "push-relabel: the highest active vertex first, with gap and global relabels",
-     "Push-relabel", false, solvePushRelabel},
+     "Push-relabel", false, {"", "", "active push height"}, solvePushRelabel},
 };
 
 }  // namespace

@@ -8,12 +8,27 @@
 #include <span>
 #include <string_view>
 
+// What the step-by-step page shows of an algorithm's run, and asks.
+struct PageFacts {
+  // How its searches are shown take by take: "widest" (each vertex's val,
+  // the widest taken next), "queue" (breadth-first), "stack" (depth-first),
+  // or "" (not at all).
+  const char* search;
+  // Its phases: "scaling" (of a residual delta), "levels" (Dinic's level
+  // graphs), or "".
+  const char* phases;
+  // The questions of its exercise, as space-separated kinds, in the order
+  // each step asks them.
+  const char* asks;
+};
+
 struct Algorithm {
   const char* name;
   const char* rule;     // a line that says what it does
   const char* heading;  // what the step-by-step page calls it
   // Whether it augments along paths, one at a time (not push-relabel).
   bool augmentsPaths;
+  PageFacts page;
   // Solves the network; null for the widest search, which solves the
   // loaded tables (flow/augment.hpp).
   Run (*solve)(const Network& network, RunObserver& observer);

@@ -66,7 +66,7 @@ const pageDrawing = (() => {
       for (const g of edgeElements(document, drawing, e, classes, f + "/" + c)) svg.append(g, "\n");
     });
     const vals = new Map(), order = new Map();
-    if (data.algorithm === "widest") {
+    if (data.rule.search === "widest") {
       const { taken, reached, vals: found } = data.last;
       taken.forEach((v, i) => { vals.set(v, found[i]); order.set(v, i + 1); });
       reached.forEach((v, i) => vals.set(v, found[taken.length + i]));

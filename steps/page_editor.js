@@ -339,7 +339,7 @@ const fileMessage = $("file-message");
 const tooLargeToDraw = (text, options) => {
   if (options.large) return "";
   // Every rule's page has the same edges: the quickest counts them.
-  const edges = engine.solve(text, { ...options, algorithm: "widest" }).edgeCount;
+  const edges = engine.solve(text, { ...options, algorithm: "" }).edgeCount;
   return edges <= DrawLimit ? "" : "This network has " + edges.toLocaleString("en") +
     " edges: a drawing of more than " + DrawLimit.toLocaleString("en") + " takes the page " +
     "minutes to make and is too dense to read.";

@@ -62,7 +62,7 @@ function wasmEngine(base64) {
   // its vertices for a page; returns what it wrote, or throws the
   // program's message where the network was refused.
   const call = (name, text, { format = "maxflow", trace = false, name: file = "network",
-                              algorithm = "widest" } = {}, places = []) => {
+                              algorithm = "" } = {}, places = []) => {
     if (!available) throw new Error("this page has no engine");
     if (format !== "maxflow" && format !== "dimacs")
       throw new Error("the format is maxflow or dimacs, not " + format);

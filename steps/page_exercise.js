@@ -28,8 +28,8 @@ let score = null;
 const scored = new Set();
 stepping.runs.push(() => {
   const { algorithm } = run.data;
-  pathRule = run.widestRule || ["scaling", "dinic"].includes(algorithm);
-  exerciseRule = pathRule || run.model.visitRule || ["dinic", "push-relabel"].includes(algorithm);
+  pathRule = run.rule.asks.includes("path");
+  exerciseRule = run.rule.asks.length > 0;
   score = engine.editing.scores[algorithm] = engine.editing.scores[algorithm] ||
     { path: [0, 0], bottleneck: [0, 0], amount: [0, 0], take: [0, 0], level: [0, 0],
       active: [0, 0], push: [0, 0], height: [0, 0] };
@@ -43,7 +43,7 @@ stepping.runs.push(() => {
 const scoreText = () => {
   const part = (name, [right, asked]) => name + " " + right + " of " + asked;
   if (!pathRule) return "The " + run.data.algorithm + " rule: " +
-    (run.data.algorithm === "push-relabel"
+    (!run.rule.augments
         ? part("active vertices", score.active) + ", " + part("arcs pushed on", score.push) +
           ", " + part("new heights", score.height)
         : part("search takes", score.take)) + " right.";
@@ -120,7 +120,7 @@ const askPath = (n) => {
   question.residual = question.draw();
   const phase = run.model.phaseOf(n);
   ask("Question: click the vertices of the next " + (!phase ? "widest path"
-    : run.data.algorithm === "dinic" ? "path of blocking flow " + phase.number + ", up the level " +
+    : run.rule.phases === "levels" ? "path of blocking flow " + phase.number + ", up the level " +
       "graph one level an arc along the current arcs,"
       : "path of phase " + phase.number + ", the fewest arcs of residual capacity " +
         phase.delta + " or more,") +
@@ -151,8 +151,8 @@ const askTake = (n, k) => {
   };
   draw();
   question = { kind: "take", n, k, step: run.widestRule ? run.replay(n, k - 1) : null, draw };
-  ask(run.data.algorithm === "shortest" ? "Question: which vertex leaves the queue next? Click it."
-    : run.data.algorithm === "depth-first"
+  ask(run.rule.search === "queue" ? "Question: which vertex leaves the queue next? Click it."
+    : run.rule.search === "stack"
       ? "Question: which vertex does the search go on to next? Click it."
       : "Question: which vertex does the search take next? Click it.");
   answerable("take");

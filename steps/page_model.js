@@ -68,7 +68,7 @@ function pageModel(data) {
   // queue; the stack, the path so far), the vertices backed up from before
   // it, each reached vertex's dad, and whether it reached the sink. Given
   // only where it takes the vertices the program's search took, in order.
-  const visitRule = ["shortest", "depth-first"].includes(data.algorithm);
+  const visitRule = ["queue", "stack"].includes(data.rule.search);
   let neighbours = null;
   const neighboursOf = (v) => {
     if (!neighbours) {
@@ -137,7 +137,7 @@ function pageModel(data) {
     if (search && search.taken && search.taken.length) {
       const residual = residualsAfter(n);
       const room = (a, b) => residual.get(a + " " + b) || 0;
-      takes = (data.algorithm === "shortest" ? breadthFirst : depthFirst)(room);
+      takes = (data.rule.search === "queue" ? breadthFirst : depthFirst)(room);
       const same = takes.length === search.taken.length &&
         takes.every((take, i) => take.vertex === search.taken[i]);
       if (!same) takes = null;
@@ -155,7 +155,7 @@ function pageModel(data) {
     const backs = (vertices) => "it backs up from " + named(vertices) + ", which lead" +
       (vertices.length === 1 ? "s" : "") + " nowhere new";
     const back = take.backed.length ? backs(take.backed) + "; " : "";
-    if (data.algorithm === "shortest") {
+    if (data.rule.search === "queue") {
       return head + take.vertex + " leaves the queue" +
         (reached ? " and reaches " + reached : ", and reaches no vertex not reached before") +
         (take.found ? ": the sink is reached, along " + pathTo(take, data.sink).join(" ") + "."
@@ -179,7 +179,7 @@ function pageModel(data) {
     if (v === wanted) return { right: true, wanted };
     const taken = new Set(takes.slice(0, k - 1).map((t) => t.vertex));
     let reason;
-    if (data.algorithm === "shortest") {
+    if (data.rule.search === "queue") {
       const queue = before.waiting;
       if (taken.has(v)) reason = v + " has left the queue already.";
       else if (!queue.includes(v))
@@ -312,14 +312,14 @@ function pageModel(data) {
     if (chosen.includes(v)) reason = v + " is on the path already.";
     else if (room <= 0) reason = "no arc with residual capacity runs from " + from + " to " + v + ".";
     else if (frame.path.includes(v)) reason = v + " is on the path, but later.";
-    else if (data.algorithm === "scaling") {
+    else if (data.rule.phases === "scaling") {
       const { delta } = phaseOf(data.frames.indexOf(frame) + 1);
       reason = room < delta ? from + arrow + v + " has " + room + " left, under the phase's " +
         "delta " + delta + ": the phase uses only arcs of " + delta + " or more."
         : "of the arcs of " + delta + " or more, the breadth-first search reaches the sink " +
           "another way: in the fewest arcs, each vertex from the first one taken that offers it, " +
           "neighbours lowest first.";
-    } else if (data.algorithm === "dinic") {
+    } else if (data.rule.phases === "levels") {
       const { levels } = phaseOf(data.frames.indexOf(frame) + 1);
       const level = (u) => (levels[u] >= 0 ? "at level " + levels[u] : "at no level");
       reason = levels[v] !== levels[from] + 1
@@ -377,7 +377,7 @@ function pageModel(data) {
   // of each vertex, -1 where it has none (Dinic); null for another rule,
   // for the network (n = 0) and the cut, or where the page had no room.
   const phaseOf = (n) => {
-    if (!["scaling", "dinic"].includes(data.algorithm) || !data.phases || n < 1 || n > count)
+    if (!data.rule.phases || !data.phases || n < 1 || n > count)
       return null;
     let number = 0;
     data.phases.forEach(([first], i) => { if (first < n) number = i + 1; });
@@ -394,7 +394,7 @@ function pageModel(data) {
     const residual = residualsAfter(n - 1);
     const usable = (a, b) => {
       const room = residual.get(a + " " + b) || 0;
-      return data.algorithm === "scaling" ? room >= phase.delta
+      return data.rule.phases === "scaling" ? room >= phase.delta
         : room > 0 && phase.levels[a] >= 0 && phase.levels[b] === phase.levels[a] + 1;
     };
     const outside = new Set();
@@ -411,7 +411,7 @@ function pageModel(data) {
   // vertices augmentation n's search backed up from.
   let currentFor = null;
   const currentArcsAt = (n) => {
-    const phase = data.algorithm === "dinic" && phaseOf(n);
+    const phase = data.rule.phases === "levels" && phaseOf(n);
     if (!phase) return null;
     if (currentFor && currentFor.n === n) return currentFor.arcs;
     const { levels } = phase;
@@ -521,7 +521,7 @@ function pageModel(data) {
   // sink, whose level the learner must work out the furthest.
   const levelAskedBefore = (n) => {
     const phase = phaseOf(n);
-    if (data.algorithm !== "dinic" || !phase || (n > 1 && phaseOf(n - 1).number === phase.number))
+    if (data.rule.phases !== "levels" || !phase || (n > 1 && phaseOf(n - 1).number === phase.number))
       return null;
     const path = data.frames[n - 1].path;
     return path[Math.max(1, path.length - 2)];
@@ -636,7 +636,7 @@ function pageModel(data) {
   const phaseText = (n) => {
     const phase = phaseOf(n);
     if (!phase) return "";
-    return data.algorithm === "scaling"
+    return data.rule.phases === "scaling"
       ? " Phase " + phase.number + ", delta " + phase.delta + ": the paths use only arcs of " +
         "residual capacity " + phase.delta + " or more; the others are faded."
       : " Blocking flow " + phase.number + ": each vertex shows its level in the level graph, " +
@@ -662,7 +662,7 @@ function pageModel(data) {
 // Other runs, and a run whose operations the page had no room for, are
 // given back as they are.
 function playedRun(data) {
-  if (data.algorithm !== "push-relabel" || !data.operations || data.frames.length) return data;
+  if (data.rule.augments || !data.operations || data.frames.length) return data;
   const edgeOf = new Map(data.edges.map(([t, h], i) => [t + " " + h, i]));
   const residual = new Map();
   data.edges.forEach(([t, h], i) => {
@@ -706,7 +706,7 @@ function playedRun(data) {
 // an augmenting rule's up to each "Flow augmented" line, push-relabel's one
 // for each operation. Null where the groups are not one for each frame.
 function traceByFrame(trace, data) {
-  const ends = data.algorithm === "push-relabel"
+  const ends = !data.rule.augments
     ? /^(Push |Relabel |Global relabel|Gap at height )/ : /^Flow augmented /;
   const groups = [];
   let group = [];

@@ -15,7 +15,7 @@ ruleChoice.hidden = !editable;
 // The page's own rule, the one it was written with, which an address that
 // names none means.
 const ownRule = ([...ruleChoice.options].find((option) => option.defaultSelected) ||
-                 { value: "widest" }).value;
+                 ruleChoice.options[0]).value;
 // The new rule's run opens at `step` (as the address writes it), or at
 // its end.
 const solveBy = (algorithm, step) => {

@@ -21,7 +21,7 @@ const engine = (() => {
     if (options.algorithm !== "depth-first") return "";
     let report = null;
     try {
-      report = solve(text, { ...options, algorithm: "widest" });
+      report = solve(text, { ...options, algorithm: "" });
     } catch (error) {
       return "";  // the run by the rule asked says why
     }
@@ -53,8 +53,7 @@ const engine = (() => {
   // keeps the vertices where the page had them.
   const show = (text, asked, places) => {
     const slow = slowRule(text, asked);
-    const options = slow ? { ...asked, algorithm: "widest" } : asked;
-    if (slow) editing.algorithm = "widest";
+    const options = slow ? { ...asked, algorithm: "" } : asked;
     const made = call("run", text, options, places);
     // An edit is shown only where it reads as it looks, as --strict has it.
     if (options.strict && made.warnings.length) throw new Error(made.warnings.join("\n"));
@@ -93,7 +92,7 @@ const engine = (() => {
   // the network edited, and the choices (page_editor.js).
   const editing = { on: false, history: null, typing: "", opened: false,
                     unsaved: false, said: "", addressed: false, offered: false,
-                    commanding: false, ruled: false, algorithm: "widest", scores: {},
+                    commanding: false, ruled: false, algorithm: "", scores: {},
                     practice: null, keptKey: null };
   // The engine made ready, so that the first edit waits for no compiling.
   const warm = () => { if (available) call("solve", "p max 2 0\nn 1 s\nn 2 t\n", { format: "dimacs" }); };

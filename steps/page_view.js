@@ -31,9 +31,11 @@ const drawRun = () => {
   const model = pageModel(data);
   Object.assign(run, model, {
     data, model,
+    // The rule's facts, from the program's registry.
+    rule: data.rule,
     // The searches take by take and the questions follow the widest
     // search; another rule's page shows its augmentations alone.
-    widestRule: data.algorithm === "widest",
+    widestRule: data.rule.search === "widest",
     edges: data.edges.map((_, i) => document.getElementById("e" + i)),
     // The arc against each edge that has no edge the other way, for the
     // residual view.
@@ -266,10 +268,10 @@ const showVisit = (n, k, hideNext) => {
   }
   for (const [v, dad] of take.dads) classes(arcOf(dad, v)).add("tree");
   for (const u of take.joined) classes(arcOf(take.vertex, u)).add("offer");
-  const next = run.data.algorithm === "shortest" ? take.waiting[0] : takes[k] && takes[k].vertex;
+  const next = run.rule.search === "queue" ? take.waiting[0] : takes[k] && takes[k].vertex;
   if (next && !take.found && !hideNext) classes(run.vertices.get(next)).add("next-take");
   $("caption").textContent = run.model.visitCaption(n, k);
-  const waiting = run.data.algorithm === "shortest" ? "queue" : "stack";
+  const waiting = run.rule.search;
   const item = document.createElement("li");
   item.textContent = waiting + ": " + (take.waiting.join(" ") || "empty");
   $("pass").replaceChildren(item);

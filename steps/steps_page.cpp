@@ -95,7 +95,27 @@ struct Account {
   std::size_t augmentations;  // of the whole run, beyond what the page holds
 };
 
+// The rule's facts that the page follows: its name, how its searches and
+// phases are shown, whether its steps are augmentations, and what its
+// exercise asks.
+void writeRuleFacts(TextOut& out, const Algorithm& algorithm) {
+  const PageFacts& page = algorithm.page;
+  out << "\"rule\":{\"name\":" << jsonString(algorithm.name)
+      << ",\"search\":" << jsonString(page.search) << ",\"phases\":" << jsonString(page.phases)
+      << ",\"augments\":" << (algorithm.augmentsPaths ? "true" : "false") << ",\"asks\":[";
+  const std::string_view asks = page.asks;
+  const char* separator = "";
+  for (std::size_t at = 0; at < asks.size();) {
+    const std::size_t end = std::min(asks.find(' ', at), asks.size());
+    out << separator << jsonString(asks.substr(at, end - at));
+    separator = ",";
+    at = end + 1;
+  }
+  out << "]},";
+}
+
 void writeAccount(TextOut& out, const Account& account) {
+  writeRuleFacts(out, account.algorithm);
   out << "\"algorithm\":" << jsonString(account.algorithm.name)
       << ",\"augmentations\":" << static_cast<std::int64_t>(account.augmentations)
       << ",\"phases\":";
