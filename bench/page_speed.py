@@ -166,7 +166,7 @@ TABLE = [("30 vertices, sparse", ("sparse", 30, 90, 100, 11)),
          ("300, sparse", ("sparse", 300, 900, 100, 11)),
          ("902, sparse", ("sparse", 902, 3000, 100, 11)),
          ("300, dense (13,411 edges)", ("sparse", 300, 16000, 100, 5)),
-         ("902, dense (122,017 edges)", ("dense", 902, 400000, 1000, 7))]
+         ("902, dense (121,929 edges)", ("sparse", 902, 145000, 100, 5))]
 
 
 def speeds_table(dense902):
@@ -181,7 +181,7 @@ def speeds_table(dense902):
     try:
         for name, recipe in TABLE:
             html, size, *_ = page(generated(*recipe), "table-" + "-".join(map(str, recipe)))
-            if recipe[0] == "dense" and not dense902:
+            if recipe[2] > 100000 and not dense902:
                 print(f"| {name} | {size / 1e6:.1f} MB | - | - | - | - | - |")
                 continue
             opened, step, rule, beside, edit = painted_speeds(driver, html, 9)

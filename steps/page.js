@@ -4,7 +4,8 @@
 "use strict";
 const { engine } = require("./page_shell.js");
 const { held, picked, stepping } = require("./page_stepping.js");
-const { store, $, quieten, commit, slider, run, drawRun } = require("./page_view.js");
+const { store, $, quieten, commit, slider, run, drawRun, drawEveryEdge,
+        render } = require("./page_view.js");
 const { show, before, jumpTo, forward, play, playing, stop, toggleSearches, beyond,
         addressed } = require("./page_navigation.js");
 const { setExercise, reveal, answerAmount, hasExercise } = require("./page_exercise.js");
@@ -53,6 +54,11 @@ $("amount-form").addEventListener("submit", (event) => {
   answerAmount();
 });
 $("all-labels").addEventListener("change", () => { quieten(); commit(); });
+$("every-edge").addEventListener("click", () => {
+  drawEveryEdge();
+  $("every-edge").hidden = true;
+  render(store.state.at);
+});
 slider.addEventListener("input", () => {
   const target = { n: Number(slider.value), k: 0 };
   if (held()) slider.value = String(store.state.at.n);
@@ -93,6 +99,7 @@ const showRun = () => {
   drawRun();
   for (const told of stepping.runs) told();
   $("labels").hidden = !run.focus;
+  $("every-edge").hidden = !run.data.drawn;
   $("print-takes-label").hidden = !run.data.frames.concat([run.data.last]).some((f) => f.takes);
   $("search").hidden = !run.widestRule && !run.model.visitRule;
   $("exercise-mode").hidden = !hasExercise();

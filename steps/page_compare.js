@@ -63,6 +63,7 @@ const drawBeside = ({ n }) => {
     looks.edges.forEach(([classes, label], e) => {
       const [wasClasses, wasLabel] = drawn.looks.edges[e];
       const g = drawn.edges[e];
+      if (!g) return;
       if (classes !== wasClasses) g.setAttribute("class", classes);
       if (label !== wasLabel) g.querySelector("text").textContent = label;
     });

@@ -59,7 +59,9 @@ const pageDrawing = (() => {
     const side = new Set(data.sourceSide);
     const cut = new Set(data.cutEdges);
     const svg = drawingOf(document, "network", drawing);
+    const drawn = data.drawn && new Set(data.drawn);
     data.edges.forEach(([, , c], e) => {
+      if (drawn && !drawn.has(e)) return;
       const f = flow[e];
       const classes = "edge" + (f === c ? " saturated" : f === 0 ? " unused" : "") +
         (cut.has(e) ? " cut" : "");
@@ -112,7 +114,9 @@ const pageDrawing = (() => {
     const drawing = { ...run.drawing, places: run.data.places };
     const svg = drawingOf(document, id, drawing);
     const under = [], over = [];
+    const drawn = run.data.drawn && new Set(run.data.drawn);
     looks.edges.forEach(([classes, label], e) => {
+      if (drawn && !drawn.has(e)) return;
       const [g] = edgeElements(document, drawing, e, classes, label);
       (classes.includes("unused") ? under : over).push(g, "\n");
     });

@@ -127,6 +127,7 @@ $("name-form").addEventListener("submit", (event) => {
 const capacityForm = $("capacity-form");
 let typedEdge = -1;
 const openCapacity = (i) => {
+  if (!run.edges[i]) return;
   typedEdge = i;
   const where = run.edges[i].querySelector("text").getBoundingClientRect();
   capacityForm.style.left = where.left + window.scrollX + "px";
@@ -270,6 +271,7 @@ stepping.picks.push((g) => {
 const reachable = (on) => {
   const network = networkShown();
   for (const g of [...run.vertices.values(), ...run.edges]) {
+    if (!g) continue;
     if (!on) {
       for (const name of ["tabindex", "role", "aria-label"]) g.removeAttribute(name);
       continue;

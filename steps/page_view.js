@@ -74,6 +74,40 @@ const drawRun = () => {
                     texts: written.texts.slice(), elements: texts, written });
   }
 };
+// The edges that a large network's page left undrawn, drawn when asked:
+// straight from box to box, under the others.
+const drawEveryEdge = () => {
+  const first = svg.querySelector(".edge") || svg.querySelector(".vertex");
+  const make = (name, attributes) => {
+    const made = document.createElementNS(svg.namespaceURI, name);
+    for (const [key, value] of Object.entries(attributes)) made.setAttribute(key, String(value));
+    return made;
+  };
+  const box = svg.querySelector(".vertex rect");
+  const [halfWidth, halfHeight] = [box.width.baseVal.value / 2, box.height.baseVal.value / 2];
+  run.data.edges.forEach(([t, h, c], i) => {
+    if (run.edges[i]) return;
+    const [x1, y1] = run.data.places[t - 1], [x2, y2] = run.data.places[h - 1];
+    const dx = x2 - x1, dy = y2 - y1;
+    // Where the line leaves the box of its tail and meets that of its head.
+    const s = Math.min(dx ? halfWidth / Math.abs(dx) : Infinity,
+                       dy ? halfHeight / Math.abs(dy) : Infinity, 0.5);
+    const g = make("g", { class: "edge", id: "e" + i });
+    const line = make("path", { d: "M" + (x1 + s * dx) + " " + (y1 + s * dy) + " L" +
+                                   (x2 - s * dx) + " " + (y2 - s * dy), "marker-end": "url(#arrow)" });
+    const hit = make("path", { d: line.getAttribute("d"), class: "hit" });
+    const text = make("text", { x: (x1 + x2) / 2, y: (y1 + y2) / 2 });
+    text.textContent = "cap " + c;
+    g.append(line, hit, text);
+    svg.insertBefore(g, first);
+    run.edges[i] = g;
+    under.add(g);
+    drafts.set(g, { classes: new Set(["edge"]), display: "inline", texts: [text.textContent],
+                    elements: [text], written: { classes: "edge", display: "inline",
+                                                 texts: [text.textContent] } });
+  });
+  run.data.drawn = null;
+};
 // What the step shown has, for the box that a pointer or a tap opens: its
 // frame, whose flows and residuals the box finds when it opens, and the
 // search's vals and places.
@@ -95,17 +129,21 @@ const layer = () => {
   const firstVertex = svg.querySelector(".vertex");
   const parts = firstVertex.parentNode;
   for (const g of run.edges) {
+    if (!g) continue;
     const low = classes(g).has("unused") || classes(g).has("faint");
     if (low === under.has(g)) continue;
     if (low) { under.add(g); parts.insertBefore(g, parts.querySelector(".edge")); }
     else { under.delete(g); parts.insertBefore(g, firstVertex); }
   }
 };
-const classes = (g) => drafts.get(g).classes;
-const restyle = (g, ...names) => { drafts.get(g).classes = new Set(names); };
+// An edge that a large network's page has not drawn (yet) has no element:
+// what a step drafts of it is kept nowhere.
+const draftOf = (g) => drafts.get(g) || { classes: new Set(), texts: [] };
+const classes = (g) => draftOf(g).classes;
+const restyle = (g, ...names) => { draftOf(g).classes = new Set(names); };
 const toggle = (g, name, on) => { if (on) classes(g).add(name); else classes(g).delete(name); };
-const draw = (g, shown) => { drafts.get(g).display = shown ? "inline" : "none"; };
-const label = (g, text, at = 0) => { drafts.get(g).texts[at] = text; };
+const draw = (g, shown) => { draftOf(g).display = shown ? "inline" : "none"; };
+const label = (g, text, at = 0) => { draftOf(g).texts[at] = text; };
 const commit = () => {
   for (const [g, d] of drafts) {
     const names = [...d.classes].join(" ");
@@ -380,5 +418,6 @@ const render = (position, hideNext = false) => {
   $("frame").textContent = "Frame " + n + (told ? " of " + run.lastFrame : "");
 };
 
-module.exports = { $, arcOf, classes, commit, drawResidual, drawRun, label, noSearch, pairOf,
-                   quieten, render, restyle, run, shownStep, slider, store, svg, toggle };
+module.exports = { $, arcOf, classes, commit, drawEveryEdge, drawResidual, drawRun, label,
+                   noSearch, pairOf, quieten, render, restyle, run, shownStep, slider, store,
+                   svg, toggle };

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -81,6 +82,54 @@ void writeSearch(TextOut& out, const SearchRecord& search) {
     separator = ",";
   }
   out << "]";
+}
+
+// Beyond this many edges the page draws at first only the edges that carry
+// flow at some frame, and the cut's: a drawing of every edge of a dense
+// network is too large to mail and takes minutes to open, and the page
+// draws the rest when asked.
+constexpr std::size_t EveryEdgeLimit = 20000;
+
+// Which edges the page draws at first: every one (an empty mask), or
+// beyond EveryEdgeLimit those with flow at the end, on a path, pushed on,
+// or cut.
+std::vector<bool> drawnEdges(const std::vector<Edge>& edges,
+                             const std::vector<AugmentationRecord>& augmentations,
+                             const std::vector<OperationRecord>& operations, const MinimumCut& cut,
+                             const FlowTable& flow) {
+  if (edges.size() <= EveryEdgeLimit) {
+    return {};
+  }
+  std::vector<bool> drawn(edges.size(), false);
+  for (std::size_t e = 0; e < edges.size(); ++e) {
+    drawn[e] = edgeFlow(flow, edges[e].tail, edges[e].head) != 0 ||
+               cut.leaves(edges[e].tail, edges[e].head);
+  }
+  for (const AugmentationRecord& augmentation : augmentations) {
+    for (const auto& [edge, value] : augmentation.flows) {
+      drawn[static_cast<std::size_t>(edge)] = true;
+    }
+  }
+  // A push is along an edge, or back against one.
+  std::unordered_map<std::int64_t, std::size_t> edgeOf;
+  const auto pair = [](std::int32_t a, std::int32_t b) {
+    return std::int64_t{a} * (std::int64_t{MatrixSize} + 1) + b;
+  };
+  for (std::size_t e = 0; e < edges.size() && !operations.empty(); ++e) {
+    edgeOf.emplace(pair(edges[e].tail, edges[e].head), e);
+  }
+  for (const OperationRecord& operation : operations) {
+    if (operation.kind != OperationRecord::Kind::Push) {
+      continue;
+    }
+    for (const std::int64_t key :
+         {pair(operation.vertex, operation.other), pair(operation.other, operation.vertex)}) {
+      if (const auto found = edgeOf.find(key); found != edgeOf.end()) {
+        drawn[found->second] = true;
+      }
+    }
+  }
+  return drawn;
 }
 
 // The run as the page's script reads it. The cut comes as the rule of the
@@ -168,8 +217,25 @@ void writeData(TextOut& out, std::string_view name, std::string_view recipe,
     out << separator << "[" << edge.tail << "," << edge.head << "," << edge.capacity << "]";
     separator = ",";
   }
+  // The edges drawn at first, where not all are.
+  out << "],\"drawn\":";
+  const std::vector<bool> drawn =
+      drawnEdges(edges, augmentations, account.operations, cut, finalFlow);
+  if (drawn.empty()) {
+    out << "null";
+  } else {
+    out << "[";
+    separator = "";
+    for (std::size_t e = 0; e < drawn.size(); ++e) {
+      if (drawn[e]) {
+        out << separator << static_cast<std::int64_t>(e);
+        separator = ",";
+      }
+    }
+    out << "]";
+  }
   // The residual capacities of each edge's pair, both ways, before any flow.
-  out << "],\n\"residual0\":[";
+  out << ",\n\"residual0\":[";
   separator = "";
   for (const Edge& edge : edges) {
     out << separator << "[" << residualOf(capacity[edge.tail][edge.head], 0) << ","
@@ -276,10 +342,12 @@ std::string placeText(std::int32_t place) {
 }
 
 // The network as the last frame shows it, which is what the page shows
-// without its script. Each edge with no edge the other way has a reverse
-// arc beside it, for the residual view, hidden in the others.
-void writeNetwork(TextOut& out, const std::vector<Edge>& edges, const PageLayout& layout,
-                  const MinimumCut& cut, const FlowTable& flow, const SearchRecord& last) {
+// without its script; of a large network, the edges `drawn` marks. Each
+// edge with no edge the other way has a reverse arc beside it, for the
+// residual view, hidden in the others.
+void writeNetwork(TextOut& out, const std::vector<Edge>& edges, const std::vector<bool>& drawn,
+                  const PageLayout& layout, const MinimumCut& cut, const FlowTable& flow,
+                  const SearchRecord& last) {
   // The arrowhead stands apart, so that the handout's copies of the
   // drawing find it while the drawing itself is not printed.
   out << "<svg id=\"markers\" aria-hidden=\"true\"><defs><marker id=\"arrow\" "
@@ -289,6 +357,9 @@ void writeNetwork(TextOut& out, const std::vector<Edge>& edges, const PageLayout
       << "<svg id=\"network\" viewBox=\"0 0 " << number(layout.width) << " "
       << number(layout.height) << "\" role=\"img\" aria-label=\"the network\">\n";
   for (std::size_t e = 0; e < edges.size(); ++e) {
+    if (!drawn.empty() && !drawn[e]) {
+      continue;
+    }
     const Edge& edge = edges[e];
     const std::int32_t f = edgeFlow(flow, edge.tail, edge.head);
     std::string classes = "edge";
@@ -677,7 +748,8 @@ void StepRecorder::writePage(TextOut& out, std::string_view name, const MinimumC
       out << caption;
     } else if (slot == "network") {
       // Only the widest search's order of taking matches the legend's #n.
-      writeNetwork(out, edges, layout, cut, flow, widest ? last : SearchRecord{});
+      writeNetwork(out, edges, drawnEdges(edges, augmentations_, operations_, cut, flow), layout,
+                   cut, flow, widest ? last : SearchRecord{});
     } else if (slot == "layout") {
       out << escapedForHtml(layout.made);
     } else if (slot == "data") {

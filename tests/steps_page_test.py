@@ -7,10 +7,11 @@ from outside itself. Checks that nothing collides on any frame of the
 examples and of random networks of up to 30 vertices, with Graphviz's layout
 and with the program's own, that a large network fills the drawing, that
 the view zooms and moves, and the residual network against the program's
-rule. Takes a screenshot of the cancelling augmentation. Exits with 77
-(skipped) where Selenium or Chromium is missing, but fails so in CI. PART
-is walk, examples, random25, random30, random60 or views; none runs them
-all.
+rule, and that a network of more than 20,000 edges is drawn at first with
+the edges that carry flow. Takes a screenshot of the cancelling
+augmentation. Exits with 77 (skipped) where Selenium or Chromium is
+missing, but fails so in CI. PART is walk, examples, random25, random30,
+random60, views or large; none runs them all.
 
     steps_page_test.py MAXFLOW TWELVE_VERTICES_FILE SCREENSHOT [PART]...
 """
@@ -270,6 +271,49 @@ def check_views(program, network, folder):
         driver.quit()
 
 
+def check_large(program, folder):
+    """A network of more than 20,000 edges is drawn at first with the edges
+    that carry flow in some frame and the cut's alone, which keeps its page
+    small; "draw every edge" draws the rest, and the page steps on."""
+    large = os.path.join(folder, "dense.txt")
+    with open(large, "w", encoding="utf-8") as text:
+        text.write(random_network(11, 250, 20500))
+    url = page_of(program, large, os.path.join(folder, "dense.html"), WITHOUT_GRAPHVIZ)
+    driver = browser()
+    try:
+        driver.get(url + "#step=0")
+        data = json.loads(driver.find_element(By.ID, "steps").get_attribute("textContent"))
+        carrying = {edge for frame in data["frames"] for edge, _ in frame["flows"]}
+        carrying |= {edge for edge, flow in data["final"]["flows"] if flow} | set(data["cutEdges"])
+        drawn = driver.execute_script(
+            "return [...document.querySelectorAll('#network .edge:not(.reverse)')].map((g) => "
+            "Number(g.id.slice(1)))")
+        expect(len(data["edges"]) == 20500 and sorted(drawn) == sorted(data["drawn"]) and
+               carrying <= set(drawn) and len(drawn) < len(data["edges"]) / 4,
+               f"the edges that carry flow and the cut's are drawn, not the others "
+               f"({len(drawn)} of {len(data['edges'])}, {len(carrying - set(drawn))} missing)")
+        expect(os.path.getsize(url[len("file://"):]) < 4_000_000,
+               f"the page stays small ({os.path.getsize(url[len('file://'):])} bytes)")
+        button = driver.find_element(By.ID, "every-edge")
+        expect(button.is_displayed(), "it offers to draw every edge")
+        driver.find_element(By.TAG_NAME, "body").send_keys(Keys.ARROW_RIGHT)
+        expect(driver.find_element(By.ID, "caption").text.startswith("Augmentation 1 of "),
+               f"it steps ({driver.find_element(By.ID, 'caption').text[:40]!r})")
+        button.click()
+        every = driver.execute_script(
+            "return document.querySelectorAll('#network .edge:not(.reverse)').length")
+        expect(every == len(data["edges"]) and not button.is_displayed(),
+               f"asked, it draws every edge ({every})")
+        driver.find_element(By.TAG_NAME, "body").send_keys(Keys.ARROW_RIGHT, "r")
+        expect(driver.find_element(By.ID, "caption").text.startswith("The residual network after 2 "),
+               f"and steps on, in the residual view too "
+               f"({driver.find_element(By.ID, 'caption').text[:40]!r})")
+        errors = script_errors(driver)
+        expect(not errors, f"script errors: {errors[:3]}")
+    finally:
+        driver.quit()
+
+
 def check_walk(program, network, screenshot, folder):
     """The twelve-vertex page stepped through, with and without JavaScript."""
     page = os.path.join(folder, "twelve.html")
@@ -351,6 +395,7 @@ PARTS = {
     **{f"random{n}": lambda program, network, _, folder, n=n: check_readable_pages(
         program, network, folder, n) for n in (25, 30, 60)},
     "views": lambda program, network, _, folder: check_views(program, network, folder),
+    "large": lambda program, network, _, folder: check_large(program, folder),
 }
 
 
