@@ -285,8 +285,6 @@ const reachable = (on) => {
       : "edge " + network.names[t - 1] + " to " + network.names[h - 1] + ", capacity " + c);
   }
 };
-// After each step shown, as the exercise's questions take them away.
-stepping.shown.push(() => { if (editing.on) reachable(true); });
 svg.addEventListener("click", (event) => {
   if (!editing.on) return;
   const g = targetOf(event);
@@ -552,7 +550,10 @@ stepping.runs.push(() => {
     editing.offered = true;
     offerKept();
   }
-  setEditing(editing.on);
+  // A drawing kept keeps the editor's dots; its names say the new
+  // capacities.
+  if (run.fresh) setEditing(editing.on);
+  else reachable(editing.on);
   if (editing.said) {
     tell(editing.said);
     editing.said = "";

@@ -98,8 +98,11 @@ const engine = (() => {
   const warm = () => { if (available) call("solve", "p max 2 0\nn 1 s\nn 2 t\n", { format: "dimacs" }); };
   // The run of a network, as the page draws it, without showing it.
   const runOf = (text, options, places) => JSON.parse(call("run", text, options, places).result);
+  // The data of the run shown, as read when it was shown; null for the
+  // page's own, which its script holds.
+  const shownRun = () => shown && shown.data;
   return { available, solve, compare, generate, digest, runOf, show, onShow, pageText, warm,
-           editing, warnings: () => warnings };
+           editing, warnings: () => warnings, shownRun };
 })();
 
 module.exports = { engine };

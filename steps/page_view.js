@@ -27,7 +27,7 @@ let under = new Set();
 const drawRun = () => {
   // Whether the drawing is new, or the run before's kept.
   const fresh = !svg.querySelector("path.hit");
-  const data = playedRun(JSON.parse($("steps").textContent));
+  const data = playedRun(engine.shownRun() || JSON.parse($("steps").textContent));
   const model = pageModel(data);
   Object.assign(run, model, {
     data, model,
