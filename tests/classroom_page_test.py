@@ -866,6 +866,12 @@ def check_modes(driver, program, examples, screenshots, folder):
     twelve = os.path.join(folder, "modes.html")
     subprocess.run([program, "-n", "--steps=" + twelve, os.path.join(examples,
                     "twelve-vertices.txt")], check=True, capture_output=True)
+    made = os.path.join(folder, "modes-practice.txt")
+    with open(made, "w", encoding="utf-8") as text:
+        text.write(subprocess.run([program, "--generate=layered,12,3,2"], check=True,
+                                  capture_output=True, text=True).stdout)
+    generated = os.path.join(folder, "modes-practice.html")
+    subprocess.run([program, "-n", "--steps=" + generated, made], check=True, capture_output=True)
     keys = [Keys.ARROW_RIGHT, Keys.ARROW_LEFT, Keys.END, Keys.HOME, "r", "s", "p", "c", "d",
             "+", "-", "0"]
     buttons = ["next", "previous", "last", "first", "play", "view", "search", "compare",
@@ -888,11 +894,23 @@ def check_modes(driver, program, examples, screenshots, folder):
         return acts
 
     def unmoved(what, asked):
+        data = json.loads(driver.find_element(By.ID, "steps").get_attribute("textContent"))
+        shown = int(driver.find_element(By.ID, "frame").text.split()[1])
+        # What the frames after the one shown say, and the questions after
+        # the one asked, whose sheets draw its answer: no sheet may.
+        later = [f"Augmentation {n} of" for n in range(shown + 1, len(data["frames"]) + 1)]
+        later += [f"Question {n}: " for n in range(shown + 2, len(data["frames"]) + 2)]
+        later.append("Maximum flow")
         for name, act in actions_on(driver.find_element(By.TAG_NAME, "body")):
-            driver.execute_script("window.print = () => {"
+            driver.execute_script("window.printed = []; window.print = () => {"
                                   "window.dispatchEvent(new Event('beforeprint'));"
+                                  "window.printed = [...document.querySelectorAll('#handout "
+                                  ".sheet')].map((s) => s.textContent);"
                                   "window.dispatchEvent(new Event('afterprint')); };")
             act()
+            printed = driver.execute_script("return window.printed")
+            told = [s[:60] for s in printed if any(text in s for text in later)]
+            expect(not told, f"{what}: {name} prints no later frame ({told[:2]})")
             now = snapshot(driver)
             expect(now["words"] == asked["words"],
                    f"{what}: {name} leaves the question and its words ({now['words']} against "
@@ -922,8 +940,9 @@ def check_modes(driver, program, examples, screenshots, folder):
                        f"practice {kind}: {name} leaves the question as it was asked "
                        f"({now['words']} against {practice['words']}, {now['info']!r})")
             driver.execute_script("document.getElementById('practice-close').click()")
-    for rule in RULES:
-        driver.get("file://" + twelve)
+    for page, rule in [(p, r) for p in (twelve, generated) for r in RULES]:
+        driver.get("about:blank")
+        driver.get("file://" + page)
         select = driver.find_element(By.ID, "algorithm")
         if not select.is_displayed():
             if rule != "widest":
@@ -941,7 +960,7 @@ def check_modes(driver, program, examples, screenshots, folder):
                                                           f"({asked['words']})")
         if not asked["words"][4]:
             continue
-        unmoved(rule, asked)
+        unmoved(f"{os.path.basename(page)} by {rule}", asked)
         driver.find_element(By.TAG_NAME, "body").send_keys(Keys.ESCAPE)
 
 
