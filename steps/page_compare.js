@@ -25,13 +25,10 @@ const networkToSolve = () => {
   return [networkText(network, "dimacs"), { format: "dimacs", name: network.name },
           network.places.flat()];
 };
-const headingOf = (algorithm) =>
-  [...besideRule.options].find((option) => option.value === algorithm).textContent;
 
 const besideCaption = (run, n) => {
-  const { data } = run;
+  const { data, heading } = run;
   const count = data.frames.length;
-  const heading = headingOf(data.algorithm);
   if (n === 0) return heading + ": the network.";
   if (n > count) {
     const pushes = data.operations && data.operations.filter((o) => o[0] === "p").length;
