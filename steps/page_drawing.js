@@ -129,10 +129,10 @@ const pageDrawing = (() => {
   };
 
   // Fills `body` with the page of `run`; `text` is the run's data as the
-  // engine wrote it. Its drawing is made again unless `drawn` (the drawing
-  // in the body is the run's already, as after a capacity changed or
-  // another rule: a step then writes what differs).
-  const fill = (body, run, text, drawn = false) => {
+  // engine wrote it. Its drawing is made again unless `sameDrawing` (the
+  // drawing in the body is the run's already, as after a capacity changed
+  // or another rule: a step then writes what differs).
+  const fill = (body, run, text, sameDrawing = false) => {
     const { data } = run;
     const find = (id) => body.querySelector("#" + id);
     const frames = String(data.frames.length + 1);
@@ -147,7 +147,7 @@ const pageDrawing = (() => {
       ? "The source is also the sink: no flow and no cut."
       : "Maximum flow " + data.total + " = capacity of the cut " + data.cut;
     // The drawing's element stays, with what listens to it.
-    if (!drawn) {
+    if (!sameDrawing) {
       const drawing = networkOf(body.ownerDocument, run);
       find("network").replaceChildren(...drawing.childNodes);
       find("network").setAttribute("viewBox", drawing.getAttribute("viewBox"));

@@ -57,14 +57,14 @@ const ask = (text) => {
   $("question").textContent = text;
   $("exercise").hidden = false;
 };
-const mark = (right) => {
-  const key = question.kind + " " + question.n + "." + (question.k || 0);
+const count = (kind, n, k, right) => {
+  const key = kind + " " + n + "." + k;
   if (scored.has(key)) return;
   scored.add(key);
-  const tally = score[question.kind];
-  tally[1] += 1;
-  if (right) tally[0] += 1;
+  score[kind][1] += 1;
+  if (right) score[kind][0] += 1;
 };
+const mark = (right) => count(question.kind, question.n, question.k || 0, right);
 // In a question, what it asks about is reached by Tab and named: the
 // vertices, or the arcs with their residual capacity; nothing else is.
 // Those named are kept, to be let go of without a look at the others.
@@ -427,12 +427,7 @@ stepping.asks.push((next) => {
 // A jump ahead past questions asks first whether to skip them, and those
 // skipped count as given up.
 const giveUp = ({ n, k }, kinds) => {
-  for (const kind of kinds) {
-    const key = kind + " " + n + "." + k;
-    if (scored.has(key)) continue;
-    scored.add(key);
-    score[kind][1] += 1;
-  }
+  for (const kind of kinds) count(kind, n, k, false);
   answered.add(k > 0 ? n + "." + k : n + "");
 };
 stepping.skips.push((passed, target) => {

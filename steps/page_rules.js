@@ -36,7 +36,8 @@ const inSteps = () => run.count > 0 && Boolean(run.data.frames[0].operation);
 ruleChoice.addEventListener("change", () => {
   if (held()) { ruleChoice.value = run.data.algorithm; return; }
   const { n } = store.state.at;
-  editing.kept = { rule: run.data.algorithm, n, end: n === run.lastFrame, inSteps: inSteps() };
+  editing.placeBefore = { rule: run.data.algorithm, n, end: n === run.lastFrame,
+                          inSteps: inSteps() };
   solveBy(ruleChoice.value);
 });
 // The new rule's run opens where the runs compare: at the same
@@ -44,8 +45,8 @@ ruleChoice.addEventListener("change", () => {
 // its start), and the caption says which.
 let kept = null;
 stepping.addressed.push(() => {
-  const before = editing.kept;
-  editing.kept = null;
+  const before = editing.placeBefore;
+  editing.placeBefore = null;
   if (!before || before.rule === run.data.algorithm) return null;
   const same = !before.end && before.n > 0 && !before.inSteps && !inSteps() &&
     before.n <= run.count;

@@ -59,10 +59,10 @@ const engine = (() => {
     if (options.strict && made.warnings.length) throw new Error(made.warnings.join("\n"));
     const run = JSON.parse(made.result);
     const dataAt = made.result.indexOf("\n\"data\":") + 8;
-    const drawn = shown !== null && pageDrawing.shapeOf(shown) === pageDrawing.shapeOf(run);
+    const sameDrawing = shown !== null && pageDrawing.shapeOf(shown) === pageDrawing.shapeOf(run);
     shown = run;
     shownData = made.result.slice(dataAt, made.result.length - 1);
-    pageDrawing.fill(document.body, run, shownData, drawn);
+    pageDrawing.fill(document.body, run, shownData, sameDrawing);
     document.title = pageDrawing.titleOf(run);
     // A new run starts at its end, or at the step asked, with the page's
     // other settings kept.
@@ -93,7 +93,7 @@ const engine = (() => {
   const editing = { on: false, history: null, typing: "", opened: false,
                     unsaved: false, said: "", addressed: false, offered: false,
                     commanding: false, ruled: false, algorithm: "", scores: {},
-                    practice: null, keptKey: null };
+                    practice: null, keptKey: null, placeBefore: null };
   // The engine made ready, so that the first edit waits for no compiling.
   const warm = () => { if (available) call("solve", "p max 2 0\nn 1 s\nn 2 t\n", { format: "dimacs" }); };
   // The run of a network, as the page draws it, without showing it.

@@ -141,7 +141,8 @@ struct Account {
   const std::vector<PhaseRecord>& phases;
   const std::vector<OperationRecord>& operations;
   bool kept;
-  std::size_t augmentations;  // of the whole run, beyond what the page holds
+  std::size_t augmentations;       // of the whole run, beyond what the page holds
+  const std::vector<bool>& drawn;  // the edges drawn at first (drawnEdges)
 };
 
 // The rule's facts that the page follows: its name, how its searches and
@@ -219,8 +220,7 @@ void writeData(TextOut& out, std::string_view name, std::string_view recipe,
   }
   // The edges drawn at first, where not all are.
   out << "],\"drawn\":";
-  const std::vector<bool> drawn =
-      drawnEdges(edges, augmentations, account.operations, cut, finalFlow);
+  const std::vector<bool>& drawn = account.drawn;
   if (drawn.empty()) {
     out << "null";
   } else {
@@ -699,8 +699,9 @@ void StepRecorder::writeRun(TextOut& out, std::string_view name, const MinimumCu
         << "," << number(label.y) << "]";
   }
   out << "]},\n\"data\":";
+  const std::vector<bool> drawn = drawnEdges(edges, augmentations_, operations_, cut, flow);
   writeData(out, name, recipe_, edges, augmentations_, last, cut, flow, totalFlow,
-            {algorithm_, phases_, operations_, accountKept_, augmentationCount_}, layout);
+            {algorithm_, phases_, operations_, accountKept_, augmentationCount_, drawn}, layout);
   out << "}";
 }
 
@@ -710,6 +711,7 @@ void StepRecorder::writePage(TextOut& out, std::string_view name, const MinimumC
   const SearchRecord last = takeSearchRecord();
   const bool widest = &algorithm_ == &widestAlgorithm();
   const std::vector<Edge>& edges = edges_;
+  const std::vector<bool> drawn = drawnEdges(edges, augmentations_, operations_, cut, flow);
   // A page handed out names its network by the file alone, not the
   // folders of the one who made it.
   name = name.substr(name.find_last_of('/') + 1);
@@ -748,13 +750,13 @@ void StepRecorder::writePage(TextOut& out, std::string_view name, const MinimumC
       out << caption;
     } else if (slot == "network") {
       // Only the widest search's order of taking matches the legend's #n.
-      writeNetwork(out, edges, drawnEdges(edges, augmentations_, operations_, cut, flow), layout,
-                   cut, flow, widest ? last : SearchRecord{});
+      writeNetwork(out, edges, drawn, layout, cut, flow, widest ? last : SearchRecord{});
     } else if (slot == "layout") {
       out << escapedForHtml(layout.made);
     } else if (slot == "data") {
       writeData(out, name, recipe_, edges, augmentations_, last, cut, flow, totalFlow,
-                {algorithm_, phases_, operations_, accountKept_, augmentationCount_}, layout);
+                {algorithm_, phases_, operations_, accountKept_, augmentationCount_, drawn},
+                layout);
     } else if (slot == "script") {
       out << assets.script;
     }

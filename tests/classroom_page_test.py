@@ -22,9 +22,9 @@ import subprocess
 import sys
 import tempfile
 
-from page_browser import (browser, expect, failures, module_value, page_of, random_network,
-                          requests_made,
-                          script_errors, skip_without_chromium)
+from page_browser import (browser, expect, failures, generated_page, module_value, page_of,
+                          random_network, requests_made, script_errors,
+                          skip_without_chromium)
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -866,12 +866,7 @@ def check_modes(driver, program, examples, screenshots, folder):
     twelve = os.path.join(folder, "modes.html")
     subprocess.run([program, "-n", "--steps=" + twelve, os.path.join(examples,
                     "twelve-vertices.txt")], check=True, capture_output=True)
-    made = os.path.join(folder, "modes-practice.txt")
-    with open(made, "w", encoding="utf-8") as text:
-        text.write(subprocess.run([program, "--generate=layered,12,3,2"], check=True,
-                                  capture_output=True, text=True).stdout)
-    generated = os.path.join(folder, "modes-practice.html")
-    subprocess.run([program, "-n", "--steps=" + generated, made], check=True, capture_output=True)
+    generated = generated_page(program, "layered,12,3,2", folder, "modes-practice")
     keys = [Keys.ARROW_RIGHT, Keys.ARROW_LEFT, Keys.END, Keys.HOME, "r", "s", "p", "c", "d",
             "+", "-", "0"]
     buttons = ["next", "previous", "last", "first", "play", "view", "search", "compare",

@@ -22,8 +22,8 @@ import sys
 import tempfile
 import time
 
-from page_browser import (browser, expect, failures, skip, module_value, requests_made,
-                          script_errors, skip_without_chromium)
+from page_browser import (browser, expect, failures, generated_page, skip, module_value,
+                          requests_made, script_errors, skip_without_chromium)
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.support.ui import Select
 from selenium.webdriver.common.by import By
@@ -1530,12 +1530,7 @@ def check_practice(driver, program, folder, url, shots):
            f"a tampered score is told ({checked.returncode}, {checked.stdout!r})")
     # A page that --steps wrote of a file that --generate made keeps its
     # recipe: its handout has the practice sheets, and its score names it.
-    made = os.path.join(folder, "assigned.txt")
-    with open(made, "w", encoding="utf-8") as file:
-        file.write(subprocess.run([program, "--generate=grid,9,5,1"], check=True,
-                                  capture_output=True, text=True).stdout)
-    assigned = os.path.join(folder, "assigned.html")
-    subprocess.run([program, "-n", "--steps=" + assigned, made], check=True, capture_output=True)
+    assigned = generated_page(program, "grid,9,5,1", folder, "assigned")
     driver.get("file://" + assigned + "#mode=exercise")
     sheets = driver.execute_script("""
         document.getElementById('last').click();

@@ -85,6 +85,18 @@ def page_of(program, network, page, env=None):
     return "file://" + page
 
 
+def generated_page(program, recipe, folder, name):
+    """The page that --steps writes of the file --generate=RECIPE writes,
+    as NAME.html in the folder."""
+    made = os.path.join(folder, name + ".txt")
+    with open(made, "w", encoding="utf-8") as text:
+        text.write(subprocess.run([program, "--generate=" + recipe], check=True,
+                                  capture_output=True, text=True).stdout)
+    page = os.path.join(folder, name + ".html")
+    subprocess.run([program, "-n", "--steps=" + page, made], check=True, capture_output=True)
+    return page
+
+
 def random_network(seed, vertices, edges, largest=20):
     """A network of the program's own format with `edges` different pairs."""
     chooser = random.Random(seed)

@@ -1,7 +1,8 @@
 "use strict";
 // No name crosses the page's script files but through an import: every
 // name a file uses is its own, the language's or the browser's, or one it
-// imports by require() from the file that exports it (node --test).
+// imports by require() from the file that exports it (node --test; run by
+// node alone with --list, it lists each name that crosses).
 const test = require("node:test");
 const assert = require("node:assert");
 const fs = require("node:fs");
