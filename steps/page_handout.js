@@ -70,6 +70,16 @@ let printingKey = false;
 // Sheets that other parts add after the handout's own, each told the
 // handout, the label size and whether the key is printed.
 const handoutExtras = [];
+// A part whose question is open prints it alone, as the page draws it: a
+// frame's sheet would show its answer. Each of `handoutQuestions` may fill
+// the handout with its own (and says so), told the label size.
+const handoutQuestions = [];
+// The handout made, in the page until it is printed.
+const finish = (handout) => {
+  for (const element of handout.querySelectorAll("[id]")) element.removeAttribute("id");
+  handout.id = "handout";
+  document.body.append(handout);
+};
 // Push-relabel's question of each step, asked of the step before, which
 // shows every height and excess.
 const stepQuestion = (n) => "Question " + n + ": after step " + (n - 1) + ", each vertex " +
@@ -107,20 +117,22 @@ const makeQuestions = (handout, label) => {
 };
 const makeHandout = () => {
   const handout = document.createElement("section");
+  const label = Math.min(labelFor(whole), largestLabel);
+  if (!printingKey && handoutQuestions.some((asked) => asked(handout, label))) {
+    finish(handout);
+    return;
+  }
   if (store.state.exercise && !printingKey) {
-    makeQuestions(handout, Math.min(labelFor(whole), largestLabel));
-    for (const extra of handoutExtras) extra(handout, Math.min(labelFor(whole), largestLabel), false);
-    for (const element of handout.querySelectorAll("[id]")) element.removeAttribute("id");
-    handout.id = "handout";
+    makeQuestions(handout, label);
+    for (const extra of handoutExtras) extra(handout, label, false);
     redraw();
-    document.body.append(handout);
+    finish(handout);
     return;
   }
   const sheets = sheetsToPrint();
   const kept = sheets.length > handoutLimit
     ? sheets.slice(0, handoutLimit - 1).concat(sheets.slice(-1)) : sheets;
   const tooLarge = tooLargeToRead();
-  const label = Math.min(labelFor(whole), largestLabel);
   kept.forEach((p, i) => {
     render(p);
     const page = document.createElement("div");
@@ -158,10 +170,9 @@ const makeHandout = () => {
     }
   });
   for (const extra of handoutExtras) extra(handout, label, printingKey);
-  for (const element of handout.querySelectorAll("[id]")) element.removeAttribute("id");
-  handout.id = "handout";
+  // The sheets drew the page's frames: the step shown is drawn again.
   redraw();
-  document.body.append(handout);
+  finish(handout);
 };
 // Before a large handout is built, the page says what printing gives,
 // and a second press prints it.
@@ -190,4 +201,4 @@ $("print-key").addEventListener("click", () => {
 window.addEventListener("beforeprint", () => { dropHandout(); makeHandout(); });
 window.addEventListener("afterprint", dropHandout);
 
-module.exports = { handoutExtras, paragraph, picture, printHandout };
+module.exports = { handoutExtras, handoutQuestions, paragraph, picture, printHandout };

@@ -12,7 +12,7 @@ const { show } = require("./page_navigation.js");
 const { whole } = require("./page_zoom.js");
 const { editable, editing, openNetwork, keep, networkShown, networkText, download, baseName
         } = require("./page_editor.js");
-const { paragraph, picture, handoutExtras } = require("./page_handout.js");
+const { paragraph, picture, handoutExtras, handoutQuestions } = require("./page_handout.js");
 
 const practiceForm = $("practice-form");
 $("practice").hidden = !editable;
@@ -364,6 +364,12 @@ const practiceSheet = (handout, text, label) => {
   page.append(paragraph(text), picture(whole, label));
   handout.append(page);
 };
+// A practice question open prints alone, as it is drawn.
+handoutQuestions.push((handout, label) => {
+  if (!practising) return false;
+  practiceSheet(handout, $("practice-question").textContent, label);
+  return true;
+});
 handoutExtras.push((handout, label, key) => {
   if (!store.state.exercise || !run.count || !editing.practice || editing.practice.key !== practiceKey) return;
   const reached = key ? run.lastFrame : store.state.at.n;

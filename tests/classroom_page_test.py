@@ -855,6 +855,14 @@ def snapshot(driver):
                     !['selected', 'focus', 'quiet', 'faint'].includes(c)).sort().join(' '))};""")
 
 
+# A print in the page that keeps what its handout's sheets say.
+CAPTURE_PRINT = ("window.printed = []; window.print = () => {"
+                 "window.dispatchEvent(new Event('beforeprint'));"
+                 "window.printed = [...document.querySelectorAll('#handout .sheet')]"
+                 ".map((s) => s.textContent);"
+                 "window.dispatchEvent(new Event('afterprint')); };")
+
+
 def check_modes(driver, program, examples, screenshots, folder):
     """Exercise mode, a question open, by every rule: every control and
     key, the box under the pointer, the rule's menu and a print, and none
@@ -897,11 +905,7 @@ def check_modes(driver, program, examples, screenshots, folder):
         later += [f"Question {n}: " for n in range(shown + 2, len(data["frames"]) + 2)]
         later.append("Maximum flow")
         for name, act in actions_on(driver.find_element(By.TAG_NAME, "body")):
-            driver.execute_script("window.printed = []; window.print = () => {"
-                                  "window.dispatchEvent(new Event('beforeprint'));"
-                                  "window.printed = [...document.querySelectorAll('#handout "
-                                  ".sheet')].map((s) => s.textContent);"
-                                  "window.dispatchEvent(new Event('afterprint')); };")
+            driver.execute_script(CAPTURE_PRINT)
             act()
             printed = driver.execute_script("return window.printed")
             told = [s[:60] for s in printed if any(text in s for text in later)]
@@ -926,8 +930,12 @@ def check_modes(driver, program, examples, screenshots, folder):
             practice["words"].append(driver.find_element(By.ID, "practice-question").text)
             expect(practice["words"][-1], f"{kind}: a practice question is asked")
             for name, act in actions_on(driver.find_element(By.TAG_NAME, "body")):
-                driver.execute_script("window.print = () => {};")
+                driver.execute_script(CAPTURE_PRINT)
                 act()
+                printed = driver.execute_script("return window.printed")
+                expect(all(s.startswith(practice["words"][-1]) for s in printed) and
+                       len(printed) <= 1, f"practice {kind}: {name} prints the question alone "
+                                          f"({[s[:50] for s in printed]})")
                 now = snapshot(driver)
                 now["words"].append(driver.find_element(By.ID, "practice-question").text)
                 expect(now["words"] == practice["words"] and not now["info"] and
