@@ -160,6 +160,30 @@ void PageRun::growCarryingTrees() {
   grow(network_.sink, in_, false, toSink_);
 }
 
+// Read from the recorder once the run has ended, its last search left
+// in it; the widest rule's takes only where the page kept them.
+void PageRun::keepExerciseFacts(StepRecorder& steps, const Algorithm& algorithm) {
+  ExerciseFacts& facts = exercise_;
+  facts.algorithm = &algorithm;
+  const auto takesOf = [&algorithm](const SearchRecord& search) {
+    const bool shown = algorithm.page.search != std::string_view("widest") || search.takesKept;
+    return shown ? search.taken : std::vector<std::int32_t>{};
+  };
+  for (const AugmentationRecord& augmentation : steps.augmentations()) {
+    facts.amounts.push_back(augmentation.amount);
+    std::vector<bool>& bottlenecks = facts.bottlenecks.emplace_back();
+    for (const PathStep& step : augmentation.steps) {
+      bottlenecks.push_back(step.bottleneck);
+    }
+    facts.takes.push_back(takesOf(augmentation.search));
+  }
+  facts.takes.push_back(takesOf(steps.takeSearchRecord()));
+  if (steps.accountKept()) {
+    facts.phases = steps.phases();
+    facts.operations = steps.operations();
+  }
+}
+
 void PageRun::index() {
   out_.assign(at(network_.vertices) + 1, {});
   in_.assign(at(network_.vertices) + 1, {});
@@ -191,6 +215,7 @@ std::optional<PageRun> pageRunOf(std::string_view text, bool dimacs, const Algor
     run.changes_[e].emplace_back(frame, flow);
   };
   run.values_.push_back(0);
+  run.keepExerciseFacts(steps, algorithm);
   for (const AugmentationRecord& augmentation : steps.augmentations()) {
     for (const auto& [edge, flow] : augmentation.flows) {
       change(static_cast<std::size_t>(edge), run.paths_.size() + 1, flow);

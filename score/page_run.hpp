@@ -5,6 +5,7 @@
 
 #include "flow/algorithms.hpp"
 #include "steps/page_layout.hpp"
+#include "steps/steps_page.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -32,6 +33,20 @@ struct FlowView {
   std::int32_t at(std::size_t edge) const;
 };
 
+// What the exercise of a run asks about, as its page holds it: each
+// augmentation's amount and which steps of its path are bottlenecks; the
+// vertices the search after each frame takes, in order, where the page
+// shows its takes; and the phases and push-relabel's operations, where the
+// page had room for all of them.
+struct ExerciseFacts {
+  const Algorithm* algorithm = nullptr;
+  std::vector<std::int64_t> amounts;
+  std::vector<std::vector<bool>> bottlenecks;
+  std::vector<std::vector<std::int32_t>> takes;  // after frames 0 to count()
+  std::vector<PhaseRecord> phases;
+  std::vector<OperationRecord> operations;
+};
+
 class PageRun {
  public:
   // Frame 0 the network, frame n after augmentation n, the last frame
@@ -54,6 +69,7 @@ class PageRun {
   // as the page makes it from the final flow and the question's seed; none
   // where the flow has no edge to make one of.
   std::optional<FlowView> faultyFlow(std::int64_t fault) const;
+  const ExerciseFacts& exercise() const { return exercise_; }
 
   friend std::optional<PageRun> pageRunOf(std::string_view text, bool dimacs,
                                           const Algorithm& algorithm);
@@ -68,9 +84,11 @@ class PageRun {
                                                     std::int32_t v, std::int32_t root,
                                                     bool towardTail) const;
   void growCarryingTrees();
+  void keepExerciseFacts(StepRecorder& steps, const Algorithm& algorithm);
   void index();
 
   PageNetwork network_;
+  ExerciseFacts exercise_;
   std::vector<std::vector<std::int32_t>> paths_;
   std::vector<std::int64_t> values_;
   // Each edge's flow from the frame that set it: (frame, flow), in order.

@@ -8,6 +8,7 @@
 #include "flow/algorithms.hpp"
 #include "network/reader.hpp"
 #include "practice/practice_network.hpp"
+#include "score/exercise_questions.hpp"
 #include "score/json_value.hpp"
 #include "score/page_run.hpp"
 #include "steps/sha256.hpp"
@@ -393,10 +394,199 @@ class AnswerJudge {
   Tally tally_;
 };
 
+// Each rule's exercise score: of each kind of question, right and asked.
+using RuleTally = std::map<std::string, std::array<std::int64_t, 2>, std::less<>>;
+using ExerciseTally = std::map<std::string, RuleTally, std::less<>>;
+
+// A rule's exercise score in words, its kinds of question in the order it
+// asks them.
+std::string exerciseText(const Algorithm& rule, const RuleTally& tally) {
+  std::string text = "the exercise by the " + std::string(rule.name) + " rule: ";
+  const std::string_view asks = rule.page.asks;
+  const char* separator = "";
+  for (std::size_t at = 0; at < asks.size();) {
+    const std::size_t end = std::min(asks.find(' ', at), asks.size());
+    const std::string_view kind = asks.substr(at, end - at);
+    const auto found = tally.find(kind);
+    const std::array<std::int64_t, 2> part = found == tally.end() ? std::array<std::int64_t, 2>{}
+                                                                   : found->second;
+    text += separator + std::string(kind) + " " + std::to_string(part[0]) + " of " +
+            std::to_string(part[1]);
+    separator = ", ";
+    at = end + 1;
+  }
+  return text + " right.";
+}
+
+// The exercise's answers judged again: each question made again from the
+// rule's run at its place, and only its first answer counted.
+class ExerciseJudge {
+ public:
+  explicit ExerciseJudge(AnswerJudge& runs) : runs_(runs) {}
+
+  // The most answers the page gives: the questions of the rules named.
+  std::size_t mostAnswers(const JsonValue& answers) {
+    std::set<std::string, std::less<>> rules;
+    for (const JsonValue& answer : answers.items) {
+      rules.insert(std::string(textOf(answer.field("algorithm"), "exercise answer")));
+    }
+    std::size_t most = 0;
+    for (const std::string& rule : rules) {
+      most += questionCount(runOf(rule));
+    }
+    return most;
+  }
+
+  void judge(const JsonValue& answer, std::size_t number) {
+    const std::string which = "exercise answer " + std::to_string(number);
+    const std::string_view rule = textOf(answer.field("algorithm"), which);
+    const std::string_view kind = textOf(answer.field("kind"), which);
+    const auto frame = numberOf(answer.field("frame"));
+    const auto take = numberOf(answer.field("take"));
+    const PageRun& run = runOf(rule);
+    const auto kinds = questionsAt(run, frame.value_or(-1), take.value_or(-1));
+    if (!frame || !take || std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
+      throw NoReceipt{which + " answers no question the " + std::string(rule) +
+                      " rule's exercise asks: " + std::string(kind) + " before frame " +
+                      (frame ? std::to_string(*frame) : "none") +
+                      (take && *take > 0 ? ", take " + std::to_string(*take) : "")};
+    }
+    if (!asked_.emplace(std::string(rule), std::string(kind), *frame, *take).second) {
+      return;  // a question counts its first answer
+    }
+    const JsonValue* gaveUp = answer.field("gaveUp");
+    const bool right = gaveUp == nullptr && isRight(run, which, kind, static_cast<std::size_t>(*frame),
+                                                    static_cast<std::size_t>(*take), answer);
+    auto& part = tally_[std::string(rule)][std::string(kind)];
+    part[1] += 1;
+    part[0] += right ? 1 : 0;
+  }
+
+  const ExerciseTally& tally() const { return tally_; }
+
+ private:
+  static std::string_view textOf(const JsonValue* value, const std::string& which) {
+    if (value == nullptr || value->kind != JsonValue::Kind::String) {
+      throw NoReceipt{which + " is not one the page gives"};
+    }
+    return value->text;
+  }
+
+  const PageRun& runOf(std::string_view rule) {
+    const PageRun* run = runs_.runBy(rule);
+    if (run == nullptr) {
+      throw NoReceipt{"an exercise answer names no rule of the program: '" + std::string(rule) +
+                      "'"};
+    }
+    return *run;
+  }
+
+  // A vertex of the network, or the two ends of an arc.
+  static std::vector<std::int32_t> verticesOf(const PageRun& run, const std::string& which,
+                                              const JsonValue* list, std::size_t most) {
+    const auto vertices = numbersOf(list);
+    const std::int32_t count = run.network().vertices;
+    if (!vertices || vertices->empty() || vertices->size() > most ||
+        std::any_of(vertices->begin(), vertices->end(),
+                    [count](std::int32_t v) { return v < 1 || v > count; })) {
+      throw NoReceipt{which + " names vertices the page does not give"};
+    }
+    return *vertices;
+  }
+  static std::int32_t vertexOf(const PageRun& run, const std::string& which,
+                               const JsonValue* value) {
+    const auto v = numberOf(value);
+    if (!v || *v < 1 || *v > run.network().vertices) {
+      throw NoReceipt{which + " names a vertex the page does not have"};
+    }
+    return static_cast<std::int32_t>(*v);
+  }
+  // A whole number as the page takes it typed (07 is 7), against the one
+  // wanted.
+  static bool typedIs(const std::string& which, const JsonValue* typed, std::int64_t wanted) {
+    if (typed == nullptr || typed->kind != JsonValue::Kind::String || typed->text.empty() ||
+        !std::all_of(typed->text.begin(), typed->text.end(),
+                     [](char c) { return c >= '0' && c <= '9'; })) {
+      throw NoReceipt{which + " is not a whole number typed"};
+    }
+    const std::string& digits = typed->text;
+    const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size() - 1);
+    return digits.substr(first) == std::to_string(wanted);
+  }
+
+  static bool isRight(const PageRun& run, const std::string& which, std::string_view kind,
+                      std::size_t n, std::size_t k, const JsonValue& answer) {
+    const auto all = static_cast<std::size_t>(run.network().vertices) + 1;
+    if (kind == "take") {
+      return vertexOf(run, which, answer.field("vertex")) == takeOf(run, n, k);
+    }
+    if (kind == "path") {
+      return verticesOf(run, which, answer.field("path"), all) == run.path(n);
+    }
+    if (kind == "bottleneck") {
+      const auto arc = verticesOf(run, which, answer.field("arc"), 2);
+      return arc.size() == 2 && isBottleneck(run, n, arc[0], arc[1]);
+    }
+    if (kind == "amount") {
+      return typedIs(which, answer.field("typed"), run.exercise().amounts[n - 1]);
+    }
+    if (kind == "level") {
+      return typedIs(which, answer.field("typed"), levelAskedBefore(run, n)->level);
+    }
+    const OperationRecord& step = run.exercise().operations[n - 1];
+    if (kind == "active") {
+      return vertexOf(run, which, answer.field("vertex")) == step.vertex;
+    }
+    if (kind == "height") {
+      return typedIs(which, answer.field("typed"), step.other);
+    }
+    // A push's arc: the one of its ends that is not the vertex pushing.
+    const auto arc = verticesOf(run, which, answer.field("arc"), 2);
+    const std::int32_t to = arc.size() != 2 ? 0 : arc[0] == step.vertex ? arc[1]
+                                            : arc[1] == step.vertex   ? arc[0]
+                                                                      : 0;
+    return to == step.other;
+  }
+
+  AnswerJudge& runs_;
+  std::set<std::tuple<std::string, std::string, std::int64_t, std::int64_t>> asked_;
+  ExerciseTally tally_;
+};
+
+// The exercise's score as the file gives it ({"rule": {"kind": [right,
+// asked], ...}, ...}), if it is one.
+std::optional<ExerciseTally> exerciseTallyOf(const JsonValue* given) {
+  ExerciseTally tally;
+  if (given == nullptr) {
+    return tally;
+  }
+  if (given->kind != JsonValue::Kind::Object) {
+    return std::nullopt;
+  }
+  for (const auto& [rule, kinds] : given->fields) {
+    if (kinds.kind != JsonValue::Kind::Object) {
+      return std::nullopt;
+    }
+    for (const auto& [kind, part] : kinds.fields) {
+      const auto numbers = numbersOf(&part);
+      if (!numbers || numbers->size() != 2) {
+        return std::nullopt;
+      }
+      if ((*numbers)[0] != 0 || (*numbers)[1] != 0) {
+        tally[rule][kind] = {(*numbers)[0], (*numbers)[1]};
+      }
+    }
+  }
+  return tally;
+}
+
 // The receipt's network and answers, or why it holds none.
 struct Receipt {
   const JsonValue* network = nullptr;
   const JsonValue* answers = nullptr;
+  // The exercise's answers and score; none in a receipt of practice alone.
+  const JsonValue* exerciseAnswers = nullptr;
+  const JsonValue* exerciseScores = nullptr;
 };
 
 Receipt receiptOf(const JsonValue& receipt) {
@@ -417,6 +607,13 @@ Receipt receiptOf(const JsonValue& receipt) {
   }
   if (held.answers == nullptr || held.answers->kind != JsonValue::Kind::Array) {
     throw NoReceipt{"the receipt holds no answers"};
+  }
+  if (const JsonValue* exercise = receipt.field("exercise")) {
+    held.exerciseAnswers = exercise->field("answers");
+    held.exerciseScores = exercise->field("scores");
+    if (held.exerciseAnswers == nullptr || held.exerciseAnswers->kind != JsonValue::Kind::Array) {
+      throw NoReceipt{"the receipt's exercise holds no answers"};
+    }
   }
   return held;
 }
@@ -443,6 +640,39 @@ bool saysWhichNetwork(const JsonValue* recipe, const PageNetwork& network, TextO
   out << "made again from its recipe, it is "
       << (differ.empty() ? "the same" : "another: " + joined(differ, "; ")) << lineEnd;
   return differ.empty();
+}
+
+// Judges the exercise's answers, bounded first as the practice answers are.
+ExerciseTally judgeExercise(AnswerJudge& runs, const Receipt& held) {
+  if (held.exerciseAnswers == nullptr) {
+    return {};
+  }
+  ExerciseJudge judge(runs);
+  const std::vector<JsonValue>& answers = held.exerciseAnswers->items;
+  const std::size_t most = judge.mostAnswers(*held.exerciseAnswers);
+  if (answers.size() > most) {
+    throw NoReceipt{"the receipt holds " + std::to_string(answers.size()) +
+                    " exercise answers, more than the " + std::to_string(most) +
+                    " questions its exercises ask"};
+  }
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    judge.judge(answers[i], i + 1);
+  }
+  return judge.tally();
+}
+
+// The exercise's score the file gives, in words.
+std::string exerciseSaid(const std::optional<ExerciseTally>& given) {
+  if (!given) {
+    return "a score the page does not write";
+  }
+  std::vector<std::string> said;
+  for (const auto& [rule, tally] : *given) {
+    const Algorithm* algorithm = algorithmNamed(rule);
+    said.push_back(algorithm == nullptr ? "a rule the program does not have, '" + rule + "'"
+                                        : exerciseText(*algorithm, tally));
+  }
+  return said.empty() ? "no question answered" : joined(said, "; ");
 }
 
 }  // namespace
@@ -494,19 +724,30 @@ int checkScore(std::string_view bytes, std::string_view name, TextOut& out, Text
     for (std::size_t i = 0; i < held.answers->items.size(); ++i) {
       judge.judge(held.answers->items[i], i + 1);
     }
+    const ExerciseTally exercise = judgeExercise(judge, held);
+    for (const auto& [rule, tally] : exercise) {
+      out << "Recomputed, " << exerciseText(*algorithmNamed(rule), tally) << lineEnd;
+    }
     const Tally& tally = judge.tally();
     out << "Recomputed: " << tally.text() << lineEnd;
     const JsonValue* summary = parsed.value->field("summary");
     const std::optional<Tally> given = Tally::of(parsed.value->field("tally"));
     const bool agrees =
         summary != nullptr && summary->text == tally.text() && given && given->parts == tally.parts;
+    const std::optional<ExerciseTally> exerciseGiven = exerciseTallyOf(held.exerciseScores);
+    const bool exerciseAgrees = exerciseGiven == exercise;
     const std::string said = summary == nullptr ? std::string("nothing") : summary->text;
-    out << (agrees
-                ? "The file says the same."
-                : "The file says otherwise: " + said +
-                      (given && given->text() != said ? " (its tally: " + given->text() + ")" : ""))
-        << lineEnd;
-    return same && agrees ? 0 : 3;
+    if (agrees && exerciseAgrees) {
+      out << "The file says the same." << lineEnd;
+    } else if (!agrees) {
+      out << "The file says otherwise: " << said
+          << (given && given->text() != said ? " (its tally: " + given->text() + ")" : "")
+          << lineEnd;
+    }
+    if (!exerciseAgrees) {
+      out << "The file says otherwise of the exercise: " << exerciseSaid(exerciseGiven) << lineEnd;
+    }
+    return same && agrees && exerciseAgrees ? 0 : 3;
   } catch (const NoReceipt& refused) {
     return refuse(refused.why);
   }

@@ -519,7 +519,7 @@ if (editable) {
     generate: (recipe) => engine.generate(recipe),
     page: () => engine.pageText(networkShown().names),
     link: () => pageState.addressOf(networkShown()),
-    scores: () => JSON.parse(JSON.stringify(editing.scores)),
+    scores: () => JSON.parse(JSON.stringify(editing.exercised.scores)),
   });
 }
 // Each run shown: the history records a network opened, each vertex shows

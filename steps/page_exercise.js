@@ -22,22 +22,28 @@ const answered = new Set();
 let pathRule = false;
 // Whether the rule shown has questions.
 let exerciseRule = false;
-// The score of each rule apart, kept while the page shows other rules.
+// The answers given on the network shown, by every rule, kept while the
+// page shows other rules and started again by another network or an
+// edit: each rule's score apart, and each question's first answer, which
+// alone counts, with its place, for the score to hand in.
+let exercised = null;
+// The score of the rule shown.
 let score = null;
-// Scores each question on its first answer only.
-const scored = new Set();
 stepping.runs.push(() => {
   const { algorithm } = run.data;
   pathRule = run.rule.asks.includes("path");
   exerciseRule = run.rule.asks.length > 0;
-  score = engine.editing.scores[algorithm] = engine.editing.scores[algorithm] ||
+  const editing = engine.editing;
+  if (!editing.exercised || editing.exercised.key !== run.networkKey)
+    editing.exercised = { key: run.networkKey, scores: {}, answers: [], scored: new Set() };
+  exercised = editing.exercised;
+  score = exercised.scores[algorithm] = exercised.scores[algorithm] ||
     { path: [0, 0], bottleneck: [0, 0], amount: [0, 0], take: [0, 0], level: [0, 0],
       active: [0, 0], push: [0, 0], height: [0, 0] };
   question = null;
   skipping = null;
   $("skip").hidden = true;
   answered.clear();
-  scored.clear();
   answerable(null);
 });
 const scoreText = () => {
@@ -57,14 +63,21 @@ const ask = (text) => {
   $("question").textContent = text;
   $("exercise").hidden = false;
 };
-const count = (kind, n, k, right) => {
-  const key = kind + " " + n + "." + k;
-  if (scored.has(key)) return;
-  scored.add(key);
+// What counts as an answer, kept as given: the vertices of a path
+// clicked from the source, up to the first wrong one; an arc clicked (a
+// bottleneck, a push's), as its two ends; a vertex clicked (a take's, the
+// vertex push-relabel works on); a number typed (an amount, a level, a
+// height); or none, where the answer was shown or the question skipped.
+const count = (kind, n, k, right, answer) => {
+  const key = run.data.algorithm + " " + kind + " " + n + "." + k;
+  if (exercised.scored.has(key)) return;
+  exercised.scored.add(key);
   score[kind][1] += 1;
   if (right) score[kind][0] += 1;
+  exercised.answers.push({ algorithm: run.data.algorithm, kind, frame: n, take: k,
+                           ...(answer || { gaveUp: true }), right });
 };
-const mark = (right) => count(question.kind, question.n, question.k || 0, right);
+const mark = (right, answer) => count(question.kind, question.n, question.k || 0, right, answer);
 // In a question, what it asks about is reached by Tab and named: the
 // vertices, or the arcs with their residual capacity; nothing else is.
 // Those named are kept, to be let go of without a look at the others.
@@ -170,12 +183,12 @@ const answerPath = (v) => {
       say("So far " + chosen.join(run.arrow) + ": which vertex comes next?");
       return true;
     }
-    mark(true);
+    mark(true, { path: chosen.slice() });
     say("Right: the " + (run.widestRule ? "widest " : "") + "path is " + chosen.join(run.arrow) + ".");
     askBottleneck();
     return true;
   }
-  mark(false);
+  mark(false, { path: chosen.concat([v]) });
   say("Not quite: " + judged.reason + " Try again, or show the answer.");
   return false;
 };
@@ -184,13 +197,13 @@ const answerArc = (g) => {
   const [a, b] = pairOf(g);
   const judged = run.model.judgeBottleneck(question.frame, a, b);
   if (judged.right) {
-    mark(true);
+    mark(true, { arc: [a, b] });
     say("Right: " + a + run.arrow + b + ", with " + judged.room + " left, is the " +
         "narrowest arc of the path.");
     askAmount();
     return true;
   }
-  mark(false);
+  mark(false, { arc: [a, b] });
   say("Not quite: " + judged.reason + " Try again, or show the answer.");
   return false;
 };
@@ -214,7 +227,7 @@ const answerLevel = () => {
   const { n, v } = question;
   const judged = run.model.judgeLevel(n, v, $("amount").value);
   if (!judged.answer) { say(judged.reason); return; }
-  mark(judged.right);
+  mark(judged.right, { typed: $("amount").value.trim() });
   if (judged.right) pathAfterLevel("Right: " + v + " is at level " + $("amount").value.trim() + ".");
   else say("Not quite: " + judged.reason + " Try again, or show the answer.");
 };
@@ -266,7 +279,7 @@ const askOperation = (n, text) => {
 };
 const answerActive = (v) => {
   const judged = run.model.judgeActive(question.n, v);
-  mark(judged.right);
+  mark(judged.right, { vertex: v });
   if (judged.right) askOperation(question.n, "Right: push-relabel works on " + v + " next.");
   else say("Not quite: " + judged.reason + " Try again, or show the answer.");
   return judged.right;
@@ -274,7 +287,7 @@ const answerActive = (v) => {
 const answerPush = (g) => {
   const [a, b] = pairOf(g);
   const judged = run.model.judgePush(question.n, a, b);
-  mark(judged.right);
+  mark(judged.right, { arc: [a, b] });
   const v = run.data.frames[question.n - 1].operation[1];
   if (judged.right) finishPath("Right: " + v + " pushes along its current arc, " + v + run.arrow +
                                judged.wanted + ".");
@@ -284,7 +297,7 @@ const answerPush = (g) => {
 const answerHeight = () => {
   const judged = run.model.judgeHeight(question.n, $("amount").value);
   if (!judged.answer) { say(judged.reason); return; }
-  mark(judged.right);
+  mark(judged.right, { typed: $("amount").value.trim() });
   if (judged.right) finishPath("Right: " + run.model.operationText(question.n).replace(/^[^:]*: /, ""));
   else say("Not quite: " + judged.reason + " Try again, or show the answer.");
 };
@@ -299,7 +312,7 @@ const answerAmount = () => {
     say(judged.reason);
     return;
   }
-  mark(judged.right);
+  mark(judged.right, { typed: $("amount").value.trim() });
   if (judged.right) {
     finishPath("Right: the path carries " + frame.amount + ", its bottleneck's residual " +
                "capacity; the total becomes " + run.totalAfter(question.n) + ".");
@@ -318,7 +331,7 @@ const finishPath = (text) => {
 const answerTake = (v) => {
   const { step, n, k } = question;
   const judged = run.widestRule ? run.model.judgeTake(n, k, step, v) : run.model.judgeVisit(n, k, v);
-  mark(judged.right);
+  mark(judged.right, { vertex: v });
   if (judged.right) {
     answered.add(n + "." + k);
     show({ n, k });
@@ -381,23 +394,12 @@ const choose = (g) => {
   }
 };
 
-// The questions asked before the page shows `next`, by their kinds in the
-// order asked: none outside an exercise, or once answered. A take asks for
-// its vertex; a push-relabel step for its vertex where it turns to
-// another, then for a push's arc or a relabel's height; an augmentation
-// for its path, its bottleneck and its amount, after, as one of Dinic's
-// phases begins, a vertex's level.
+// The questions asked before the page shows `next`: none outside an
+// exercise, or once answered.
 const questionsAt = (next) => {
-  if (!store.state.exercise || next.n > run.lastFrame) return [];
-  if (next.k > 0) return next.k > 1 && !answered.has(next.n + "." + next.k) ? ["take"] : [];
-  if (next.n < 1 || next.n > run.count || answered.has(next.n + "")) return [];
-  const step = run.data.frames[next.n - 1].operation;
-  if (step) {
-    return (run.model.activeAskedBefore(next.n) ? ["active"] : []).concat(
-      step[0] === "r" ? ["height"] : run.model.pushAskedBefore(next.n) ? ["push"] : []);
-  }
-  return (run.model.levelAskedBefore(next.n) ? ["level"] : []).concat(
-    pathRule ? ["path", "bottleneck", "amount"] : []);
+  if (!store.state.exercise || answered.has(next.k > 0 ? next.n + "." + next.k : next.n + ""))
+    return [];
+  return run.model.questionsBefore(next);
 };
 
 // A question holds the page where it is: the steps that would show its
@@ -496,4 +498,9 @@ const setExercise = (on) => {
 
 const hasExercise = () => exerciseRule;
 
-module.exports = { answerAmount, hasExercise, reveal, say, setExercise, showBefore };
+// The exercise's part of the score to hand in: each question's first
+// answer on the network shown, by every rule, and each rule's score.
+const exerciseAnswers = () => ({ answers: exercised.answers, scores: exercised.scores });
+
+module.exports = { answerAmount, exerciseAnswers, hasExercise, reveal, say, setExercise,
+                   showBefore };

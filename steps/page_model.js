@@ -643,7 +643,26 @@ function pageModel(data) {
         "and a path goes up one level an arc; the arcs that do not are faded.";
   };
 
-  return { count, lastFrame, unlimited, amountText, val, arrow, ordinal, listed, flowsAfter,
+  // The kinds of question the exercise asks before the page shows
+  // `next`, in the order asked: a take asks for its vertex; a push-relabel
+  // step for its vertex where it turns to another, then for a push's arc
+  // or a relabel's height; an augmentation for its path, its bottleneck
+  // and its amount, after, as one of Dinic's phases begins, a vertex's
+  // level.
+  const questionsBefore = ({ n, k }) => {
+    if (n > lastFrame) return [];
+    if (k > 0) return k > 1 && k <= takeCount(n) && data.rule.asks.includes("take") ? ["take"] : [];
+    if (n < 1 || n > count) return [];
+    const step = data.frames[n - 1].operation;
+    if (step) {
+      return (activeAskedBefore(n) ? ["active"] : []).concat(
+        step[0] === "r" ? ["height"] : pushAskedBefore(n) ? ["push"] : []);
+    }
+    return (levelAskedBefore(n) ? ["level"] : []).concat(
+      data.rule.asks.includes("path") ? ["path", "bottleneck", "amount"] : []);
+  };
+
+  return { count, lastFrame, unlimited, questionsBefore, amountText, val, arrow, ordinal, listed, flowsAfter,
            phaseOf, outsideOfPhase, phaseText, cutShortText, currentArcsAt, currentArcsText,
            operatedAfter, operationText, visitRule,
            visitsAfter, visitCaption, judgeVisit, levelAskedBefore, judgeLevel,

@@ -13,6 +13,7 @@ const { whole } = require("./page_zoom.js");
 const { editable, editing, openNetwork, keep, networkShown, networkText, download, baseName
         } = require("./page_editor.js");
 const { paragraph, picture, handoutExtras, handoutQuestions } = require("./page_handout.js");
+const { exerciseAnswers, hasExercise } = require("./page_exercise.js");
 
 const practiceForm = $("practice-form");
 $("practice").hidden = !editable;
@@ -80,8 +81,7 @@ let practising = null;
 const practiceBar = $("practice-bar"), panel = $("practice-panel");
 stepping.runs.push(() => {
   proof = proofModel(run.data);
-  practiceKey = JSON.stringify([run.data.vertices, run.data.source, run.data.sink,
-                                run.data.edges]);
+  practiceKey = run.networkKey;
   if (!editing.practised || editing.practised.key !== practiceKey)
     editing.practised = { key: practiceKey, questions: new Map(), faults: {}, answers: [],
                           tally: { cut: [0, 0], fault: [0, 0], residual: [0, 0] } };
@@ -94,7 +94,12 @@ stepping.runs.push(() => {
   if (run.data.recipe && (!editing.practice || editing.practice.key !== practiceKey))
     editing.practice = { recipe: run.data.recipe, key: practiceKey };
   closePractice();
-  practiceBar.hidden = !run.count || Boolean(run.data.frames[0].operation);
+  // Push-relabel's steps hold no flow to practise on; its exercise's
+  // score is saved all the same.
+  const practisable = run.count > 0 && !run.data.frames[0].operation;
+  for (const id of ["practice-label", "prove", "find-fault", "fill-residual", "practice-score"])
+    $(id).hidden = !practisable;
+  practiceBar.hidden = !practisable && !(editable && hasExercise() && run.count > 0);
   showPracticeScore();
 });
 const practiceScoreText = () => {
@@ -332,9 +337,10 @@ stepping.quiet.push(() => practising !== null);
 
 // The score to hand in: the network as a whole (and the recipe of a
 // practice network, as long as no edit made it another), every question's
-// first answer with the rule it was given by, and the tally, as JSON, with
-// the SHA-256 of its bytes, which --check-score checks: a receipt of what
-// was answered, which anyone can remake, not a secret.
+// first answer with the rule it was given by, and the tally, of practice
+// and of the exercise, as JSON, with the SHA-256 of its bytes, which
+// --check-score checks: a receipt of what was answered, which anyone can
+// remake, not a secret.
 const scoreReceipt = () => {
   const network = networkShown();
   const practice = editing.practice;
@@ -344,6 +350,7 @@ const scoreReceipt = () => {
                text: networkText(network, "dimacs") },
     recipe: practice && practice.key === practiceKey ? practice.recipe : null,
     answers: practised.answers, tally: practised.tally, summary: practiceScoreText(),
+    exercise: exerciseAnswers(),
   };
   const body = JSON.stringify(receipt);
   return '{"receipt":' + body + ',"sha256":"' + engine.digest(body) + '"}\n';

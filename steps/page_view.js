@@ -41,6 +41,9 @@ const drawRun = () => {
     // residual view.
     reverses: data.edges.map((_, i) => document.getElementById("r" + i)),
     indexOf: new Map(data.edges.map(([t, h], i) => [t + " " + h, i])),
+    // The network as a whole, its ends too: what the answers given on it
+    // belong to, which another network or an edit starts again.
+    networkKey: JSON.stringify([data.vertices, data.source, data.sink, data.edges]),
     vertices: new Map([...svg.querySelectorAll(".vertex")].map((g) => [Number(g.id.slice(1)), g])),
     // Beyond this many edges, unused edges are drawn faint and only the
     // frame's path, its bottleneck and the cut keep their labels, unless

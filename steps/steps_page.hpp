@@ -143,6 +143,14 @@ class StepRecorder final : public SearchListener, public RunObserver {
   const std::vector<PageEdge>& edges() const { return edges_; }
   // The augmentations the page holds, in order.
   const std::vector<AugmentationRecord>& augmentations() const { return augmentations_; }
+  // The phases and push-relabel's operations, which the page shows only
+  // where it had room for every one of them.
+  const std::vector<PhaseRecord>& phases() const { return phases_; }
+  const std::vector<OperationRecord>& operations() const { return operations_; }
+  bool accountKept() const { return accountKept_; }
+  // The search running now, taken out of the recorder: after the run, its
+  // last, failed search, as the page shows it after the last augmentation.
+  SearchRecord takeSearchRecord();
 
   // The page, after the last, failed search: frame 0 the network, a frame
   // for each augmentation, and the last frame the minimum cut, which the
@@ -159,7 +167,6 @@ class StepRecorder final : public SearchListener, public RunObserver {
                 std::int64_t totalFlow, const PageLayout& layout);
 
  private:
-  SearchRecord takeSearchRecord();
   // The augmentation of `amount` along `path`, source first.
   void recordPath(std::int64_t amount, std::span<const std::int32_t> path, SearchRecord search);
   // Whether the page has room for `cost` more of the run's account.

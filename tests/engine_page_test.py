@@ -1276,6 +1276,23 @@ def check_visit_exercise(driver, program, examples, folder):
         click_vertex(v)
     expect(feedback() == "Right: the path is " + " \u2192 ".join(map(str, path)) + ".",
            f"the path of the first phase, clicked ({feedback()!r})")
+    # The score saved holds every rule's answers, each judged again.
+    downloads = tempfile.mkdtemp(dir=folder)
+    driver.execute_cdp_cmd("Page.setDownloadBehavior",
+                           {"behavior": "allow", "downloadPath": downloads})
+    driver.find_element(By.ID, "save-score").click()
+    saved = downloaded(downloads, "twelve-vertices-score.json")
+    checked = subprocess.run([program, "--check-score=" + str(saved)], capture_output=True,
+                             text=True)
+    for said in ["Recomputed, the exercise by the dinic rule: level 0 of 1, path 0 of 1, "
+                 "bottleneck 0 of 1, amount 0 of 1 right.",
+                 "Recomputed, the exercise by the push-relabel rule: active 0 of 1, push 0 of 1, ",
+                 "Recomputed, the exercise by the scaling rule: path 1 of 1, bottleneck 0 of 0, ",
+                 "Recomputed, the exercise by the shortest rule: take 1 of 2 right.",
+                 "The file says the same."]:
+        expect(said in checked.stdout and checked.returncode == 0,
+               f"the exercise's score saved, checked: {said!r} ({checked.returncode}, "
+               f"{checked.stdout!r} {checked.stderr!r})")
 
 
 def check_side_by_side(driver, program, examples, folder, url, shots):

@@ -256,3 +256,117 @@ test("a score answered to the page's own questions is made again by --check-scor
   }
   assert.ok(faults > 20, `${faults} faults`);
 });
+
+// Every question of every rule's exercise, as the page's model asks it,
+// answered as a student would (right, wrong, or given up, in turn) and
+// judged by the model: --check-score makes each question again from the
+// run, judges each answer again, and finds each rule's score; a score
+// changed by hand it finds otherwise.
+const { playedRun } = require("../steps/page_model.js");
+const exerciseOf = (data, turn) => {
+  const model = pageModel(data);
+  const { source } = data;
+  const answers = [];
+  const scores = {};
+  const answer = (kind, { n, k }, given, right) => {
+    const tally = (scores[data.algorithm] = scores[data.algorithm] || {});
+    tally[kind] = tally[kind] || [0, 0];
+    tally[kind][1] += 1;
+    if (right) tally[kind][0] += 1;
+    answers.push({ algorithm: data.algorithm, kind, frame: n, take: k, ...given, right });
+  };
+  const other = (v) => (v === source ? data.sink : source);
+  const ask = (kind, place) => {
+    // The turns go round the kinds of a step too, as they are three.
+    const mode = (turn % 3 + Math.floor(turn / 3)) % 3;
+    turn += 1;
+    if (mode === 2) return answer(kind, place, { gaveUp: true }, false);
+    const right = mode === 0;
+    const { n, k } = place;
+    const frame = data.frames[n - 1];
+    if (kind === "take") {
+      const wanted = data.rule.search === "widest" ? model.takesAfter(n)[k - 1][0]
+        : model.visitsAfter(n)[k - 1].vertex;
+      const v = right ? wanted : other(wanted);
+      const judged = data.rule.search === "widest" ? model.judgeTake(n, k, model.replay(n, k - 1), v)
+        : model.judgeVisit(n, k, v);
+      answer(kind, place, { vertex: v }, judged.right);
+    } else if (kind === "path") {
+      const wrong = frame.path[1] === data.sink ? source : data.sink;
+      const judged = model.judgeVertexOfPath(frame, [source], model.residualsAfter(n - 1), wrong);
+      answer(kind, place, { path: right ? frame.path : [source, wrong] }, right || judged.right);
+    } else if (kind === "bottleneck") {
+      const i = frame.steps.findIndex((s) => s[2] === (right ? 1 : 0));
+      const arc = i < 0 ? [frame.path[1], frame.path[0]] : [frame.path[i], frame.path[i + 1]];
+      answer(kind, place, { arc }, model.judgeBottleneck(frame, ...arc).right);
+    } else if (kind === "amount" || kind === "level" || kind === "height") {
+      const wanted = kind === "amount" ? frame.amount : kind === "height" ? frame.operation[2]
+        : model.phaseOf(n).levels[model.levelAskedBefore(n)];
+      const typed = (right ? "0" : "") + String(wanted + (right ? 0 : 1));
+      const judged = kind === "amount" ? model.judgeAmount(frame, typed)
+        : kind === "height" ? model.judgeHeight(n, typed)
+          : model.judgeLevel(n, model.levelAskedBefore(n), typed);
+      answer(kind, place, { typed }, judged.right);
+    } else if (kind === "active") {
+      const v = right ? frame.operation[1] : source;
+      answer(kind, place, { vertex: v }, model.judgeActive(n, v).right);
+    } else {
+      const [, v, w] = frame.operation;
+      const arc = right ? [w, v] : [v, other(v) === w ? v : other(v)];
+      answer(kind, place, { arc }, model.judgePush(n, ...arc).right);
+    }
+  };
+  for (let n = 0; n <= model.lastFrame; n++) {
+    for (let k = 1; k <= model.takeCount(n); k++)
+      for (const kind of model.questionsBefore({ n, k })) ask(kind, { n, k });
+    for (const kind of model.questionsBefore({ n, k: 0 })) ask(kind, { n, k: 0 });
+  }
+  return { answers, scores, turn };
+};
+
+test("every rule's exercise answered is made again by --check-score", () => {
+  const rules = ["widest", "shortest", "depth-first", "scaling", "dinic", "push-relabel"];
+  const cases = [
+    { file: path.join(process.env.EXAMPLES, "twelve-vertices.txt"), format: "maxflow" },
+    ...networks.filter((_, i) => i % 25 === 7).map(({ file }) => ({ file, format: "dimacs" })),
+  ];
+  const asked = {};
+  let turn = 0;
+  for (const { file, format } of cases) {
+    const answers = [], scores = {};
+    for (const rule of rules) {
+      const data = playedRun(pageData(file, ["-a", rule, ...(format === "dimacs" ? ["-F", "dimacs"] : [])]));
+      const made = exerciseOf(data, turn);
+      turn = made.turn;
+      answers.push(...made.answers);
+      Object.assign(scores, made.scores);
+      for (const { kind } of made.answers) asked[kind] = (asked[kind] || 0) + 1;
+    }
+    const receipt = {
+      saved: "maxflow step-by-step page", version: 2,
+      network: { name: "network", format, text: fs.readFileSync(file, "utf8") },
+      recipe: null, answers: [], tally: { cut: [0, 0], fault: [0, 0], residual: [0, 0] },
+      summary: "Proofs 0 of 0, faults 0 of 0, residual networks 0 of 0 right.",
+      exercise: { answers, scores },
+    };
+    const checked = spawnSync(program, ["--check-score=" + scoreFile("exercise.json", receipt)],
+                              { encoding: "utf8" });
+    assert.equal(checked.stderr, "", file);
+    assert.ok(checked.stdout.endsWith("The file says the same.\n"), `${file}: ${checked.stdout}`);
+    assert.equal(checked.status, 0, file);
+    for (const rule of Object.keys(scores))
+      assert.ok(checked.stdout.includes("Recomputed, the exercise by the " + rule + " rule: "),
+                `${file}: ${rule}: ${checked.stdout}`);
+    // One wrong answer claimed right, in the score too.
+    const wrong = answers.findIndex((a) => !a.right && !a.gaveUp);
+    const forged = structuredClone(receipt);
+    forged.exercise.answers[wrong].right = true;
+    forged.exercise.scores[answers[wrong].algorithm][answers[wrong].kind][0] += 1;
+    const refused = spawnSync(program, ["--check-score=" + scoreFile("forged.json", forged)],
+                              { encoding: "utf8" });
+    assert.match(refused.stdout, /The file says otherwise of the exercise: /, file);
+    assert.equal(refused.status, 3, file);
+  }
+  for (const kind of ["take", "path", "bottleneck", "amount", "level", "active", "push", "height"])
+    assert.ok(asked[kind] > 10, `${kind}: ${asked[kind]} answers`);
+});

@@ -60,6 +60,7 @@ struct Receipt {
   std::array<std::array<int, 2>, 3> tally{};  // cut, fault, residual: right, asked
   std::string summary;                        // none: the tally's
   int version = 2;
+  std::string exercise;  // its JSON; none: no exercise answered
 
   std::string body() const {
     std::string text;
@@ -84,7 +85,8 @@ struct Receipt {
            ",\"network\":{\"name\":\"sample\",\"format\":\"dimacs\",\"text\":\"" + text +
            "\"},\"recipe\":" + recipe + ",\"answers\":[" + listed +
            "],\"tally\":{\"cut\":" + pair(0) + ",\"fault\":" + pair(1) +
-           ",\"residual\":" + pair(2) + "},\"summary\":\"" + said + "\"}";
+           ",\"residual\":" + pair(2) + "},\"summary\":\"" + said + "\"" +
+           (exercise.empty() ? "" : ",\"exercise\":" + exercise) + "}";
   }
 };
 
@@ -176,7 +178,54 @@ std::vector<ForgedCase> forgedCases() {
       second(r);
     };
   };
+  // The exercise by the widest rule: the first search takes 1, then 2
+  // (val 3); the first path is 1 2 4, its bottleneck 2 -> 4, its amount 2;
+  // the second path is 1 3 4.
+  const auto exercise = [](const std::vector<std::string>& given, const std::string& scores) {
+    return [given, scores](Receipt& r) {
+      std::string listed;
+      for (const std::string& answer : given) {
+        listed += (listed.empty() ? "" : ",") + std::string(R"({"algorithm":"widest",)") + answer +
+                  "}";
+      }
+      r.exercise = R"({"answers":[)" + listed + R"(],"scores":{"widest":)" + scores + "}}";
+    };
+  };
+  const std::vector<std::string> answered = {
+      R"("kind":"take","frame":0,"take":2,"vertex":2,"right":true)",
+      R"("kind":"path","frame":1,"take":0,"path":[1,2,4],"right":true)",
+      R"("kind":"path","frame":1,"take":0,"path":[1,3],"right":false)",
+      R"("kind":"bottleneck","frame":1,"take":0,"arc":[2,4],"right":true)",
+      R"("kind":"amount","frame":1,"take":0,"typed":"02","right":true)",
+      R"("kind":"path","frame":2,"take":0,"path":[1,2],"right":false)",
+      R"("kind":"bottleneck","frame":2,"take":0,"gaveUp":true,"right":false)",
+  };
+  const char* const scored = R"({"take":[1,1],"path":[1,2],"bottleneck":[1,2],"amount":[1,1]})";
   return {
+      {"ExerciseJudgedAgain", exercise(answered, scored), 0,
+       "Recomputed, the exercise by the widest rule: take 1 of 1, path 1 of 2, bottleneck 1 of 2, "
+       "amount 1 of 1 right.\n"},
+      {"ExerciseClaimingMore",
+       exercise(answered, R"({"take":[1,1],"path":[2,2],"bottleneck":[1,2],"amount":[1,1]})"), 3,
+       "The file says otherwise of the exercise: the exercise by the widest rule: take 1 of 1, "
+       "path 2 of 2, bottleneck 1 of 2, amount 1 of 1 right.\n"},
+      {"ExerciseWithoutItsScore", exercise(answered, "{}"), 3,
+       "The file says otherwise of the exercise: no question answered\n"},
+      {"ExerciseQuestionNotAsked",
+       exercise({R"("kind":"push","frame":1,"take":0,"arc":[1,2],"right":true)"}, "{}"), 1,
+       "exercise answer 1 answers no question the widest rule's exercise asks: push before "
+       "frame 1"},
+      // A search's first take is the source: nothing to ask.
+      {"ExerciseFirstTake",
+       exercise({R"("kind":"take","frame":0,"take":1,"vertex":1,"right":true)"}, "{}"), 1,
+       "exercise answer 1 answers no question the widest rule's exercise asks: take before "
+       "frame 0, take 1"},
+      {"ExerciseAmountNotWhole",
+       exercise({R"("kind":"amount","frame":1,"take":0,"typed":"2.0","right":true)"}, "{}"), 1,
+       "exercise answer 1 is not a whole number typed"},
+      {"ExerciseArcOfNoVertices",
+       exercise({R"("kind":"bottleneck","frame":1,"take":0,"arc":[2,9],"right":true)"}, "{}"), 1,
+       "exercise answer 1 names vertices the page does not give"},
       {"SaysMoreThanItsAnswersEarn", claims({{{2, 2}, {4, 4}, {1, 1}}}), 3,
        std::string("Recomputed: ") + Recomputed +
            "\nThe file says otherwise: Proofs 2 of 2, faults 4 of 4, residual networks 1 of 1 "
