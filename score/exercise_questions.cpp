@@ -60,7 +60,8 @@ std::vector<std::string_view> questionsAt(const PageRun& run, std::int64_t n, st
   const auto step = static_cast<std::size_t>(n);
   if (k > 0) {
     const bool asked = k > 1 && step < facts.takes.size() &&
-                       k <= static_cast<std::int64_t>(facts.takes[step].size()) && asks(run, "take");
+                       k <= static_cast<std::int64_t>(facts.takes[step].size()) &&
+                       asks(run, "take");
     return asked ? std::vector<std::string_view>{"take"} : std::vector<std::string_view>{};
   }
   if (n < 1 || n > steps) {
@@ -117,7 +118,8 @@ std::optional<LevelAsked> levelAskedBefore(const PageRun& run, std::size_t n) {
   const std::vector<std::int32_t>& path = run.path(n);
   const std::int32_t v = path[std::max<std::size_t>(1, path.size() - 2)];
   const std::vector<std::int32_t>& levels = run.exercise().phases[phase - 1].levels;
-  return LevelAsked{v, static_cast<std::size_t>(v) < levels.size() ? levels[static_cast<std::size_t>(v)] : -1};
+  return LevelAsked{
+      v, static_cast<std::size_t>(v) < levels.size() ? levels[static_cast<std::size_t>(v)] : -1};
 }
 
 bool isBottleneck(const PageRun& run, std::size_t n, std::int32_t a, std::int32_t b) {

@@ -408,8 +408,8 @@ std::string exerciseText(const Algorithm& rule, const RuleTally& tally) {
     const std::size_t end = std::min(asks.find(' ', at), asks.size());
     const std::string_view kind = asks.substr(at, end - at);
     const auto found = tally.find(kind);
-    const std::array<std::int64_t, 2> part = found == tally.end() ? std::array<std::int64_t, 2>{}
-                                                                   : found->second;
+    const std::array<std::int64_t, 2> part =
+        found == tally.end() ? std::array<std::int64_t, 2>{} : found->second;
     text += separator + std::string(kind) + " " + std::to_string(part[0]) + " of " +
             std::to_string(part[1]);
     separator = ", ";
@@ -455,8 +455,9 @@ class ExerciseJudge {
       return;  // a question counts its first answer
     }
     const JsonValue* gaveUp = answer.field("gaveUp");
-    const bool right = gaveUp == nullptr && isRight(run, which, kind, static_cast<std::size_t>(*frame),
-                                                    static_cast<std::size_t>(*take), answer);
+    const bool right =
+        gaveUp == nullptr && isRight(run, which, kind, static_cast<std::size_t>(*frame),
+                                     static_cast<std::size_t>(*take), answer);
     auto& part = tally_[std::string(rule)][std::string(kind)];
     part[1] += 1;
     part[0] += right ? 1 : 0;
@@ -542,9 +543,10 @@ class ExerciseJudge {
     }
     // A push's arc: the one of its ends that is not the vertex pushing.
     const auto arc = verticesOf(run, which, answer.field("arc"), 2);
-    const std::int32_t to = arc.size() != 2 ? 0 : arc[0] == step.vertex ? arc[1]
-                                            : arc[1] == step.vertex   ? arc[0]
-                                                                      : 0;
+    const std::int32_t to = arc.size() != 2         ? 0
+                            : arc[0] == step.vertex ? arc[1]
+                            : arc[1] == step.vertex ? arc[0]
+                                                    : 0;
     return to == step.other;
   }
 

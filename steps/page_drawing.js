@@ -1,88 +1,21 @@
 // The page of a network drawn from its run, as the engine hands it back
 // (StepRecorder::writeRun): the page's texts, and the drawing of its last
-// frame, the minimum cut, which the page shows without its script too.
+// frame, the minimum cut, as the program draws it in every page it writes.
 // The page's view (page_view.js) then draws each step on it.
 "use strict";
 const { pageModel } = require("./page_model.js");
 
 const pageDrawing = (() => {
-  // The drawings' namespace, as the page's arrowhead has it.
-  const svgSpace = document.getElementById("markers").namespaceURI;
-  const element = (document, name, attributes, text) => {
-    const made = document.createElementNS(svgSpace, name);
-    for (const [key, value] of Object.entries(attributes)) made.setAttribute(key, value);
-    if (text !== undefined) made.textContent = text;
-    return made;
+  // The drawing of a run as the program writes it, the same as a page's
+  // own: the network at the end of the run, each edge's flow of its
+  // capacity, saturated or unused, the cut's edges and side; with the
+  // widest rule, the vals and the order of the last search.
+  const drawingOf = (document, run) => {
+    const made = document.createElement("template");
+    made.innerHTML = run.network;
+    return made.content.firstElementChild;
   };
-  // As the program writes a number, "-0.0" too.
-  const number = (value) => (Object.is(value, -0) ? "-" : "") + value.toFixed(1);
-
-  // An edge's group, and its reverse arc's where it has one.
-  const edgeElements = (document, drawing, e, classes, label) => {
-    const [x, y] = drawing.labels[e];
-    const g = element(document, "g", { class: classes, id: "e" + e });
-    g.append(element(document, "path", { d: drawing.curves[e], "marker-end": "url(#arrow)" }),
-             element(document, "text", { x: number(x), y: number(y) }, label));
-    const reverse = drawing.reverses[e];
-    if (!reverse) return [g];
-    const [dx, dy, lx, ly] = reverse;
-    const r = element(document, "g", { class: "edge reverse", id: "r" + e, display: "none" });
-    r.append(element(document, "path", { d: drawing.curves[e], "marker-start": "url(#arrow)",
-                                         transform: "translate(" + number(dx) + " " + number(dy) + ")" }),
-             element(document, "text", { x: number(lx), y: number(ly) }, ""));
-    return [g, r];
-  };
-  const vertexElement = (document, drawing, v, classes, [name, val, order]) => {
-    const [x, y] = drawing.places[v - 1];
-    const [width, height] = drawing.box;
-    const g = element(document, "g", { class: classes, id: "v" + v });
-    g.append(element(document, "rect", { x: number(x - width / 2), y: number(y - height / 2),
-                                         width: number(width), height: number(height), rx: "12" }),
-             element(document, "text", { class: "name", x: number(x), y: number(y - 4) }, name),
-             element(document, "text", { class: "val", x: number(x), y: number(y + 16) }, val),
-             element(document, "text", { class: "order", x: number(x + width / 2 - 5),
-                                         y: number(y - height / 2 + 13) }, order));
-    return g;
-  };
-  const drawingOf = (document, id, drawing) => element(document, "svg", {
-    id, role: "img", "aria-label": "the network",
-    viewBox: "0 0 " + number(drawing.width) + " " + number(drawing.height) });
   const endOf = (v, data) => (v === data.source ? " source" : v === data.sink ? " sink" : "");
-
-  // The network at the end of the run: each edge's flow of its capacity,
-  // saturated or unused, the cut's edges and side; with the widest rule,
-  // the vals and the order of the last search.
-  const networkOf = (document, run) => {
-    const { data, flows: flow } = run;
-    const drawing = { ...run.drawing, places: data.places };
-    const model = pageModel(data);
-    const side = new Set(data.sourceSide);
-    const cut = new Set(data.cutEdges);
-    const svg = drawingOf(document, "network", drawing);
-    const drawn = data.drawn && new Set(data.drawn);
-    data.edges.forEach(([, , c], e) => {
-      if (drawn && !drawn.has(e)) return;
-      const f = flow[e];
-      const classes = "edge" + (f === c ? " saturated" : f === 0 ? " unused" : "") +
-        (cut.has(e) ? " cut" : "");
-      for (const g of edgeElements(document, drawing, e, classes, f + "/" + c)) svg.append(g, "\n");
-    });
-    const vals = new Map(), order = new Map();
-    if (data.rule.search === "widest") {
-      const { taken, reached, vals: found } = data.last;
-      taken.forEach((v, i) => { vals.set(v, found[i]); order.set(v, i + 1); });
-      reached.forEach((v, i) => vals.set(v, found[taken.length + i]));
-    }
-    data.places.forEach((_, i) => {
-      const v = i + 1;
-      const value = vals.get(v) || 0;
-      svg.append(vertexElement(document, drawing, v, "vertex" + endOf(v, data) +
-                               (side.has(v) ? " source-side" : ""),
-                               [String(v), value > 0 ? model.val(value) : "",
-                                order.has(v) ? "#" + order.get(v) : ""]), "\n");
-    });
-    return svg;
-  };
 
   // How frame n of a run looks: each edge's classes and label, each
   // vertex's classes. The network at 0, each augmentation's path and the
@@ -109,22 +42,28 @@ const pageDrawing = (() => {
     };
   };
   // A second drawing beside the page's (`id`), as frameLooks has it, its
-  // vertices named `names`; unused edges under the others.
+  // vertices named `names`: the run's drawing, without the reverse arcs,
+  // unused edges under the others.
   const frameOf = (document, id, run, looks, names) => {
-    const drawing = { ...run.drawing, places: run.data.places };
-    const svg = drawingOf(document, id, drawing);
-    const under = [], over = [];
-    const drawn = run.data.drawn && new Set(run.data.drawn);
-    looks.edges.forEach(([classes, label], e) => {
-      if (drawn && !drawn.has(e)) return;
-      const [g] = edgeElements(document, drawing, e, classes, label);
-      (classes.includes("unused") ? under : over).push(g, "\n");
-    });
-    svg.append(...under, ...over);
-    looks.vertices.forEach((classes, i) => {
-      svg.append(vertexElement(document, drawing, i + 1, classes,
-                               [names[i] || String(i + 1), "", ""]), "\n");
-    });
+    const svg = drawingOf(document, run);
+    svg.id = id;
+    const under = [], over = [], vertices = [];
+    for (const g of [...svg.children]) {
+      const i = Number(g.id.slice(1));
+      if (g.id[0] === "e") {
+        const [classes, label] = looks.edges[i];
+        g.setAttribute("class", classes);
+        g.querySelector("text").textContent = label;
+        (classes.includes("unused") ? under : over).push(g);
+      } else if (g.id[0] === "v") {
+        g.setAttribute("class", looks.vertices[i - 1]);
+        const [name, ...others] = g.querySelectorAll("text");
+        name.textContent = names[i - 1] || String(i);
+        for (const text of others) text.textContent = "";
+        vertices.push(g);
+      }
+    }
+    svg.replaceChildren(...under, ...over, ...vertices);
     return svg;
   };
 
@@ -143,12 +82,10 @@ const pageDrawing = (() => {
     find("slider").setAttribute("max", frames);
     find("slider").setAttribute("value", frames);
     find("frame").textContent = "Frame " + frames + " of " + frames;
-    find("caption").textContent = data.source === data.sink
-      ? "The source is also the sink: no flow and no cut."
-      : "Maximum flow " + data.total + " = capacity of the cut " + data.cut;
+    find("caption").textContent = run.caption;
     // The drawing's element stays, with what listens to it.
     if (!sameDrawing) {
-      const drawing = networkOf(body.ownerDocument, run);
+      const drawing = drawingOf(body.ownerDocument, run);
       find("network").replaceChildren(...drawing.childNodes);
       find("network").setAttribute("viewBox", drawing.getAttribute("viewBox"));
     }
@@ -159,10 +96,9 @@ const pageDrawing = (() => {
     if (names) names.remove();
   };
 
-  // What a run's drawing is made of: where its vertices and labels are,
-  // its edges' ends and curves; two runs of the same have the same drawing.
-  const shapeOf = (run) => JSON.stringify([run.drawing, run.data.places,
-                                           run.data.edges.map(([t, h]) => [t, h])]);
+  // What a run's drawing is made of, as the program names it: two runs
+  // of one shape have one drawing.
+  const shapeOf = (run) => run.shape;
 
   // The page's title for its network.
   const titleOf = (run) => run.data.name + ": " + run.heading + ", step by step";

@@ -325,6 +325,47 @@ void writeData(TextOut& out, std::string_view name, std::string_view recipe,
   out << "]}}";
 }
 
+// The caption of the last frame.
+std::string endCaption(std::int64_t totalFlow, const MinimumCut& cut) {
+  return source == sink ? "The source is also the sink: no flow and no cut."
+                        : "Maximum flow " + std::to_string(totalFlow) + " = capacity of the cut " +
+                              std::to_string(cut.capacity);
+}
+
+// What the drawing is made of: where its vertices, edges and labels are,
+// which edges it draws and which have a reverse arc. Two runs of one shape
+// have one drawing, whose elements a new run keeps. FNV-1a, in hexadecimal.
+std::string shapeOf(const std::vector<Edge>& edges, const std::vector<bool>& drawn,
+                    const PageLayout& layout) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  const auto mix = [&hash](std::string_view bytes) {
+    for (const char c : bytes) {
+      hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    }
+  };
+  const auto mixPoint = [&mix](PagePoint p) { mix(number(p.x) + " " + number(p.y) + ";"); };
+  mixPoint({layout.width, layout.height});
+  for (std::size_t v = 1; v < layout.at.size(); ++v) {
+    mixPoint(layout.at[v]);
+  }
+  for (std::size_t e = 0; e < edges.size(); ++e) {
+    const bool reverse = capacity[edges[e].head][edges[e].tail] <= 0;
+    mix(std::to_string(edges[e].tail) + ">" + std::to_string(edges[e].head) +
+        (drawn.empty() || drawn[e] ? "d" : "") + (reverse ? "r" : "") + layout.curves[e]);
+    mixPoint(layout.labels[e]);
+    if (reverse) {
+      mixPoint(layout.across[e]);
+      mixPoint(layout.reverseLabels[e]);
+    }
+  }
+  static constexpr char Digits[] = "0123456789abcdef";
+  std::string text(16, '0');
+  for (std::size_t i = 0; i < 16; ++i) {
+    text[15 - i] = Digits[(hash >> (4 * i)) & 15];
+  }
+  return text;
+}
+
 std::string counted(std::int64_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
@@ -341,20 +382,39 @@ std::string placeText(std::int32_t place) {
   return text;
 }
 
-// The network as the last frame shows it, which is what the page shows
-// without its script; of a large network, the edges `drawn` marks. Each
-// edge with no edge the other way has a reverse arc beside it, for the
-// residual view, hidden in the others.
-void writeNetwork(TextOut& out, const std::vector<Edge>& edges, const std::vector<bool>& drawn,
-                  const PageLayout& layout, const MinimumCut& cut, const FlowTable& flow,
-                  const SearchRecord& last) {
-  // The arrowhead stands apart, so that the handout's copies of the
-  // drawing find it while the drawing itself is not printed.
+// Text gathered in a string, as TextOut writes it.
+struct StringOut {
+  std::string text;
+  StringOut& operator<<(std::string_view more) {
+    text += more;
+    return *this;
+  }
+  StringOut& operator<<(std::int64_t number) {
+    return *this << std::string_view(std::to_string(number));
+  }
+  StringOut& operator<<(std::int32_t number) { return *this << std::int64_t{number}; }
+};
+
+// The arrowhead stands apart from the drawing, so that the handout's
+// copies of the drawing find it while the drawing itself is not printed.
+void writeMarkers(TextOut& out) {
   out << "<svg id=\"markers\" aria-hidden=\"true\"><defs><marker id=\"arrow\" "
          "viewBox=\"0 0 10 10\" refX=\"8\" refY=\"5\" markerUnits=\"userSpaceOnUse\" "
          "markerWidth=\"11\" markerHeight=\"11\" orient=\"auto-start-reverse\">"
-         "<path d=\"M0 0 L10 5 L0 10 z\"/></marker></defs></svg>\n"
-      << "<svg id=\"network\" viewBox=\"0 0 " << number(layout.width) << " "
+         "<path d=\"M0 0 L10 5 L0 10 z\"/></marker></defs></svg>\n";
+}
+
+// The network as the last frame shows it, which is what the page shows
+// without its script, and what its script shows of each network it opens;
+// of a large network, the edges `drawn` marks. Each edge with no edge the
+// other way has a reverse arc beside it, for the residual view, hidden in
+// the others. The vals and places are those of the widest search's last
+// search, which the legend's #n tells of.
+template <class Out>
+void writeNetwork(Out& out, const std::vector<Edge>& edges, const std::vector<bool>& drawn,
+                  const PageLayout& layout, const MinimumCut& cut, const FlowTable& flow,
+                  const SearchRecord& last) {
+  out << "<svg id=\"network\" viewBox=\"0 0 " << number(layout.width) << " "
       << number(layout.height) << "\" role=\"img\" aria-label=\"the network\">\n";
   for (std::size_t e = 0; e < edges.size(); ++e) {
     if (!drawn.empty() && !drawn[e]) {
@@ -669,37 +729,13 @@ void StepRecorder::writeRun(TextOut& out, std::string_view name, const MinimumCu
     out << separator << edgeFlow(flow, edge.tail, edge.head);
     separator = ",";
   }
-  out << "],\n\"drawing\":{\"width\":" << number(layout.width)
-      << ",\"height\":" << number(layout.height) << ",\"box\":[" << number(VertexWidth) << ","
-      << number(VertexHeight) << "],\"curves\":[";
-  separator = "";
-  for (std::size_t e = 0; e < edges.size(); ++e) {
-    out << separator << jsonString(layout.curves[e], true);
-    separator = ",";
-  }
-  out << "],\"labels\":[";
-  separator = "";
-  for (const PagePoint label : layout.labels) {
-    out << separator << "[" << number(label.x) << "," << number(label.y) << "]";
-    separator = ",";
-  }
-  // The shift of the reverse arc from its edge, and its label's place.
-  out << "],\"reverses\":[";
-  separator = "";
-  for (std::size_t e = 0; e < edges.size(); ++e) {
-    out << separator;
-    separator = ",";
-    if (capacity[edges[e].head][edges[e].tail] > 0) {
-      out << "null";
-      continue;
-    }
-    const PagePoint across = layout.across[e];
-    const PagePoint label = layout.reverseLabels[e];
-    out << "[" << number(across.x * 6) << "," << number(across.y * 6) << "," << number(label.x)
-        << "," << number(label.y) << "]";
-  }
-  out << "]},\n\"data\":";
+  // The drawing as the page writes it, for the page to put in its own.
   const std::vector<bool> drawn = drawnEdges(edges, augmentations_, operations_, cut, flow);
+  StringOut drawing;
+  writeNetwork(drawing, edges, drawn, layout, cut, flow, widest ? last : SearchRecord{});
+  out << "],\n\"caption\":" << jsonString(endCaption(totalFlow, cut)) << ",\"shape\":\""
+      << shapeOf(edges, drawn, layout) << "\",\n\"network\":" << jsonString(drawing.text)
+      << ",\n\"data\":";
   writeData(out, name, recipe_, edges, augmentations_, last, cut, flow, totalFlow,
             {algorithm_, phases_, operations_, accountKept_, augmentationCount_, drawn}, layout);
   out << "}";
@@ -715,10 +751,7 @@ void StepRecorder::writePage(TextOut& out, std::string_view name, const MinimumC
   // A page handed out names its network by the file alone, not the
   // folders of the one who made it.
   name = name.substr(name.find_last_of('/') + 1);
-  const std::string caption = source == sink
-                                  ? "The source is also the sink: no flow and no cut."
-                                  : "Maximum flow " + std::to_string(totalFlow) +
-                                        " = capacity of the cut " + std::to_string(cut.capacity);
+  const std::string caption = endCaption(totalFlow, cut);
   const std::string frames = std::to_string(augmentations_.size() + 1);
   writeMarkup(out, assets.markup, [&](std::string_view slot) {
     if (slot == "script-hash") {
@@ -749,7 +782,7 @@ void StepRecorder::writePage(TextOut& out, std::string_view name, const MinimumC
     } else if (slot == "caption") {
       out << caption;
     } else if (slot == "network") {
-      // Only the widest search's order of taking matches the legend's #n.
+      writeMarkers(out);
       writeNetwork(out, edges, drawn, layout, cut, flow, widest ? last : SearchRecord{});
     } else if (slot == "layout") {
       out << escapedForHtml(layout.made);

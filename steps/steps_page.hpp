@@ -159,10 +159,10 @@ class StepRecorder final : public SearchListener, public RunObserver {
   void writePage(TextOut& out, std::string_view name, const MinimumCut& cut, const FlowTable& flow,
                  std::int64_t totalFlow, const PageLayout& layout, const PageAssets& assets);
 
-  // What the page's own script draws a network's page from, as JSON: the
-  // page's texts, each edge's final flow, its data as writePage writes it,
-  // and the drawing's geometry (its size, each edge's curve and label, and
-  // the reverse arc beside each edge that has none the other way, or null).
+  // What the page's own script shows a network's page from, as JSON: the
+  // page's texts and the last frame's caption, each edge's final flow, the
+  // drawing as writePage writes it and the name of its shape, and its data
+  // as writePage writes it.
   void writeRun(TextOut& out, std::string_view name, const MinimumCut& cut, const FlowTable& flow,
                 std::int64_t totalFlow, const PageLayout& layout);
 

@@ -57,8 +57,18 @@ const collisions = (run) => {
   return found;
 };
 
-const runOf = (text, format) =>
-  JSON.parse(engine.call("run", text, { format, name: "network" }).result);
+// The run of a network as the engine hands it to the page, with the
+// geometry of the drawing it wrote: the vertices' box, each edge's curve,
+// and the shift of the reverse arc beside it, or null.
+const runOf = (text, format) => {
+  const run = JSON.parse(engine.call("run", text, { format, name: "network" }).result);
+  const box = /<rect [^>]*width="([\d.]+)" height="([\d.]+)"/.exec(run.network);
+  const curves = [], reverses = run.data.edges.map(() => null);
+  for (const [, e, d] of run.network.matchAll(/id="e(\d+)"><path d="([^"]+)"/g)) curves[e] = d;
+  const shifted = /id="r(\d+)" display="none"><path d="[^"]+" transform="translate\(([-\d.]+) ([-\d.]+)\)"/g;
+  for (const [, e, dx, dy] of run.network.matchAll(shifted)) reverses[e] = [Number(dx), Number(dy)];
+  return { ...run, drawing: { box: [Number(box[1]), Number(box[2])], curves, reverses } };
+};
 
 test("the examples are laid out with nothing in another's way", () => {
   for (const name of fs.readdirSync(process.env.EXAMPLES)) {

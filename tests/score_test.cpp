@@ -185,8 +185,8 @@ std::vector<ForgedCase> forgedCases() {
     return [given, scores](Receipt& r) {
       std::string listed;
       for (const std::string& answer : given) {
-        listed += (listed.empty() ? "" : ",") + std::string(R"({"algorithm":"widest",)") + answer +
-                  "}";
+        listed +=
+            (listed.empty() ? "" : ",") + std::string(R"({"algorithm":"widest",)") + answer + "}";
       }
       r.exercise = R"({"answers":[)" + listed + R"(],"scores":{"widest":)" + scores + "}}";
     };
