@@ -41,7 +41,23 @@ std::size_t utf8Length(std::string_view text, std::size_t at) {
 
 std::string jsonString(std::string_view text, bool inScript) {
   std::string json = "\"";
+  json.reserve(text.size() + 2);
+  // Printable ASCII that needs no escape goes over a run at a time: a
+  // page's drawing is megabytes of it.
+  const auto plain = [inScript](char c) {
+    return c >= 0x20 && c < 0x7f && c != '"' && c != '\\' &&
+           !(inScript && (c == '<' || c == '>' || c == '&'));
+  };
   for (std::size_t at = 0; at < text.size();) {
+    std::size_t run = at;
+    while (run < text.size() && plain(text[run])) {
+      ++run;
+    }
+    json.append(text.substr(at, run - at));
+    at = run;
+    if (at == text.size()) {
+      break;
+    }
     const std::size_t length = utf8Length(text, at);
     const char c = text[at];
     const auto byte = static_cast<unsigned char>(c);

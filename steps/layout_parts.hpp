@@ -9,8 +9,10 @@
 
 inline constexpr double Margin = 24;
 
-// A coordinate as the page writes it, to a tenth.
+// A coordinate as the page writes it, to a tenth: on its own, or after
+// `text`.
 std::string number(double value);
+void appendNumber(std::string& text, double value);
 // The widest text an edge's label shows, and its width as the page draws it.
 std::string widestLabel(const PageEdge& edge);
 double labelWidth(const PageEdge& edge);

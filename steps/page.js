@@ -95,7 +95,9 @@ window.addEventListener("load", placeOverDrawing);
 // A run shown: the page's own, then each network edited, opened or
 // solved by another rule. Its drawing is made, every part told, and the
 // page stands where the address says.
-const showRun = () => {
+// `step`: where the run starts, as an address names it (null: at its
+// end); none, as the address says.
+const showRun = (step) => {
   drawRun();
   for (const told of stepping.runs) told();
   $("labels").hidden = !run.focus;
@@ -105,7 +107,7 @@ const showRun = () => {
   $("exercise-mode").hidden = !hasExercise();
   $("controls").hidden = false;
   // Drawn first, so that the page is laid out once, as the step shows it.
-  show(addressed());
+  show(addressed(step));
   shapeBox();
   readingNote();
 };

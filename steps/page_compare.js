@@ -5,7 +5,7 @@
 "use strict";
 const { pageModel, playedRun } = require("./page_model.js");
 const { pageDrawing } = require("./page_drawing.js");
-const { engine } = require("./page_shell.js");
+const { engine, setAddress } = require("./page_shell.js");
 const { held, stepping } = require("./page_stepping.js");
 const { $, store, run } = require("./page_view.js");
 const { address } = require("./page_navigation.js");
@@ -120,7 +120,7 @@ const compareWith = (algorithm, starting = false) => {
     if (!starting) drawBeside(store.state.at);
     drawTable();
   }
-  if (!starting) history.replaceState(null, "", address());
+  if (!starting) setAddress(address());
 };
 // The rule beside is another than the page's: the next in the list.
 const otherRule = () => {

@@ -7,6 +7,7 @@
 #include "steps/layout_parts.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -61,35 +62,75 @@ std::vector<PagePoint> straightChain(const std::vector<PagePoint>& corners) {
   return points;
 }
 
-// Whether the chain passes through any box but its ends', `boxes` being
-// the vertices' boxes by vertex, sampled closely enough that no box can lie
-// between two samples.
-bool crossesOtherBoxes(const std::vector<PagePoint>& points, const std::vector<Box>& boxes,
+// The vertices' boxes (by vertex, from 1) filed by the cells of a grid
+// that they cover, so that a point is tested against the few boxes of its
+// cell rather than every box of the drawing.
+class BoxGrid {
+ public:
+  explicit BoxGrid(const std::vector<Box>& boxes) : boxes_(boxes) {
+    for (std::size_t v = 1; v < boxes.size(); ++v) {
+      left_ = std::min(left_, boxes[v].x - boxes[v].halfWidth);
+      top_ = std::min(top_, boxes[v].y - boxes[v].halfHeight);
+      right_ = std::max(right_, boxes[v].x + boxes[v].halfWidth);
+      bottom_ = std::max(bottom_, boxes[v].y + boxes[v].halfHeight);
+      cellWidth_ = std::max(cellWidth_, 2 * boxes[v].halfWidth);
+      cellHeight_ = std::max(cellHeight_, 2 * boxes[v].halfHeight);
+    }
+    if (right_ < left_) {
+      return;  // no box
+    }
+    columns_ = cellOf(right_, left_, cellWidth_) + 1;
+    cells_.resize(columns_ * (cellOf(bottom_, top_, cellHeight_) + 1));
+    for (std::size_t v = 1; v < boxes.size(); ++v) {
+      const Box& box = boxes[v];
+      for (std::size_t row = cellOf(box.y - box.halfHeight, top_, cellHeight_);
+           row <= cellOf(box.y + box.halfHeight, top_, cellHeight_); ++row) {
+        for (std::size_t column = cellOf(box.x - box.halfWidth, left_, cellWidth_);
+             column <= cellOf(box.x + box.halfWidth, left_, cellWidth_); ++column) {
+          cells_[row * columns_ + column].push_back(static_cast<std::int32_t>(v));
+        }
+      }
+    }
+  }
+
+  // Whether p lies inside a box but those of `tail` and `head`.
+  bool insideOther(PagePoint p, std::int32_t tail, std::int32_t head) const {
+    if (cells_.empty() || !(p.x > left_ && p.x < right_ && p.y > top_ && p.y < bottom_)) {
+      return false;
+    }
+    const auto& filed =
+        cells_[cellOf(p.y, top_, cellHeight_) * columns_ + cellOf(p.x, left_, cellWidth_)];
+    return std::any_of(filed.begin(), filed.end(), [&](std::int32_t v) {
+      const Box& box = boxes_[static_cast<std::size_t>(v)];
+      return v != tail && v != head && std::abs(p.x - box.x) < box.halfWidth &&
+             std::abs(p.y - box.y) < box.halfHeight;
+    });
+  }
+
+ private:
+  static std::size_t cellOf(double at, double first, double size) {
+    return static_cast<std::size_t>(std::max(0.0, std::floor((at - first) / size)));
+  }
+
+  const std::vector<Box>& boxes_;
+  double left_ = 1e18;
+  double top_ = 1e18;
+  double right_ = -1e18;
+  double bottom_ = -1e18;
+  double cellWidth_ = 1;
+  double cellHeight_ = 1;
+  std::size_t columns_ = 0;
+  std::vector<std::vector<std::int32_t>> cells_;
+};
+
+// Whether the chain passes through any box but its ends', sampled closely
+// enough that no box can lie between two samples.
+bool crossesOtherBoxes(const std::vector<PagePoint>& points, const BoxGrid& boxes,
                        std::int32_t tail, std::int32_t head) {
   const std::size_t samples = 48 * ((points.size() - 1) / 3);
-  std::vector<PagePoint> along;
-  double left = 1e18;
-  double right = -1e18;
-  double top = 1e18;
-  double bottom = -1e18;
   for (std::size_t i = 0; i <= samples; ++i) {
     const PagePoint p = alongChain(points, static_cast<double>(i) / static_cast<double>(samples));
-    along.push_back(p);
-    left = std::min(left, p.x);
-    right = std::max(right, p.x);
-    top = std::min(top, p.y);
-    bottom = std::max(bottom, p.y);
-  }
-  for (std::size_t v = 1; v < boxes.size(); ++v) {
-    const Box& box = boxes[v];
-    if (static_cast<std::int32_t>(v) == tail || static_cast<std::int32_t>(v) == head ||
-        box.x + box.halfWidth < left || box.x - box.halfWidth > right ||
-        box.y + box.halfHeight < top || box.y - box.halfHeight > bottom) {
-      continue;
-    }
-    if (std::any_of(along.begin(), along.end(), [&box](PagePoint p) {
-          return std::abs(p.x - box.x) < box.halfWidth && std::abs(p.y - box.y) < box.halfHeight;
-        })) {
+    if (boxes.insideOther(p, tail, head)) {
       return true;
     }
   }
@@ -114,7 +155,7 @@ PagePoint rimOf(PagePoint a, PagePoint b, double gap) {
 // above every box, across, and down the lane beside b's column; the
 // `routed`-th edge so routed a little apart from the ones before, so that
 // they can be told apart in the lanes.
-std::vector<PagePoint> routeAround(PagePoint a, PagePoint b, const std::vector<Box>& boxes,
+std::vector<PagePoint> routeAround(PagePoint a, PagePoint b, const BoxGrid& boxes,
                                    const PageEdge& edge, std::size_t& routed) {
   const double dx = b.x - a.x;
   const double dy = b.y - a.y;
@@ -148,9 +189,54 @@ std::vector<PagePoint> routeAround(PagePoint a, PagePoint b, const std::vector<B
 
 }  // namespace
 
+// As "%.1f" writes it, rounded alike: the tenths nearest the exact value,
+// a tie to the even one, and a minus sign on a negative value that rounds
+// to 0. A drawing writes several numbers an edge, and printf (or to_chars,
+// whose 128-bit products WebAssembly makes slowly and whose tables would
+// double the page's engine) took much of the page engine's time. Below a
+// million, in whole numbers: the value is M * 2^-shift, and its tenths
+// 10 M * 2^-shift, rounded.
+void appendNumber(std::string& text, double value) {
+  if (!(std::abs(value) < 1e6)) {
+    char printed[32];
+    std::snprintf(printed, sizeof printed, "%.1f", value);
+    text += printed;
+    return;
+  }
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto exponent = static_cast<int>((bits >> 52) & 0x7ff);
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int shift = 1075 - exponent;
+  std::uint64_t tenths = 0;
+  // Under 2^-7, and 0, is 0.0.
+  if (exponent != 0 && shift < 60) {
+    const std::uint64_t product = 10 * mantissa;
+    tenths = product >> shift;
+    const std::uint64_t rest = product & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    if (rest > half || (rest == half && (tenths & 1) != 0)) {
+      ++tenths;
+    }
+  }
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  char* at = end;
+  *--at = static_cast<char>('0' + tenths % 10);
+  *--at = '.';
+  tenths /= 10;
+  do {
+    *--at = static_cast<char>('0' + tenths % 10);
+    tenths /= 10;
+  } while (tenths > 0);
+  if (std::signbit(value)) {
+    *--at = '-';
+  }
+  text.append(at, end);
+}
+
 std::string number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
+  std::string text;
+  appendNumber(text, value);
   return text;
 }
 
@@ -190,11 +276,17 @@ PagePoint acrossOf(PagePoint from, PagePoint to, PagePoint middle, PagePoint lab
 
 std::string cubicPath(const std::vector<PagePoint>& points) {
   std::string path = "M";
-  path += number(points[0].x) + " " + number(points[0].y);
+  const auto point = [&path](PagePoint p) {
+    appendNumber(path, p.x);
+    path += ' ';
+    appendNumber(path, p.y);
+  };
+  point(points[0]);
   for (std::size_t i = 1; i + 2 < points.size(); i += 3) {
     path += " C";
     for (std::size_t k = i; k < i + 3; ++k) {
-      path += number(points[k].x) + " " + number(points[k].y) + (k + 1 < i + 3 ? " " : "");
+      point(points[k]);
+      path += k + 1 < i + 3 ? " " : "";
     }
   }
   return path;
@@ -213,6 +305,7 @@ void routeEdges(PageLayout& layout, const std::vector<PageEdge>& edges) {
     const PagePoint p = layout.at[v];
     boxes[v] = {p.x, p.y, VertexWidth / 2 + 8, VertexHeight / 2 + 8};
   }
+  const BoxGrid grid(boxes);
   std::size_t routed = 0;
   // Each edge bent a little to one side, so that edges between the same
   // columns part; its label at the first place along it that meets no
@@ -225,7 +318,7 @@ void routeEdges(PageLayout& layout, const std::vector<PageEdge>& edges) {
   for (const PageEdge& edge : edges) {
     const std::vector<PagePoint> points =
         routeAround(layout.at[static_cast<std::size_t>(edge.tail)],
-                    layout.at[static_cast<std::size_t>(edge.head)], boxes, edge, routed);
+                    layout.at[static_cast<std::size_t>(edge.head)], grid, edge, routed);
     const PagePoint from = points.front();
     const PagePoint to = points.back();
     layout.curves.push_back(cubicPath(points));

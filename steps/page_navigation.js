@@ -2,6 +2,7 @@
 // address, and play; what the other parts do as it steps they say through
 // `stepping`.
 "use strict";
+const { setAddress } = require("./page_shell.js");
 const { stepping, held } = require("./page_stepping.js");
 const { render, store, $, run } = require("./page_view.js");
 
@@ -26,7 +27,7 @@ const show = (position) => {
   store.dispatch({ type: "go", n, k });
   for (const told of stepping.shown) told(store.state.at);
   render(store.state.at);
-  history.replaceState(null, "", address());
+  setAddress(address());
 };
 
 // The next step, unless a question comes before it. Returns false where
@@ -52,10 +53,14 @@ const jumpTo = (target) => {
   show(target);
 };
 
-// Where the address says the page stands, and what it shows: where a part
-// starts the page (an exercise, at its first question), there.
-const addressed = () => {
+// Where the address says the page stands, and what it shows, with `step`
+// in place of its step where one is given (null for none: a new run at
+// its end): where a part starts the page (an exercise, at its first
+// question), there.
+const addressed = (step) => {
   const fields = new Map(location.hash.slice(1).split("&").map((f) => f.split("=")));
+  if (step === null) fields.delete("step");
+  else if (step !== undefined) fields.set("step", step);
   store.dispatch({ type: "view", residual: fields.get("view") === "residual" });
   const starts = stepping.addressed.map((read) => read(fields)).filter((start) => start);
   if (starts.length) return starts[0];

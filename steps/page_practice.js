@@ -4,7 +4,7 @@
 // hands out seeds, and makes any student's network again to grade it.
 "use strict";
 const { proofModel } = require("./page_proof.js");
-const { engine } = require("./page_shell.js");
+const { engine, setAddress } = require("./page_shell.js");
 const { held, stepping } = require("./page_stepping.js");
 const { $, render, restyle, toggle, commit, store, classes, arcOf, label, run
         } = require("./page_view.js");
@@ -52,7 +52,7 @@ practiceForm.addEventListener("submit", (event) => {
   // Opened at its start, in exercise mode.
   const kept = location.hash.slice(1).split("&")
     .filter((f) => f && !f.startsWith("mode=") && !f.startsWith("step="));
-  history.replaceState(null, "", "#" + kept.concat(["mode=exercise"]).join("&"));
+  setAddress("#" + kept.concat(["mode=exercise"]).join("&"));
   editing.practice = { recipe };
   openNetwork(text, { name: "practice-" + recipe.replace(/,/g, "-") + ".txt" });
   editing.unsaved = true;

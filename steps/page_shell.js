@@ -7,6 +7,14 @@
 const { wasmEngine } = require("./page_engine.js");
 const { pageDrawing } = require("./page_drawing.js");
 
+// Writes the page's address (its fragment, "#..."; "" for none), where it
+// changed: the browser takes milliseconds to replace even the same one,
+// which each step and each edit did.
+const setAddress = (fragment) => {
+  if (location.hash === fragment) return;
+  history.replaceState(null, "", fragment || location.pathname);
+};
+
 const engine = (() => {
   const source = document.getElementById("engine");
   const { available, call, solve, compare, generate, digest } =
@@ -64,13 +72,10 @@ const engine = (() => {
     shownData = made.result.slice(dataAt, made.result.length - 1);
     pageDrawing.fill(document.body, run, shownData, sameDrawing);
     document.title = pageDrawing.titleOf(run);
-    // A new run starts at its end, or at the step asked, with the page's
-    // other settings kept.
-    const kept = location.hash.slice(1).split("&").filter((f) => f && !f.startsWith("step="))
-      .concat(asked.step === undefined ? [] : ["step=" + asked.step]);
-    history.replaceState(null, "", kept.length ? "#" + kept.join("&") : location.pathname);
     warnings = slow ? made.warnings.concat([slow]) : made.warnings;
-    shownBy();
+    // A new run starts at its end (null), or at the step asked, with the
+    // page's other settings kept.
+    shownBy(asked.step === undefined ? null : String(asked.step));
   };
   // This page with the network shown in it, as one file, and the names of
   // its vertices, which no network file holds (page_editor.js reads them).
@@ -105,4 +110,4 @@ const engine = (() => {
            editing, warnings: () => warnings, shownRun };
 })();
 
-module.exports = { engine };
+module.exports = { engine, setAddress };

@@ -8,12 +8,13 @@
 #include "network/network_value.hpp"
 #include "report/json.hpp"
 #include "report/minimum_cut.hpp"
+#include "steps/layout_parts.hpp"
 #include "steps/page_layout.hpp"
 #include "steps/sha256.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,12 +26,6 @@ using Edge = PageEdge;
 // The version of the page's data, which its script reads: a change of its
 // fields changes it.
 constexpr int PageDataVersion = 3;
-
-std::string number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  return text;
-}
 
 std::string escapedForHtml(std::string_view text) {
   std::string escaped;
@@ -343,7 +338,12 @@ std::string shapeOf(const std::vector<Edge>& edges, const std::vector<bool>& dra
       hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
     }
   };
-  const auto mixPoint = [&mix](PagePoint p) { mix(number(p.x) + " " + number(p.y) + ";"); };
+  const auto mixPoint = [&mix](PagePoint p) {
+    for (const double coordinate : {p.x, p.y}) {
+      const auto bits = std::bit_cast<std::array<char, sizeof coordinate>>(coordinate);
+      mix(std::string_view(bits.data(), bits.size()));
+    }
+  };
   mixPoint({layout.width, layout.height});
   for (std::size_t v = 1; v < layout.at.size(); ++v) {
     mixPoint(layout.at[v]);
