@@ -45,6 +45,7 @@ std::vector<char> text;
 std::vector<double> places;
 std::vector<char> nameText;
 std::vector<char> algorithmText;
+std::vector<char> shapeText;
 
 TextOut result(3);
 // The flows of the network solve solved last, four numbers an edge (tail,
@@ -124,6 +125,13 @@ __attribute__((export_name("places"))) double* placesOfCount(std::size_t count) 
 __attribute__((export_name("algorithm"))) char* algorithmOfSize(std::size_t size) {
   algorithmText.assign(size, '\0');
   return algorithmText.data();
+}
+
+// Room for the shape of the drawing the page shows (StepRecorder::writeRun),
+// ending in a NUL: a run of that shape leaves its drawing out.
+__attribute__((export_name("shape"))) char* shapeOfSize(std::size_t size) {
+  shapeText.assign(size, '\0');
+  return shapeText.data();
 }
 
 // Keeps the flows of the network solved for the script, and writes its
@@ -256,7 +264,8 @@ __attribute__((export_name("run"))) int pageRun(int format, const char* name,
   } else {
     layout = layOutByDistance(steps.edges());
   }
-  steps.writeRun(result, nameOf(name), *cut, settledFlow(), totalFlow, layout);
+  steps.writeRun(result, nameOf(name), *cut, settledFlow(), totalFlow, layout,
+                 shapeText.empty() ? "" : shapeText.data());
   return result.flush() ? 0 : 1;
 }
 

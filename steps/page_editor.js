@@ -278,11 +278,12 @@ const reachable = (on) => {
     }
     const i = Number(g.id.slice(1));
     const [t, h, c] = g.classList.contains("vertex") ? [] : network.edges[i];
-    g.setAttribute("tabindex", "0");
-    g.setAttribute("role", "button");
-    g.setAttribute("aria-label", g.classList.contains("vertex")
+    // A drawing kept has them already, but where a capacity or a name
+    // changed: each written only where it differs.
+    const named = [["tabindex", "0"], ["role", "button"], ["aria-label", g.classList.contains("vertex")
       ? "vertex " + i + (network.names[i - 1] !== String(i) ? ", " + network.names[i - 1] : "")
-      : "edge " + network.names[t - 1] + " to " + network.names[h - 1] + ", capacity " + c);
+      : "edge " + network.names[t - 1] + " to " + network.names[h - 1] + ", capacity " + c]];
+    for (const [name, value] of named) if (g.getAttribute(name) !== value) g.setAttribute(name, value);
   }
 };
 svg.addEventListener("click", (event) => {

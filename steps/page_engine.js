@@ -62,7 +62,7 @@ function wasmEngine(base64) {
   // its vertices for a page; returns what it wrote, or throws the
   // program's message where the network was refused.
   const call = (name, text, { format = "maxflow", trace = false, name: file = "network",
-                              algorithm = "" } = {}, places = []) => {
+                              algorithm = "", shape = "" } = {}, places = []) => {
     if (!available) throw new Error("this page has no engine");
     if (format !== "maxflow" && format !== "dimacs")
       throw new Error("the format is maxflow or dimacs, not " + format);
@@ -77,6 +77,7 @@ function wasmEngine(base64) {
     const named = put(encoder.encode(String(file).replace(/\0/g, "") + "\0"), exports.name);
     const chosen = put(encoder.encode(String(algorithm).replace(/\0/g, "") + "\0"),
                        exports.algorithm);
+    put(encoder.encode(String(shape).replace(/\0/g, "") + "\0"), exports.shape);
     const dimacs = format === "dimacs" ? 1 : 0;
     let status = 1;
     try {

@@ -55,6 +55,8 @@ const engine = (() => {
   // The run of the network shown (null for the page's own), and its data
   // as the engine wrote it, which the page holds as its own.
   let shown = null, shownData = "";
+  // What the run shown was made from.
+  let shownAsked = null;
   // The warnings of the network shown, which the page says.
   let warnings = [];
   // Shows the page of the network's run, which the engine solves; `places`
@@ -62,13 +64,15 @@ const engine = (() => {
   const show = (text, asked, places) => {
     const slow = slowRule(text, asked);
     const options = slow ? { ...asked, algorithm: "" } : asked;
-    const made = call("run", text, options, places);
+    // The drawing shown stays where the run's has its shape.
+    const made = call("run", text, { ...options, shape: shown ? shown.shape : "" }, places);
     // An edit is shown only where it reads as it looks, as --strict has it.
     if (options.strict && made.warnings.length) throw new Error(made.warnings.join("\n"));
     const run = JSON.parse(made.result);
     const dataAt = made.result.indexOf("\n\"data\":") + 8;
     const sameDrawing = shown !== null && pageDrawing.shapeOf(shown) === pageDrawing.shapeOf(run);
     shown = run;
+    shownAsked = { text, options, places };
     shownData = made.result.slice(dataAt, made.result.length - 1);
     pageDrawing.fill(document.body, run, shownData, sameDrawing);
     document.title = pageDrawing.titleOf(run);
@@ -81,6 +85,9 @@ const engine = (() => {
   // its vertices, which no network file holds (page_editor.js reads them).
   const pageText = (names) => {
     const body = pristine.cloneNode(true);
+    // A run that kept the drawing before it came without its own.
+    if (shown && shown.network === null)
+      shown.network = runOf(shownAsked.text, shownAsked.options, shownAsked.places).network;
     if (shown) pageDrawing.fill(body, shown, shownData);
     else body.querySelector("#network").replaceWith(ownDrawing.cloneNode(true));
     const kept = document.createElement("script");

@@ -67,10 +67,13 @@ const drawRun = () => {
     line.after(hit);
   }
   if (fresh) under = new Set();
+  // A drawing kept keeps its elements' texts: each draft starts again from
+  // what its element shows.
+  const before = fresh ? new Map() : drafts;
   drafts = new Map();
   for (const g of [...run.edges, ...run.reverses, ...run.vertices.values()]) {
     if (!g) continue;
-    const texts = [...g.querySelectorAll("text")];
+    const texts = before.has(g) ? before.get(g).elements : [...g.querySelectorAll("text")];
     const written = { classes: g.getAttribute("class"), display: g.getAttribute("display") ||
                       "inline", texts: texts.map((t) => t.textContent) };
     drafts.set(g, { classes: new Set(g.classList), display: written.display,

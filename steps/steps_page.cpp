@@ -713,8 +713,8 @@ std::string StepRecorder::ownRuleNote() const {
 }
 
 void StepRecorder::writeRun(TextOut& out, std::string_view name, const MinimumCut& cut,
-                            const FlowTable& flow, std::int64_t totalFlow,
-                            const PageLayout& layout) {
+                            const FlowTable& flow, std::int64_t totalFlow, const PageLayout& layout,
+                            std::string_view shown) {
   const SearchRecord last = takeSearchRecord();
   const bool widest = &algorithm_ == &widestAlgorithm();
   const std::vector<Edge>& edges = edges_;
@@ -731,11 +731,17 @@ void StepRecorder::writeRun(TextOut& out, std::string_view name, const MinimumCu
   }
   // The drawing as the page writes it, for the page to put in its own.
   const std::vector<bool> drawn = drawnEdges(edges, augmentations_, operations_, cut, flow);
-  StringOut drawing;
-  writeNetwork(drawing, edges, drawn, layout, cut, flow, widest ? last : SearchRecord{});
-  out << "],\n\"caption\":" << jsonString(endCaption(totalFlow, cut)) << ",\"shape\":\""
-      << shapeOf(edges, drawn, layout) << "\",\n\"network\":" << jsonString(drawing.text)
-      << ",\n\"data\":";
+  const std::string shape = shapeOf(edges, drawn, layout);
+  out << "],\n\"caption\":" << jsonString(endCaption(totalFlow, cut)) << ",\"shape\":\"" << shape
+      << "\",\n\"network\":";
+  if (shape == shown) {
+    out << "null";
+  } else {
+    StringOut drawing;
+    writeNetwork(drawing, edges, drawn, layout, cut, flow, widest ? last : SearchRecord{});
+    out << jsonString(drawing.text);
+  }
+  out << ",\n\"data\":";
   writeData(out, name, recipe_, edges, augmentations_, last, cut, flow, totalFlow,
             {algorithm_, phases_, operations_, accountKept_, augmentationCount_, drawn}, layout);
   out << "}";

@@ -162,9 +162,10 @@ class StepRecorder final : public SearchListener, public RunObserver {
   // What the page's own script shows a network's page from, as JSON: the
   // page's texts and the last frame's caption, each edge's final flow, the
   // drawing as writePage writes it and the name of its shape, and its data
-  // as writePage writes it.
+  // as writePage writes it. The drawing is null where its shape is
+  // `shown`, which the page draws already.
   void writeRun(TextOut& out, std::string_view name, const MinimumCut& cut, const FlowTable& flow,
-                std::int64_t totalFlow, const PageLayout& layout);
+                std::int64_t totalFlow, const PageLayout& layout, std::string_view shown = "");
 
  private:
   // The augmentation of `amount` along `path`, source first.

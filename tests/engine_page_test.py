@@ -304,6 +304,13 @@ def check_drawing_written(driver, program, text, dimacs, algorithm, folder):
     saved = driver.execute_script("return maxflow.page()")
     expect(driver.execute_script(DRAWING, saved) == driver.execute_script(DRAWING, written),
            f"{algorithm}: the drawing saved is the command line's ({text!r})")
+    # Opened again, the run keeps the drawing shown, and hands back none of
+    # its own: the page saved still has it.
+    driver.execute_script("maxflow.open(arguments[0], { format: arguments[1], name: 'network' })",
+                          text, "dimacs" if dimacs else "maxflow")
+    again = driver.execute_script("return maxflow.page()")
+    expect(driver.execute_script(DRAWING, again) == driver.execute_script(DRAWING, written),
+           f"{algorithm}: the drawing saved after the same network again is the command line's")
     parts = r'<h1 id="title">.*?</h1>|<p id="rule-note">.*?</p>|<p id="caption".*?</p>|' \
             r'<p id="explanation">.*?</p>|<ul id="legend">.*?</ul>|' \
             r'<input id="slider".*?>|<span id="frame">.*?</span>|id="steps">.*?</script>'
