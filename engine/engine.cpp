@@ -57,8 +57,9 @@ std::vector<std::int32_t> flows;
 enum class Format { Maxflow = 0, Dimacs = 1 };
 
 // Loads the text as `format`, named `name` in messages; the warnings go to
-// file 2 as the command line writes them. False when refused.
-bool load(Format format, std::string_view name) {
+// file 2 as the command line writes them, unless `again` (they were said
+// once). False when refused.
+bool load(Format format, std::string_view name, bool again = false) {
   NetworkInput input(std::string_view(text.data(), text.size()));
   const std::optional<std::string> refusal =
       format == Format::Dimacs ? loadDimacsNetwork(input, name, true) : loadNetwork(input, name);
@@ -67,7 +68,9 @@ bool load(Format format, std::string_view name) {
     return false;
   }
   for (const ReadWarning& warning : lastLoadWarnings()) {
-    writeProblem(warning.place, "warning: " + warning.text);
+    if (!again) {
+      writeProblem(warning.place, "warning: " + warning.text);
+    }
   }
   return true;
 }
@@ -94,6 +97,29 @@ const Algorithm* namedAlgorithm(const char* algorithmName) {
     writeErrorLine("maxflow: no algorithm is named '" + std::string(named) + "'");
   }
   return algorithm;
+}
+
+// A rule whose augmentations only the maximum flow bounds makes at most
+// that many, each a search of up to every arc. Where that is more work
+// than the page does in a moment, the page would stop answering for as
+// long as the rule runs: it shows the widest path's run instead, and says
+// so (the note returned; none where the rule runs). On small capacities,
+// the rule's own lesson, it runs. Solves the network loaded by the widest
+// search to know.
+constexpr std::int64_t SlowRuleWork = 1000000000;
+std::string slowRuleNote(const Algorithm& algorithm) {
+  std::int64_t edges = 0;
+  forEachEdge([&edges](std::int32_t, std::int32_t) { ++edges; });
+  const std::int64_t bound = augmentUntilMaximal().totalFlow;
+  if (bound * std::max<std::int64_t>(edges, 1) <= SlowRuleWork) {
+    return "";
+  }
+  const std::string name(algorithm.name);
+  return "The " + name + " rule could make up to " + withSeparators(bound) +
+         " augmentations on this network, each a search of its " + withSeparators(edges) +
+         " edges: more than the page does without stopping to answer. It shows the widest "
+         "path's run instead; choose another rule in the menu, or run maxflow -a " +
+         name + " on the command line.";
 }
 
 }  // namespace
@@ -146,8 +172,9 @@ void writeSolved(const JsonReport& report) {
 }
 
 // Solves the text by the algorithm named (the widest search when none is)
-// as --json --cut does, into file 3, and keeps its flows (export flows);
-// with `trace`, writes on file 1 what --trace prints.
+// as --json --cut does, naming the algorithm too, into file 3, and keeps
+// its flows (export flows); with `trace`, writes on file 1 what --trace
+// prints.
 __attribute__((export_name("solve"))) int solve(int format, int trace, const char* name,
                                                 const char* algorithmName) {
   const Algorithm* algorithm = namedAlgorithm(algorithmName);
@@ -168,8 +195,8 @@ __attribute__((export_name("solve"))) int solve(int format, int trace, const cha
     if (trace != 0) {
       writeResult(standardOutput, flowResult);
     }
-    writeSolved(
-        {flowResult.augmentCount, flowResult.totalFlow, &*cut, nullptr, false, nullptr, 0, 0, 0});
+    writeSolved({flowResult.augmentCount, flowResult.totalFlow, &*cut, nullptr, false,
+                 algorithm->name, 0, 0, 0});
   } else {
     const Network network = loadedNetwork();
     RunObserver quiet;
@@ -244,6 +271,12 @@ __attribute__((export_name("run"))) int pageRun(int format, const char* name,
   if (algorithm == nullptr || !load(static_cast<Format>(format), nameOf(name))) {
     return 1;
   }
+  std::string instead;
+  if (algorithm->page.boundedByFlow) {
+    instead = slowRuleNote(*algorithm);
+    algorithm = instead.empty() ? algorithm : &widestAlgorithm();
+    load(static_cast<Format>(format), nameOf(name), true);  // without the flow found
+  }
   StepRecorder steps(*algorithm);
   if (practice && isLoaded(*practice)) {
     steps.nameRecipe(recipeText(practice->recipe));
@@ -265,7 +298,7 @@ __attribute__((export_name("run"))) int pageRun(int format, const char* name,
     layout = layOutByDistance(steps.edges());
   }
   steps.writeRun(result, nameOf(name), *cut, settledFlow(), totalFlow, layout,
-                 shapeText.empty() ? "" : shapeText.data());
+                 shapeText.empty() ? "" : shapeText.data(), instead);
   return result.flush() ? 0 : 1;
 }
 

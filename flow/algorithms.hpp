@@ -20,6 +20,10 @@ struct PageFacts {
   // The questions of its exercise, as space-separated kinds, in the order
   // each step asks them.
   const char* asks;
+  // Whether its augmentations are bounded by nothing better than the
+  // maximum flow, each a search of up to every arc: on large capacities,
+  // more than a page can run without stopping to answer.
+  bool boundedByFlow;
 };
 
 struct Algorithm {

@@ -115,7 +115,7 @@ function wasmEngine(base64) {
     const flowNumbers = flowsSolved();
     let flows = null;
     return {
-      algorithm: report.algorithm || "widest", augmentations: report.augmentations,
+      algorithm: report.algorithm, augmentations: report.augmentations,
       phases: report.phases || 0, pushes: report.pushes || 0, relabels: report.relabels || 0,
       maximumFlow: report.maximum_flow,
       // No cut where the source is the sink.

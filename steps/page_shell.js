@@ -19,28 +19,6 @@ const engine = (() => {
   const source = document.getElementById("engine");
   const { available, call, solve, compare, generate, digest } =
     wasmEngine(source ? source.textContent.trim() : "");
-  // The depth-first rule makes at most as many augmentations as the maximum
-  // flow, each a search of up to every arc. Where that bound is more work
-  // than the page does in a moment, the page would stop answering for as
-  // long as the rule runs: it shows the widest path's run instead, and
-  // says so. On small capacities, the rule's own lesson, it runs.
-  const DepthFirstWork = 1e9;
-  const slowRule = (text, options) => {
-    if (options.algorithm !== "depth-first") return "";
-    let report = null;
-    try {
-      report = solve(text, { ...options, algorithm: "" });
-    } catch (error) {
-      return "";  // the run by the rule asked says why
-    }
-    const bound = report.maximumFlow;
-    if (bound * Math.max(report.edgeCount, 1) <= DepthFirstWork) return "";
-    return "The depth-first rule could make up to " + bound.toLocaleString("en") +
-      " augmentations on this network, each a search of its " +
-      report.edgeCount.toLocaleString("en") + " edges: more than the page does without " +
-      "stopping to answer. It shows the widest path's run instead; choose another rule in the " +
-      "menu, or run maxflow -a depth-first on the command line.";
-  };
   // What the page does with each network shown, once its texts and
   // drawing are the new run's (page.js).
   let shownBy = null;
@@ -62,21 +40,21 @@ const engine = (() => {
   // Shows the page of the network's run, which the engine solves; `places`
   // keeps the vertices where the page had them.
   const show = (text, asked, places) => {
-    const slow = slowRule(text, asked);
-    const options = slow ? { ...asked, algorithm: "" } : asked;
     // The drawing shown stays where the run's has its shape.
-    const made = call("run", text, { ...options, shape: shown ? shown.shape : "" }, places);
+    const made = call("run", text, { ...asked, shape: shown ? shown.shape : "" }, places);
     // An edit is shown only where it reads as it looks, as --strict has it.
-    if (options.strict && made.warnings.length) throw new Error(made.warnings.join("\n"));
+    if (asked.strict && made.warnings.length) throw new Error(made.warnings.join("\n"));
     const run = JSON.parse(made.result);
     const dataAt = made.result.indexOf("\n\"data\":") + 8;
     const sameDrawing = shown !== null && pageDrawing.shapeOf(shown) === pageDrawing.shapeOf(run);
     shown = run;
-    shownAsked = { text, options, places };
+    shownAsked = { text, options: asked, places };
     shownData = made.result.slice(dataAt, made.result.length - 1);
     pageDrawing.fill(document.body, run, shownData, sameDrawing);
     document.title = pageDrawing.titleOf(run);
-    warnings = slow ? made.warnings.concat([slow]) : made.warnings;
+    // A rule too slow for the page is shown by the widest path, which the
+    // run says.
+    warnings = run.instead ? made.warnings.concat([run.instead]) : made.warnings;
     // A new run starts at its end (null), or at the step asked, with the
     // page's other settings kept.
     shownBy(asked.step === undefined ? null : String(asked.step));

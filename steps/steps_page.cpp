@@ -714,7 +714,7 @@ std::string StepRecorder::ownRuleNote() const {
 
 void StepRecorder::writeRun(TextOut& out, std::string_view name, const MinimumCut& cut,
                             const FlowTable& flow, std::int64_t totalFlow, const PageLayout& layout,
-                            std::string_view shown) {
+                            std::string_view shown, std::string_view instead) {
   const SearchRecord last = takeSearchRecord();
   const bool widest = &algorithm_ == &widestAlgorithm();
   const std::vector<Edge>& edges = edges_;
@@ -723,7 +723,9 @@ void StepRecorder::writeRun(TextOut& out, std::string_view name, const MinimumCu
       << ",\"path\":" << (widest ? "\"widest path\"" : "\"path\"") << ",\"reached\":"
       << jsonString(widest ? "the last search reached" : "the final residual network reaches", true)
       << ",\"note\":" << jsonString(ruleNote(), true)
-      << ",\"layout\":" << jsonString(layout.made, true) << ",\"flows\":[";
+      << ",\"layout\":" << jsonString(layout.made, true)
+      << ",\"instead\":" << (instead.empty() ? std::string("null") : jsonString(instead, true))
+      << ",\"flows\":[";
   const char* separator = "";
   for (const Edge& edge : edges) {
     out << separator << edgeFlow(flow, edge.tail, edge.head);

@@ -163,9 +163,11 @@ class StepRecorder final : public SearchListener, public RunObserver {
   // page's texts and the last frame's caption, each edge's final flow, the
   // drawing as writePage writes it and the name of its shape, and its data
   // as writePage writes it. The drawing is null where its shape is
-  // `shown`, which the page draws already.
+  // `shown`, which the page draws already; `instead` says why the run is
+  // another rule's than the one asked for, if it is.
   void writeRun(TextOut& out, std::string_view name, const MinimumCut& cut, const FlowTable& flow,
-                std::int64_t totalFlow, const PageLayout& layout, std::string_view shown = "");
+                std::int64_t totalFlow, const PageLayout& layout, std::string_view shown = "",
+                std::string_view instead = "");
 
  private:
   // The augmentation of `amount` along `path`, source first.
