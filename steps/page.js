@@ -53,7 +53,15 @@ $("amount-form").addEventListener("submit", (event) => {
   event.preventDefault();
   answerAmount();
 });
-$("all-labels").addEventListener("change", () => { quieten(); commit(); });
+$("all-labels").addEventListener("change", () => {
+  store.dispatch({ type: "labels", every: $("all-labels").checked });
+});
+store.bind((before, after) => {
+  if (before.labels === after.labels) return;
+  $("all-labels").checked = after.labels;
+  quieten();
+  commit();
+});
 $("every-edge").addEventListener("click", () => {
   drawEveryEdge();
   $("every-edge").hidden = true;

@@ -4,12 +4,13 @@
 // the place and tells each view bound to it the place before and after.
 // Nothing here touches the page (node --test runs it).
 //
-// A place is { at: { n, k }, residual, searches }: frame n, or take k
-// (from 1) of the search that runs after it; whether the residual network
-// is shown; whether stepping goes through the takes of each search; and
-// whether the page is in exercise mode, which asks before it shows.
+// A place is { at: { n, k }, residual, searches, exercise, labels }: frame
+// n, or take k (from 1) of the search that runs after it; whether the
+// residual network is shown; whether stepping goes through the takes of
+// each search; whether the page is in exercise mode, which asks before it
+// shows; and whether a large network shows every label.
 const placeAtEnd = (lastFrame) => ({ at: { n: lastFrame, k: 0 }, residual: false,
-                                     searches: false, exercise: false });
+                                     searches: false, exercise: false, labels: false });
 
 const apply = (place, action) => {
   switch (action.type) {
@@ -17,6 +18,7 @@ const apply = (place, action) => {
     case "view": return { ...place, residual: action.residual };
     case "searches": return { ...place, searches: action.open };
     case "mode": return { ...place, exercise: action.exercise };
+    case "labels": return { ...place, labels: action.every };
     default: throw new Error("the page has no action " + JSON.stringify(action.type));
   }
 };

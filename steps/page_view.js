@@ -349,7 +349,7 @@ const showTake = (n, k, hideNext = false) => {
 // Faint unused edges and no labels but those of the frame's path, its
 // bottleneck, the cut and the search's arcs, where the network is large.
 const quieten = () => {
-  const quiet = run.focus && !$("all-labels").checked;
+  const quiet = run.focus && !store.state.labels;
   const kept = ["path", "bottleneck", "cut", "next", "tree", "offer"];
   run.edges.concat(run.reverses).forEach((g) => {
     if (!g) return;

@@ -13,6 +13,7 @@ test("each action changes its part of the place alone, and a copy", () => {
     [{ type: "view", residual: true }, { residual: true }],
     [{ type: "searches", open: true }, { searches: true }],
     [{ type: "mode", exercise: true }, { exercise: true }],
+    [{ type: "labels", every: true }, { labels: true }],
   ];
   for (const [action, changed] of cases) {
     const after = apply(start, action);

@@ -28,7 +28,7 @@ from page_browser import (browser, expect, failures, page_of, random_network, re
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.support.ui import Select, WebDriverWait
 
 AUGMENTATIONS = [  # amount, path from the source, total after it
     (6, [1, 2, 6, 10, 12], 6), (6, [1, 4, 7, 11, 12], 12), (4, [1, 2, 5, 9, 12], 16),
@@ -247,6 +247,24 @@ def check_readable_pages(program, network, folder, which):
         driver.quit()
 
 
+def check_every_label(driver, url):
+    """A large network shows the labels of what the frame is about alone,
+    until "every label" is asked for, which then holds from step to step
+    and rule to rule."""
+    driver.get(url + "#step=0")
+    quiet = lambda: driver.execute_script(
+        "return document.querySelectorAll('#network .edge.quiet').length")
+    expect(quiet() > 100, f"a large network's labels are quiet at first ({quiet()})")
+    driver.find_element(By.ID, "all-labels").click()
+    expect(quiet() == 0, f"every label asked for, none is quiet ({quiet()})")
+    driver.find_element(By.TAG_NAME, "body").send_keys(Keys.ARROW_RIGHT)
+    Select(driver.find_element(By.ID, "algorithm")).select_by_value("dinic")
+    expect(quiet() == 0 and driver.find_element(By.ID, "all-labels").is_selected(),
+           f"and stays so after a step and another rule ({quiet()})")
+    driver.find_element(By.ID, "all-labels").click()
+    expect(quiet() > 100, f"let go of, the labels are quiet again ({quiet()})")
+
+
 def check_views(program, network, folder):
     """A large network fills the drawing; zoom, the residual view and play."""
     driver = browser()
@@ -257,6 +275,7 @@ def check_views(program, network, folder):
         for env, layout in ((None, "Graphviz"), (WITHOUT_GRAPHVIZ, "own layout")):
             page = os.path.join(folder, "large-" + layout[:3] + ".html")
             check_fills_drawing(driver, page_of(program, large, page, env), f"176 vertices ({layout})")
+        check_every_label(driver, "file://" + page)
         twelve = page_of(program, network, os.path.join(folder, "twelve-dot.html"))
         check_zoom(driver, twelve)
         check_residual_view(driver, twelve, network)
