@@ -360,9 +360,21 @@ const openNetwork = (text, options) => {
     editing.opened = false;
   }
 };
+// The formats chosen are the place's; each menu shows its own, from the
+// start (a browser may restore a menu's choice of an earlier visit).
+for (const of of ["open", "save"]) {
+  $(of + "-format").value = store.state.formats[of];
+  $(of + "-format").addEventListener("change", () => {
+    store.dispatch({ type: "format", of, format: $(of + "-format").value });
+  });
+}
+store.bind((before, after) => {
+  for (const of of ["open", "save"])
+    if (before.formats[of] !== after.formats[of]) $(of + "-format").value = after.formats[of];
+});
 const openFile = (file) => {
   file.text().then((text) => {
-    const format = $("open-format").value;
+    const format = store.state.formats.open;
     try {
       openNetwork(text, { format, name: file.name });
       editing.unsaved = true;
@@ -417,7 +429,7 @@ const download = (text, fileName, type) => {
 };
 const baseName = () => run.data.name.replace(/\.[^.]*$/, "") || "network";
 $("save-network").addEventListener("click", () => {
-  const format = $("save-format").value;
+  const format = store.state.formats.save;
   try {
     download(networkText(networkShown(), format),
              baseName() + (format === "dimacs" ? ".max" : ".txt"), "text/plain");

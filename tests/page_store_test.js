@@ -14,6 +14,7 @@ test("each action changes its part of the place alone, and a copy", () => {
     [{ type: "searches", open: true }, { searches: true }],
     [{ type: "mode", exercise: true }, { exercise: true }],
     [{ type: "labels", every: true }, { labels: true }],
+    [{ type: "format", of: "save", format: "dimacs" }, { formats: { open: "maxflow", save: "dimacs" } }],
   ];
   for (const [action, changed] of cases) {
     const after = apply(start, action);
