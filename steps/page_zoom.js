@@ -4,19 +4,21 @@
 // dragging; the same in every frame.
 "use strict";
 const { stepping, picked } = require("./page_stepping.js");
-const { svg, $, shownStep, run } = require("./page_view.js");
+const { svg, $, shownStep, run, store } = require("./page_view.js");
 
 const phone = window.matchMedia("(max-width: 600px)");
-// The whole drawing of the run shown, and the part of it in view.
+// The whole drawing of the run shown; the part of it in view is the
+// place's (the whole, until a zoom).
 const whole = { x: 0, y: 0, width: 1, height: 1 };
-const view = { ...whole };
+const view = () => store.state.zoom || whole;
+const setView = (part) => store.dispatch({ type: "zoom", view: part });
 // Where the view on a phone makes a vertex smaller than a finger's target
 // (24 px high) or a label smaller than 11 px, the page says how to read it,
 // over the drawing's corner, so that nothing moves.
 const readingNote = () => {
   const box = svg.getBoundingClientRect();
   if (!box.width) return;
-  const scale = Math.min(box.width / view.width, box.height / view.height);
+  const scale = Math.min(box.width / view().width, box.height / view().height);
   const small = phone.matches && (VertexTarget * scale < 24 || LabelSize * scale < 11);
   $("zoom-note").hidden = !small;
   $("zoom-note").style.left = box.left + window.scrollX + 4 + "px";
@@ -49,7 +51,7 @@ const sketch = () => {
 const showOverview = () => {
   // A phone's screen has no corner to spare.
   const zoomed = !phone.matches &&
-    (view.width < whole.width * 0.99 || view.height < whole.height * 0.99);
+    (view().width < whole.width * 0.99 || view().height < whole.height * 0.99);
   overview.style.display = zoomed ? "" : "none";
   if (!zoomed) return;
   if (framed.parentNode !== overview) overview.append(...sketch(), framed);
@@ -57,14 +59,17 @@ const showOverview = () => {
   overview.style.left = box.right + window.scrollX - 188 + "px";
   // At the top, which a screen shows whenever it shows the drawing.
   overview.style.top = box.top + window.scrollY + 8 + "px";
-  for (const [name, value] of [["x", view.x], ["y", view.y], ["width", view.width],
-                               ["height", view.height]]) framed.setAttribute(name, String(value));
+  const { x, y, width, height } = view();
+  for (const [name, value] of [["x", x], ["y", y], ["width", width], ["height", height]])
+    framed.setAttribute(name, String(value));
 };
-const applyView = () => {
-  svg.setAttribute("viewBox", [view.x, view.y, view.width, view.height].join(" "));
+store.bind((before, after) => {
+  if (before.zoom === after.zoom) return;
+  const { x, y, width, height } = view();
+  svg.setAttribute("viewBox", [x, y, width, height].join(" "));
   readingNote();
   showOverview();
-};
+});
 {
   overview.id = "overview";
   overview.style.display = "none";
@@ -74,9 +79,10 @@ const applyView = () => {
   document.body.append(overview);
   overview.addEventListener("click", (event) => {
     const box = overview.getBoundingClientRect();
-    view.x = whole.x + ((event.clientX - box.left) / box.width) * whole.width - view.width / 2;
-    view.y = whole.y + ((event.clientY - box.top) / box.height) * whole.height - view.height / 2;
-    applyView();
+    const { width, height } = view();
+    setView({ width, height,
+              x: whole.x + ((event.clientX - box.left) / box.width) * whole.width - width / 2,
+              y: whole.y + ((event.clientY - box.top) / box.height) * whole.height - height / 2 });
   });
 }
 // Each run shown on a new drawing opens whole, its sketch made anew when
@@ -86,7 +92,7 @@ stepping.runs.push(() => {
   if (!run.fresh) return;
   const full = svg.viewBox.baseVal;
   Object.assign(whole, { x: full.x, y: full.y, width: full.width, height: full.height });
-  Object.assign(view, whole);
+  setView(null);
   overview.replaceChildren();
   overview.setAttribute("viewBox", [whole.x, whole.y, whole.width, whole.height].join(" "));
   overview.style.height = 180 * whole.height / whole.width + "px";
@@ -108,22 +114,17 @@ const openReadable = (place) => {
   const box = svg.getBoundingClientRect();
   const scale = Math.min(box.width / whole.width, box.height / whole.height);
   if (!box.width || LabelSize * scale >= 11) return;
-  view.width = box.width;
-  view.height = box.height;
-  view.x = place[0] - view.width / 2;
-  view.y = place[1] - view.height / 2;
-  applyView();
+  setView({ x: place[0] - box.width / 2, y: place[1] - box.height / 2, width: box.width,
+            height: box.height });
 };
-const zoom = (factor, about = { x: view.x + view.width / 2, y: view.y + view.height / 2 }) => {
-  const width = Math.min(whole.width * 4, Math.max(whole.width / 40, view.width / factor));
-  const scale = width / view.width;
-  view.x = about.x - (about.x - view.x) * scale;
-  view.y = about.y - (about.y - view.y) * scale;
-  view.width = width;
-  view.height *= scale;
-  applyView();
+const zoom = (factor, about = { x: view().x + view().width / 2, y: view().y + view().height / 2 }) => {
+  const { x, y, width: before, height } = view();
+  const width = Math.min(whole.width * 4, Math.max(whole.width / 40, before / factor));
+  const scale = width / before;
+  setView({ x: about.x - (about.x - x) * scale, y: about.y - (about.y - y) * scale, width,
+            height: height * scale });
 };
-const fit = () => { Object.assign(view, whole); applyView(); };
+const fit = () => setView({ ...whole });
 // On a phone the drawing box takes the drawing's proportions, up to the
 // screen under the controls, so that no band of it is left empty.
 const shapeBox = () => {
@@ -135,9 +136,10 @@ const shapeBox = () => {
 phone.addEventListener("change", shapeBox);
 const drawingPoint = (event) => {
   const box = svg.getBoundingClientRect();
-  const scale = Math.max(view.width / box.width, view.height / box.height);
-  return { x: view.x + (event.clientX - box.left - (box.width - view.width / scale) / 2) * scale,
-           y: view.y + (event.clientY - box.top - (box.height - view.height / scale) / 2) * scale };
+  const { x, y, width, height } = view();
+  const scale = Math.max(width / box.width, height / box.height);
+  return { x: x + (event.clientX - box.left - (box.width - width / scale) / 2) * scale,
+           y: y + (event.clientY - box.top - (box.height - height / scale) / 2) * scale };
 };
 svg.addEventListener("wheel", (event) => {
   event.preventDefault();
@@ -147,6 +149,8 @@ svg.addEventListener("wheel", (event) => {
 // the vertex or edge under it; two fingers pinch to zoom about their
 // middle and move the view with it.
 let dragFrom = null;
+// The view moved so that what was under the pointer stays under it.
+const moveView = (dx, dy) => setView({ ...view(), x: view().x - dx, y: view().y - dy });
 const fingers = new Map();
 let pinchFrom = null;
 const pinch = () => {
@@ -172,9 +176,7 @@ svg.addEventListener("pointermove", (event) => {
     const before = drawingPoint(pinchFrom.middle);
     if (pinchFrom.gap > 0 && now.gap > 0) zoom(now.gap / pinchFrom.gap, before);
     const after = drawingPoint(now.middle);
-    view.x -= after.x - before.x;
-    view.y -= after.y - before.y;
-    applyView();
+    moveView(after.x - before.x, after.y - before.y);
     pinchFrom = now;
     return;
   }
@@ -185,9 +187,7 @@ svg.addEventListener("pointermove", (event) => {
     svg.setPointerCapture(event.pointerId);
   }
   const point = drawingPoint(event);
-  view.x -= point.x - dragFrom.point.x;
-  view.y -= point.y - dragFrom.point.y;
-  applyView();
+  moveView(point.x - dragFrom.point.x, point.y - dragFrom.point.y);
 });
 const endDrag = (event) => {
   fingers.delete(event.pointerId);
@@ -233,7 +233,7 @@ const targetOf = (event) => {
   if (direct && direct.classList.contains("vertex")) return direct;
   if (direct && event.target.tagName === "text") return direct;
   const box = svg.getBoundingClientRect();
-  const reach = Reach * Math.max(view.width / box.width, view.height / box.height);
+  const reach = Reach * Math.max(view().width / box.width, view().height / box.height);
   const at = drawingPoint(event);
   let nearest = null, distance = reach;
   for (const g of svg.querySelectorAll(".edge")) {
