@@ -95,32 +95,43 @@ const drawTable = () => {
   $("comparison").querySelector("tbody").replaceChildren(...rows);
 };
 
-// Draws `algorithm` beside the page's rule, or ends the comparison (null);
-// the address says so, but at the page's start, which reads it first.
-const compareWith = (algorithm, starting = false) => {
+// The run of `algorithm` on the network shown, solved once, with the table
+// of every rule; null where there is none, or it cannot be solved (said).
+const solvedBeside = (algorithm) => {
+  if (!algorithm) return null;
   const [text, options, places] = networkToSolve();
   try {
-    if (algorithm && !runs.has(algorithm)) {
-      const run = engine.runOf(text, { ...options, algorithm }, places);
-      runs.set(algorithm, { ...run, data: playedRun(run.data) });
+    if (!runs.has(algorithm)) {
+      const solved = engine.runOf(text, { ...options, algorithm }, places);
+      runs.set(algorithm, { ...solved, data: playedRun(solved.data) });
     }
-    beside = algorithm && runs.get(algorithm);
-    if (algorithm && !table) table = engine.compare(text, options);
+    if (!table) table = engine.compare(text, options);
+    return runs.get(algorithm);
   } catch (error) {
-    beside = null;
     fileMessage.textContent = error.message;
     fileMessage.hidden = false;
+    return null;
   }
+};
+// The rule beside is the place's; this view shows its run, but at the
+// page's start, whose first step draws it; the address says so.
+let starting = false;
+const showBeside = () => {
+  beside = solvedBeside(store.state.beside);
   document.body.classList.toggle("comparing", beside !== null);
   besideBox.hidden = $("comparison").hidden = beside === null;
   $("compare").setAttribute("aria-pressed", String(beside !== null));
   if (beside) {
-    besideRule.value = algorithm;
-    // At the start the page's first step draws it.
+    besideRule.value = beside.data.algorithm;
     if (!starting) drawBeside(store.state.at);
     drawTable();
   }
   if (!starting) setAddress(address());
+};
+store.bind((before, after) => { if (before.beside !== after.beside) showBeside(); });
+// Draws `algorithm` beside the page's rule, or ends the comparison (null).
+const compareWith = (algorithm) => {
+  store.dispatch({ type: "beside", rule: solvedBeside(algorithm) ? algorithm : null });
 };
 // The rule beside is another than the page's: the next in the list.
 const otherRule = () => {
@@ -139,16 +150,23 @@ besideRule.addEventListener("change", () => compareWith(besideRule.value));
 stepping.shown.push(drawBeside);
 stepping.address.push(() => (beside ? "&compare=" + beside.data.algorithm : ""));
 // Each run shown is another network, or another rule: the runs beside are
-// solved again, and the rule the address names drawn beside it.
+// solved again, the rule beside kept; at the page's start, the rule the
+// address names.
+let addressRead = false;
 stepping.runs.push(() => {
   runs.clear();
   table = null;
   drawn = null;
-  beside = null;
-  const named = new URLSearchParams(location.hash.slice(1)).get("compare");
-  if (editable && named && [...besideRule.options].some((option) => option.value === named))
-    compareWith(named, true);
-  else compareWith(null, true);
+  starting = true;
+  const before = store.state.beside;
+  if (!addressRead) {
+    addressRead = true;
+    const named = new URLSearchParams(location.hash.slice(1)).get("compare");
+    const known = editable && [...besideRule.options].some((option) => option.value === named);
+    store.dispatch({ type: "beside", rule: known ? named : null });
+  }
+  if (store.state.beside === before) showBeside();
+  starting = false;
 });
 
 const comparing = () => beside !== null;
