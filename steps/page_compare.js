@@ -50,7 +50,7 @@ const drawBeside = ({ n }) => {
   if (!beside) return;
   const count = beside.data.frames.length;
   const shownAt = n >= run.lastFrame ? count + 1 : Math.min(n, count + 1);
-  const looks = pageDrawing.frameLooks(beside, shownAt);
+  const looks = beside.model.frameLooks(shownAt);
   if (!drawn) {
     const svg = pageDrawing.frameOf(document, "other", beside, looks, networkShown().names);
     $("other").replaceWith(svg);
@@ -103,7 +103,8 @@ const solvedBeside = (algorithm) => {
   try {
     if (!runs.has(algorithm)) {
       const solved = engine.runOf(text, { ...options, algorithm }, places);
-      runs.set(algorithm, { ...solved, data: playedRun(solved.data) });
+      const data = playedRun(solved.data);
+      runs.set(algorithm, { ...solved, data, model: pageModel(data) });
     }
     if (!table) table = engine.compare(text, options);
     return runs.get(algorithm);

@@ -3,7 +3,6 @@
 // frame, the minimum cut, as the program draws it in every page it writes.
 // The page's view (page_view.js) then draws each step on it.
 "use strict";
-const { pageModel } = require("./page_model.js");
 
 const pageDrawing = (() => {
   // The drawing of a run as the program writes it, the same as a page's
@@ -15,33 +14,8 @@ const pageDrawing = (() => {
     made.innerHTML = run.network;
     return made.content.firstElementChild;
   };
-  const endOf = (v, data) => (v === data.source ? " source" : v === data.sink ? " sink" : "");
-
-  // How frame n of a run looks: each edge's classes and label, each
-  // vertex's classes. The network at 0, each augmentation's path and the
-  // flow after it, and the cut at the end.
-  const frameLooks = (run, n) => {
-    const { data } = run;
-    const model = pageModel(data);
-    const end = n > model.count;
-    const flow = end ? run.flows : model.flowsAfter(n);
-    const frame = n >= 1 && !end ? data.frames[n - 1] : null;
-    const along = new Map(frame ? frame.steps.map(([e, forward, bottleneck]) =>
-      [e, " path " + (forward ? "along" : "cancels") + (bottleneck ? " bottleneck" : "")]) : []);
-    const cut = new Set(end ? data.cutEdges : []);
-    const side = new Set(end ? data.sourceSide : []);
-    const onPath = new Set(frame ? frame.path : []);
-    return {
-      edges: data.edges.map(([, , c], e) => {
-        const f = flow[e];
-        return [(n > 0 && f === c ? "edge saturated" : n > 0 && f === 0 ? "edge unused" : "edge") +
-                (along.get(e) || "") + (cut.has(e) ? " cut" : ""), n > 0 ? f + "/" + c : "cap " + c];
-      }),
-      vertices: data.places.map((_, i) => "vertex" + endOf(i + 1, data) +
-        (side.has(i + 1) ? " source-side" : "") + (onPath.has(i + 1) ? " on-path" : "")),
-    };
-  };
-  // A second drawing beside the page's (`id`), as frameLooks has it, its
+  // A second drawing beside the page's (`id`), as the model's frameLooks
+  // has it, its
   // vertices named `names`: the run's drawing, without the reverse arcs,
   // unused edges under the others.
   const frameOf = (document, id, run, looks, names) => {
@@ -82,7 +56,7 @@ const pageDrawing = (() => {
     find("slider").setAttribute("max", frames);
     find("slider").setAttribute("value", frames);
     find("frame").textContent = "Frame " + frames + " of " + frames;
-    find("caption").textContent = run.caption;
+    find("caption").textContent = data.caption;
     // The drawing's element stays, with what listens to it.
     if (!sameDrawing) {
       const drawing = drawingOf(body.ownerDocument, run);
@@ -102,7 +76,7 @@ const pageDrawing = (() => {
 
   // The page's title for its network.
   const titleOf = (run) => run.data.name + ": " + run.heading + ", step by step";
-  return { fill, titleOf, frameLooks, frameOf, shapeOf };
+  return { fill, titleOf, frameOf, shapeOf };
 })();
 
 // Beyond this many edges, a network's drawing takes the page minutes to

@@ -662,7 +662,32 @@ function pageModel(data) {
       data.rule.asks.includes("path") ? ["path", "bottleneck", "amount"] : []);
   };
 
-  return { count, lastFrame, unlimited, questionsBefore, amountText, val, arrow, ordinal, listed, flowsAfter,
+  // How frame n looks, in the page's drawing and in the one beside it:
+  // each edge's classes and label, each vertex's classes. The network at
+  // 0, each augmentation's path (or push) and the flow after it, and the
+  // cut at the end.
+  const endOf = (v) => (v === data.source ? " source" : v === data.sink ? " sink" : "");
+  const frameLooks = (n) => {
+    const end = n > count;
+    const flow = flowsAfter(n);
+    const frame = n >= 1 && !end ? data.frames[n - 1] : null;
+    const along = new Map(frame ? frame.steps.map(([e, forward, bottleneck]) =>
+      [e, " path " + (forward ? "along" : "cancels") + (bottleneck ? " bottleneck" : "")]) : []);
+    const cut = new Set(end ? data.cutEdges : []);
+    const side = new Set(end ? data.sourceSide : []);
+    const onPath = new Set(frame ? frame.path : []);
+    return {
+      edges: data.edges.map(([, , c], e) => {
+        const f = flow[e];
+        return [(n > 0 && f === c ? "edge saturated" : n > 0 && f === 0 ? "edge unused" : "edge") +
+                (along.get(e) || "") + (cut.has(e) ? " cut" : ""), n > 0 ? f + "/" + c : "cap " + c];
+      }),
+      vertices: data.places.map((_, i) => "vertex" + endOf(i + 1) +
+        (side.has(i + 1) ? " source-side" : "") + (onPath.has(i + 1) ? " on-path" : "")),
+    };
+  };
+
+  return { count, lastFrame, unlimited, questionsBefore, frameLooks, amountText, val, arrow, ordinal, listed, flowsAfter,
            phaseOf, outsideOfPhase, phaseText, cutShortText, currentArcsAt, currentArcsText,
            operatedAfter, operationText, visitRule,
            visitsAfter, visitCaption, judgeVisit, levelAskedBefore, judgeLevel,

@@ -246,23 +246,15 @@ const showResidual = (n) => {
 };
 
 const showFlows = (n) => {
-  const flow = run.flowsAfter(n);
   const frame = n >= 1 && n <= run.count ? run.data.frames[n - 1] : null;
-  const steps = frame ? frame.steps : [];
+  const looks = run.model.frameLooks(n);
   for (const g of run.reverses) if (g) draw(g, false);
   run.edges.forEach((g, i) => {
-    const c = run.data.edges[i][2];
-    restyle(g, "edge");
+    const [names, text] = looks.edges[i];
+    restyle(g, ...names.split(" "));
     draw(g, true);
-    toggle(g, "saturated", n > 0 && flow[i] === c);
-    toggle(g, "unused", n > 0 && flow[i] === 0);
-    label(g, n > 0 ? flow[i] + "/" + c : "cap " + c);
+    label(g, text);
   });
-  for (const [edge, forward, bottleneck] of steps) {
-    const g = run.edges[edge];
-    classes(g).add("path").add(forward ? "along" : "cancels");
-    toggle(g, "bottleneck", bottleneck === 1);
-  }
   if (frame && frame.operation) {
     showFoundBy(frame, new Set(frame.path));
     showHeights(n);
@@ -282,13 +274,9 @@ const showFlows = (n) => {
   } else {
     showFoundBy(run.data.last, new Set());
     const side = new Set(run.data.sourceSide);
-    const cut = new Set(run.data.cutEdges);
     for (const [v, g] of run.vertices) toggle(g, "source-side", side.has(v));
-    run.edges.forEach((g, i) => toggle(g, "cut", cut.has(i)));
-    $("caption").textContent = run.data.source === run.data.sink
-      ? "The source is also the sink: no flow and no cut."
-      : "Maximum flow " + run.data.total + " = capacity of the cut " + run.data.cut +
-        (run.model.cutShortText() ? "." + run.model.cutShortText() : "");
+    $("caption").textContent = run.data.caption +
+      (run.model.cutShortText() ? "." + run.model.cutShortText() : "");
   }
 };
 

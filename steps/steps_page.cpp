@@ -25,7 +25,7 @@ using Edge = PageEdge;
 
 // The version of the page's data, which its script reads: a change of its
 // fields changes it.
-constexpr int PageDataVersion = 3;
+constexpr int PageDataVersion = 4;
 
 std::string escapedForHtml(std::string_view text) {
   std::string escaped;
@@ -197,6 +197,13 @@ void writeAccount(TextOut& out, const Account& account) {
   out << "]";
 }
 
+// The caption of the last frame.
+std::string endCaption(std::int64_t totalFlow, const MinimumCut& cut) {
+  return source == sink ? "The source is also the sink: no flow and no cut."
+                        : "Maximum flow " + std::to_string(totalFlow) + " = capacity of the cut " +
+                              std::to_string(cut.capacity);
+}
+
 void writeData(TextOut& out, std::string_view name, std::string_view recipe,
                const std::vector<Edge>& edges, const std::vector<AugmentationRecord>& augmentations,
                const SearchRecord& last, const MinimumCut& cut, const FlowTable& finalFlow,
@@ -207,7 +214,7 @@ void writeData(TextOut& out, std::string_view name, std::string_view recipe,
   }
   out << ",\"vertices\":" << vertexCount << ",\"source\":" << source << ",\"sink\":" << sink
       << ",\"takeRoom\":" << TakeRoom << ",\"total\":" << totalFlow << ",\"cut\":" << cut.capacity
-      << ",\"edges\":[";
+      << ",\"caption\":" << jsonString(endCaption(totalFlow, cut), true) << ",\"edges\":[";
   const char* separator = "";
   for (const Edge& edge : edges) {
     out << separator << "[" << edge.tail << "," << edge.head << "," << edge.capacity << "]";
@@ -318,13 +325,6 @@ void writeData(TextOut& out, std::string_view name, std::string_view recipe,
     }
   }
   out << "]}}";
-}
-
-// The caption of the last frame.
-std::string endCaption(std::int64_t totalFlow, const MinimumCut& cut) {
-  return source == sink ? "The source is also the sink: no flow and no cut."
-                        : "Maximum flow " + std::to_string(totalFlow) + " = capacity of the cut " +
-                              std::to_string(cut.capacity);
 }
 
 // What the drawing is made of: where its vertices, edges and labels are,
@@ -734,8 +734,7 @@ void StepRecorder::writeRun(TextOut& out, std::string_view name, const MinimumCu
   // The drawing as the page writes it, for the page to put in its own.
   const std::vector<bool> drawn = drawnEdges(edges, augmentations_, operations_, cut, flow);
   const std::string shape = shapeOf(edges, drawn, layout);
-  out << "],\n\"caption\":" << jsonString(endCaption(totalFlow, cut)) << ",\"shape\":\"" << shape
-      << "\",\n\"network\":";
+  out << "],\n\"shape\":\"" << shape << "\",\n\"network\":";
   if (shape == shown) {
     out << "null";
   } else {

@@ -17,7 +17,7 @@ const data = pageData(path.join(process.env.EXAMPLES, "twelve-vertices.txt"));
 const model = pageModel(data);
 
 test("the data names its version and its network", () => {
-  assert.equal(data.version, 3);
+  assert.equal(data.version, 4);
   assert.equal(data.algorithm, "widest");
   assert.equal(data.vertices, 12);
   assert.equal(data.name, "twelve-vertices.txt");
