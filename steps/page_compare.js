@@ -61,7 +61,8 @@ const drawBeside = ({ n }) => {
       const [wasClasses, wasLabel] = drawn.looks.edges[e];
       const g = drawn.edges[e];
       if (!g) return;
-      if (classes !== wasClasses) g.setAttribute("class", classes);
+      const names = classes.join(" ");
+      if (names !== wasClasses.join(" ")) g.setAttribute("class", names);
       if (label !== wasLabel) g.querySelector("text").textContent = label;
     });
     looks.vertices.forEach((classes, i) => {

@@ -26,7 +26,7 @@ const pageDrawing = (() => {
       const i = Number(g.id.slice(1));
       if (g.id[0] === "e") {
         const [classes, label] = looks.edges[i];
-        g.setAttribute("class", classes);
+        g.setAttribute("class", classes.join(" "));
         g.querySelector("text").textContent = label;
         (classes.includes("unused") ? under : over).push(g);
       } else if (g.id[0] === "v") {

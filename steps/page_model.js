@@ -663,24 +663,28 @@ function pageModel(data) {
   };
 
   // How frame n looks, in the page's drawing and in the one beside it:
-  // each edge's classes and label, each vertex's classes. The network at
-  // 0, each augmentation's path (or push) and the flow after it, and the
-  // cut at the end.
+  // each edge's classes (a list) and label, each vertex's classes. The
+  // network at 0, each augmentation's path (or push) and the flow after
+  // it, and the cut at the end.
   const endOf = (v) => (v === data.source ? " source" : v === data.sink ? " sink" : "");
   const frameLooks = (n) => {
     const end = n > count;
     const flow = flowsAfter(n);
     const frame = n >= 1 && !end ? data.frames[n - 1] : null;
     const along = new Map(frame ? frame.steps.map(([e, forward, bottleneck]) =>
-      [e, " path " + (forward ? "along" : "cancels") + (bottleneck ? " bottleneck" : "")]) : []);
+      [e, ["path", forward ? "along" : "cancels"].concat(bottleneck ? ["bottleneck"] : [])]) : []);
     const cut = new Set(end ? data.cutEdges : []);
     const side = new Set(end ? data.sourceSide : []);
     const onPath = new Set(frame ? frame.path : []);
     return {
       edges: data.edges.map(([, , c], e) => {
         const f = flow[e];
-        return [(n > 0 && f === c ? "edge saturated" : n > 0 && f === 0 ? "edge unused" : "edge") +
-                (along.get(e) || "") + (cut.has(e) ? " cut" : ""), n > 0 ? f + "/" + c : "cap " + c];
+        const list = ["edge"];
+        if (n > 0 && f === c) list.push("saturated");
+        else if (n > 0 && f === 0) list.push("unused");
+        if (along.has(e)) list.push(...along.get(e));
+        if (cut.has(e)) list.push("cut");
+        return [list, n > 0 ? f + "/" + c : "cap " + c];
       }),
       vertices: data.places.map((_, i) => "vertex" + endOf(i + 1) +
         (side.has(i + 1) ? " source-side" : "") + (onPath.has(i + 1) ? " on-path" : "")),

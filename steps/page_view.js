@@ -251,7 +251,7 @@ const showFlows = (n) => {
   for (const g of run.reverses) if (g) draw(g, false);
   run.edges.forEach((g, i) => {
     const [names, text] = looks.edges[i];
-    restyle(g, ...names.split(" "));
+    restyle(g, ...names);
     draw(g, true);
     label(g, text);
   });
