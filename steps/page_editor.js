@@ -32,7 +32,7 @@ const tell = (text, where = $("edit-message")) => { where.textContent = text; };
 // between two vertices too), and reads every field whole.
 const solveEdited = (next) => engine.show(networkText(next, "dimacs"),
                                           { format: "dimacs", name: next.name, strict: true,
-                                            algorithm: editing.algorithm },
+                                            algorithm: store.state.rule },
                                           next.places.flat());
 // Shows the history's network, which the run shown then reads;
 // or says why the engine refused it, beside `where`, and keeps the
@@ -346,13 +346,13 @@ const tooLargeToDraw = (text, options) => {
     "minutes to make and is too dense to read.";
 };
 const openNetwork = (text, options) => {
-  const large = tooLargeToDraw(text, { algorithm: editing.algorithm, ...options });
+  const large = tooLargeToDraw(text, { algorithm: store.state.rule, ...options });
   if (large) throw Object.assign(new Error(large + " Open it with {large: true}."), { large });
   const keptKey = editing.keptKey;
   editing.opened = true;
   editing.keptKey = keyOf(options.name || "network");
   try {
-    engine.show(text, { algorithm: editing.algorithm, ...options });
+    engine.show(text, { algorithm: store.state.rule, ...options });
   } catch (error) {
     editing.keptKey = keptKey;
     throw error;

@@ -2,7 +2,7 @@
 // page or by its address (#algorithm=dinic). The network shown is solved
 // again by it, its vertices where they are, and every view follows: the
 // frames, the residual view, the cut and the handout. Edits and files
-// opened are solved by the rule shown (editing.algorithm).
+// opened are solved by the rule shown, the place's.
 "use strict";
 const { engine } = require("./page_shell.js");
 const { held, stepping } = require("./page_stepping.js");
@@ -18,15 +18,17 @@ const ownRule = ([...ruleChoice.options].find((option) => option.defaultSelected
                  ruleChoice.options[0]).value;
 // The new rule's run opens at `step` (as the address writes it), or at
 // its end.
+const chooseRule = (rule) => store.dispatch({ type: "rule", rule });
+store.bind((before, after) => { if (before.rule !== after.rule) ruleChoice.value = after.rule; });
 const solveBy = (algorithm, step) => {
   const network = networkShown();
-  editing.algorithm = algorithm;
+  chooseRule(algorithm);
   try {
     engine.show(networkText(network, "dimacs"),
                 { format: "dimacs", name: network.name, algorithm, step },
                 network.places.flat());
   } catch (error) {
-    editing.algorithm = ruleChoice.value = run.data.algorithm;
+    chooseRule(run.data.algorithm);
     fileMessage.textContent = error.message;
     fileMessage.hidden = false;
   }
@@ -66,13 +68,14 @@ const solveByAddress = () => {
   const addressedRule = new URLSearchParams(location.hash.slice(1)).get("algorithm");
   if (editable && addressedRule !== run.data.algorithm &&
       [...ruleChoice.options].some((option) => option.value === addressedRule)) {
-    editing.algorithm = addressedRule;
+    chooseRule(addressedRule);
     const step = new URLSearchParams(location.hash.slice(1)).get("step") || undefined;
     if (!addressedNetwork) Promise.resolve().then(() => solveBy(addressedRule, step));
   }
 };
 stepping.runs.push(() => {
-  ruleChoice.value = editing.algorithm = run.data.algorithm;
+  chooseRule(run.data.algorithm);
+  ruleChoice.value = run.data.algorithm;
   if (!editing.ruled) solveByAddress();
   editing.ruled = true;
 });

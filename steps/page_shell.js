@@ -82,7 +82,7 @@ const engine = (() => {
   // the network edited, and the choices (page_editor.js).
   const editing = { on: false, history: null, typing: "", opened: false,
                     unsaved: false, said: "", addressed: false, offered: false,
-                    commanding: false, ruled: false, algorithm: "", exercised: null,
+                    commanding: false, ruled: false, exercised: null,
                     practice: null, keptKey: null, placeBefore: null };
   // The engine made ready, so that the first edit waits for no compiling.
   const warm = () => { if (available) call("solve", "p max 2 0\nn 1 s\nn 2 t\n", { format: "dimacs" }); };

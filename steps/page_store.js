@@ -5,16 +5,17 @@
 // Nothing here touches the page (node --test runs it).
 //
 // A place is { at: { n, k }, residual, searches, exercise, labels, zoom,
-// beside, formats }: frame n, or take k (from 1) of the search that runs
-// after it; whether the residual network is shown; whether stepping goes
-// through the takes of each search; whether the page is in exercise mode,
-// which asks before it shows; whether a large network shows every label;
-// the part of the drawing in view ({ x, y, width, height }; null, the
-// whole); the rule drawn beside the page's, or null; and the formats a
-// file is opened in and a network saved in.
+// rule, beside, formats }: frame n, or take k (from 1) of the search that
+// runs after it; whether the residual network is shown; whether stepping
+// goes through the takes of each search; whether the page is in exercise
+// mode, which asks before it shows; whether a large network shows every
+// label; the part of the drawing in view ({ x, y, width, height }; null,
+// the whole); the rule that solves the network (an edit, a file opened;
+// "", the program's own), and the rule drawn beside it, or null; and the
+// formats a file is opened in and a network saved in.
 const placeAtEnd = (lastFrame) => ({ at: { n: lastFrame, k: 0 }, residual: false,
                                      searches: false, exercise: false, labels: false,
-                                     zoom: null, beside: null,
+                                     zoom: null, rule: "", beside: null,
                                      formats: { open: "maxflow", save: "maxflow" } });
 
 const apply = (place, action) => {
@@ -25,6 +26,7 @@ const apply = (place, action) => {
     case "mode": return { ...place, exercise: action.exercise };
     case "labels": return { ...place, labels: action.every };
     case "zoom": return { ...place, zoom: action.view && { ...action.view } };
+    case "rule": return { ...place, rule: action.rule };
     case "beside": return { ...place, beside: action.rule };
     case "format": return { ...place, formats: { ...place.formats, [action.of]: action.format } };
     default: throw new Error("the page has no action " + JSON.stringify(action.type));

@@ -14,6 +14,7 @@ test("each action changes its part of the place alone, and a copy", () => {
     [{ type: "searches", open: true }, { searches: true }],
     [{ type: "mode", exercise: true }, { exercise: true }],
     [{ type: "labels", every: true }, { labels: true }],
+    [{ type: "rule", rule: "shortest" }, { rule: "shortest" }],
     [{ type: "beside", rule: "dinic" }, { beside: "dinic" }],
     [{ type: "zoom", view: { x: 1, y: 2, width: 3, height: 4 } },
      { zoom: { x: 1, y: 2, width: 3, height: 4 } }],
