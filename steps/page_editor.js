@@ -24,7 +24,8 @@ const savedNames = () => {
 // The network shown: the history's, or this page's own at its first start
 // and after a file is opened (which the history then records).
 const ownNetwork = () => pageState.networkOfData(run.data, run.data.places, savedNames());
-const networkShown = () => editing.history.present;
+const networkShown = () => store.state.history.present;
+const setHistory = (history) => store.dispatch({ type: "history", history });
 const tell = (text, where = $("edit-message")) => { where.textContent = text; };
 
 // Shows `next` solved; throws the engine's refusal. Edits are solved as
@@ -38,12 +39,12 @@ const solveEdited = (next) => engine.show(networkText(next, "dimacs"),
 // or says why the engine refused it, beside `where`, and keeps the
 // history as it was. True when shown.
 const showHistory = (next, where) => {
-  const before = editing.history;
-  editing.history = next;
+  const before = store.state.history;
+  setHistory(next);
   try {
     solveEdited(next.present);
   } catch (error) {
-    editing.history = before;
+    setHistory(before);
     tell(error.message, where);
     return false;
   }
@@ -59,11 +60,11 @@ const change = (result, where) => {
     return false;
   }
   editing.said = result.said || "";
-  return showHistory(pageState.recorded(editing.history, result.network), where);
+  return showHistory(pageState.recorded(store.state.history, result.network), where);
 };
 const travel = (move) => {
-  const next = move(editing.history);
-  if (next !== editing.history) showHistory(next);
+  const next = move(store.state.history);
+  if (next !== store.state.history) showHistory(next);
 };
 const undo = () => travel(pageState.undone);
 const redo = () => travel(pageState.redone);
@@ -512,13 +513,14 @@ const openAddressed = (read, field) => {
          $("link-message"));
     return;
   }
-  const before = { history: editing.history, keptKey: editing.keptKey };
-  editing.history = pageState.recorded(editing.history, read.network);
+  const before = { history: store.state.history, keptKey: editing.keptKey };
+  setHistory(pageState.recorded(store.state.history, read.network));
   editing.keptKey = keyOf("link:" + engine.digest(field).slice(0, 32));
   try {
     solveEdited(read.network);
   } catch (error) {
-    Object.assign(editing, before);
+    setHistory(before.history);
+    editing.keptKey = before.keptKey;
     tell(error.message, $("link-message"));
     return;
   }
@@ -541,9 +543,9 @@ if (editable) {
 // focused where a command made it, the capacity field open on the edge
 // being typed.
 stepping.runs.push(() => {
-  if (!editing.history) editing.history = pageState.historyOf(ownNetwork());
+  if (!store.state.history) setHistory(pageState.historyOf(ownNetwork()));
   if (editing.opened) {
-    editing.history = pageState.recorded(editing.history, ownNetwork());
+    setHistory(pageState.recorded(store.state.history, ownNetwork()));
     editing.opened = false;
   }
   for (const [v, g] of run.vertices)

@@ -78,9 +78,9 @@ const engine = (() => {
     return "<!DOCTYPE html>\n<html lang=\"en\">" + document.head.outerHTML + "\n" +
       body.outerHTML + "\n</html>\n";
   };
-  // What the editor keeps from one run shown to the next: the history of
-  // the network edited, and the choices (page_editor.js).
-  const editing = { on: false, history: null, typing: "", opened: false,
+  // What the editor keeps from one run shown to the next: its own fields
+  // (page_editor.js).
+  const editing = { on: false, typing: "", opened: false,
                     unsaved: false, said: "", addressed: false, offered: false,
                     commanding: false, ruled: false, exercised: null,
                     practice: null, keptKey: null, placeBefore: null };

@@ -11,12 +11,15 @@
 // mode, which asks before it shows; whether a large network shows every
 // label; the part of the drawing in view ({ x, y, width, height }; null,
 // the whole); the rule that solves the network (an edit, a file opened;
-// "", the program's own), and the rule drawn beside it, or null; and the
-// formats a file is opened in and a network saved in.
+// "", the program's own), and the rule drawn beside it, or null; the
+// formats a file is opened in and a network saved in; and the network
+// shown with its history (page_state.js: { past, present, future }; null
+// before the page's first run).
 const placeAtEnd = (lastFrame) => ({ at: { n: lastFrame, k: 0 }, residual: false,
                                      searches: false, exercise: false, labels: false,
                                      zoom: null, rule: "", beside: null,
-                                     formats: { open: "maxflow", save: "maxflow" } });
+                                     formats: { open: "maxflow", save: "maxflow" },
+                                     history: null });
 
 const apply = (place, action) => {
   switch (action.type) {
@@ -28,6 +31,7 @@ const apply = (place, action) => {
     case "zoom": return { ...place, zoom: action.view && { ...action.view } };
     case "rule": return { ...place, rule: action.rule };
     case "beside": return { ...place, beside: action.rule };
+    case "history": return { ...place, history: action.history };
     case "format": return { ...place, formats: { ...place.formats, [action.of]: action.format } };
     default: throw new Error("the page has no action " + JSON.stringify(action.type));
   }

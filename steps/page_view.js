@@ -356,7 +356,7 @@ const showTraceOf = (n) => {
     run.traced = null;
     if (!run.widestRule && engine.available && run.data.edges.length <= DrawLimit) {
       try {
-        run.traced = traceByFrame(engine.solve(pageState.networkText(engine.editing.history.present,
+        run.traced = traceByFrame(engine.solve(pageState.networkText(store.state.history.present,
                                                                  "dimacs"),
                                            { format: "dimacs", trace: true,
                                              algorithm: run.data.algorithm }).trace, run.data);

@@ -16,6 +16,8 @@ test("each action changes its part of the place alone, and a copy", () => {
     [{ type: "labels", every: true }, { labels: true }],
     [{ type: "rule", rule: "shortest" }, { rule: "shortest" }],
     [{ type: "beside", rule: "dinic" }, { beside: "dinic" }],
+    [{ type: "history", history: { past: [], present: "network", future: [] } },
+     { history: { past: [], present: "network", future: [] } }],
     [{ type: "zoom", view: { x: 1, y: 2, width: 3, height: 4 } },
      { zoom: { x: 1, y: 2, width: 3, height: 4 } }],
     [{ type: "format", of: "save", format: "dimacs" }, { formats: { open: "maxflow", save: "dimacs" } }],
