@@ -67,10 +67,11 @@ bool load(Format format, std::string_view name, bool again = false) {
     writeErrorLine(*refusal);
     return false;
   }
+  if (again) {
+    return true;
+  }
   for (const ReadWarning& warning : lastLoadWarnings()) {
-    if (!again) {
-      writeProblem(warning.place, "warning: " + warning.text);
-    }
+    writeProblem(warning.place, "warning: " + warning.text);
   }
   return true;
 }

@@ -1,6 +1,8 @@
 // The registry of algorithms.
 #include "flow/algorithms.hpp"
 
+#include <algorithm>
+
 namespace {
 
 constexpr Algorithm Registry[] = {
@@ -56,3 +58,14 @@ const Algorithm* algorithmNamed(std::string_view name) {
 }
 
 const Algorithm& widestAlgorithm() { return Registry[0]; }
+
+std::vector<std::string_view> askedKinds(const Algorithm& algorithm) {
+  std::vector<std::string_view> kinds;
+  const std::string_view asks = algorithm.page.asks;
+  for (std::size_t at = 0; at < asks.size();) {
+    const std::size_t end = std::min(asks.find(' ', at), asks.size());
+    kinds.push_back(asks.substr(at, end - at));
+    at = end + 1;
+  }
+  return kinds;
+}

@@ -7,6 +7,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 // What the step-by-step page shows of an algorithm's run, and asks.
 struct PageFacts {
@@ -46,6 +47,10 @@ const Algorithm* algorithmNamed(std::string_view name);
 
 // The widest search: the program's own rule, and its default.
 const Algorithm& widestAlgorithm();
+
+// The kinds of question the algorithm's exercise asks (PageFacts::asks),
+// in order.
+std::vector<std::string_view> askedKinds(const Algorithm& algorithm);
 
 // The solvers, one file each.
 Run solveShortestPaths(const Network& network, RunObserver& observer);

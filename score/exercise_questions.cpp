@@ -9,15 +9,8 @@
 namespace {
 
 bool asks(const PageRun& run, std::string_view kind) {
-  const std::string_view all = run.exercise().algorithm->page.asks;
-  for (std::size_t at = 0; at < all.size();) {
-    const std::size_t end = std::min(all.find(' ', at), all.size());
-    if (all.substr(at, end - at) == kind) {
-      return true;
-    }
-    at = end + 1;
-  }
-  return false;
+  const auto kinds = askedKinds(*run.exercise().algorithm);
+  return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
 
 // The phase of augmentation n (from 1), the last to begin before it; 0 for

@@ -160,6 +160,49 @@ struct Tally {
   }
 };
 
+// The most vertices a path or a side may name: one more than the network
+// has.
+std::size_t everyVertex(const PageRun& run) {
+  return static_cast<std::size_t>(run.network().vertices) + 1;
+}
+
+// Vertices of the network, at most `most`, each once in order where
+// `sorted`.
+std::vector<std::int32_t> verticesIn(const PageRun& run, const std::string& which,
+                                     const JsonValue* list, bool sorted, std::size_t most) {
+  const auto vertices = numbersOf(list);
+  const std::int32_t count = run.network().vertices;
+  if (!vertices || vertices->empty() || vertices->size() > most ||
+      std::any_of(vertices->begin(), vertices->end(),
+                  [count](std::int32_t v) { return v < 1 || v > count; }) ||
+      (sorted && std::adjacent_find(vertices->begin(), vertices->end(), std::greater_equal<>()) !=
+                     vertices->end())) {
+    throw NoReceipt{which + " names vertices the page does not give"};
+  }
+  return *vertices;
+}
+
+// A vertex of the network.
+std::int32_t vertexIn(const PageRun& run, const std::string& which, const JsonValue* value) {
+  const auto v = numberOf(value);
+  if (!v || *v < 1 || *v > run.network().vertices) {
+    throw NoReceipt{which + " names a vertex the page does not have"};
+  }
+  return static_cast<std::int32_t>(*v);
+}
+
+bool isDigits(const JsonValue& typed) {
+  return typed.kind == JsonValue::Kind::String && !typed.text.empty() &&
+         std::all_of(typed.text.begin(), typed.text.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Digits as the page reads them typed (07 is 7), against the number wanted.
+bool digitsAre(const std::string& digits, std::int64_t wanted) {
+  const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size() - 1);
+  return digits.substr(first) == std::to_string(wanted);
+}
+
 // The judge of a receipt's answers, in order: each question made again from
 // the network, the rule and its place among the answers, and judged from
 // the answer alone.
@@ -274,21 +317,6 @@ class AnswerJudge {
     return static_cast<std::size_t>(*frame);
   }
 
-  // Vertices of the network, each once in order where `sorted`.
-  static std::vector<std::int32_t> verticesIn(const PageRun& run, const std::string& which,
-                                              const JsonValue* list, bool sorted) {
-    const auto vertices = numbersOf(list);
-    const std::int32_t count = run.network().vertices;
-    if (!vertices || vertices->empty() || vertices->size() > static_cast<std::size_t>(count) + 1 ||
-        std::any_of(vertices->begin(), vertices->end(),
-                    [count](std::int32_t v) { return v < 1 || v > count; }) ||
-        (sorted && std::adjacent_find(vertices->begin(), vertices->end(), std::greater_equal<>()) !=
-                       vertices->end())) {
-      throw NoReceipt{which + " names vertices the page does not give"};
-    }
-    return *vertices;
-  }
-
   // A cut proves the flow of its frame maximum: the source in, the sink
   // out, its capacity the flow's value.
   static bool cutRight(const PageRun& run, const std::string& which,
@@ -296,7 +324,8 @@ class AnswerJudge {
     const std::size_t n = frameIn(which, frame, 0, run.lastFrame());
     const PageNetwork& network = run.network();
     std::vector<bool> side(static_cast<std::size_t>(network.vertices) + 1, false);
-    for (const std::int32_t v : verticesIn(run, which, answer.field("side"), true)) {
+    for (const std::int32_t v :
+         verticesIn(run, which, answer.field("side"), true, everyVertex(run))) {
       side[static_cast<std::size_t>(v)] = true;
     }
     return side[static_cast<std::size_t>(network.source)] &&
@@ -335,13 +364,10 @@ class AnswerJudge {
       return over.contains(static_cast<std::size_t>(*e));
     }
     if (const JsonValue* vertex = answer.field("vertex")) {
-      const auto v = numberOf(vertex);
-      if (!v || *v < 1 || *v > network.vertices) {
-        throw NoReceipt{which + " names a vertex the page does not have"};
-      }
-      return balance.contains(static_cast<std::int32_t>(*v));
+      return balance.contains(vertexIn(run, which, vertex));
     }
-    const std::vector<std::int32_t> path = verticesIn(run, which, answer.field("path"), false);
+    const std::vector<std::int32_t> path =
+        verticesIn(run, which, answer.field("path"), false, everyVertex(run));
     if (!over.empty() || !balance.empty() || path.size() < 2 || path.front() != network.source ||
         path.back() != network.sink ||
         std::set<std::int32_t>(path.begin(), path.end()).size() != path.size()) {
@@ -365,21 +391,14 @@ class AnswerJudge {
     const std::vector<std::int32_t>& path = run.path(n);
     if (typed == nullptr || typed->kind != JsonValue::Kind::Array ||
         typed->items.size() != 2 * (path.size() - 1) ||
-        std::any_of(typed->items.begin(), typed->items.end(), [](const JsonValue& item) {
-          return item.kind != JsonValue::Kind::String || item.text.empty() ||
-                 !std::all_of(item.text.begin(), item.text.end(),
-                              [](char c) { return c >= '0' && c <= '9'; });
-        })) {
+        !std::all_of(typed->items.begin(), typed->items.end(), isDigits)) {
       throw NoReceipt{which + " is not the residual capacities of the page's arcs"};
     }
     const auto flowOf = [&run, n](std::size_t e) { return run.flowAt(e, n); };
     for (std::size_t i = 0; i < typed->items.size(); ++i) {
-      const std::string& digits = typed->items[i].text;
-      const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size() - 1);
       const std::int32_t a = path[i / 2 + (i % 2)];
       const std::int32_t b = path[i / 2 + 1 - (i % 2)];
-      if (digits.size() - first > 18 ||
-          std::stoll(digits.substr(first)) != run.roomOf(a, b, flowOf)) {
+      if (!digitsAre(typed->items[i].text, run.roomOf(a, b, flowOf))) {
         return false;
       }
     }
@@ -402,18 +421,14 @@ using ExerciseTally = std::map<std::string, RuleTally, std::less<>>;
 // asks them.
 std::string exerciseText(const Algorithm& rule, const RuleTally& tally) {
   std::string text = "the exercise by the " + std::string(rule.name) + " rule: ";
-  const std::string_view asks = rule.page.asks;
   const char* separator = "";
-  for (std::size_t at = 0; at < asks.size();) {
-    const std::size_t end = std::min(asks.find(' ', at), asks.size());
-    const std::string_view kind = asks.substr(at, end - at);
+  for (const std::string_view kind : askedKinds(rule)) {
     const auto found = tally.find(kind);
     const std::array<std::int64_t, 2> part =
         found == tally.end() ? std::array<std::int64_t, 2>{} : found->second;
     text += separator + std::string(kind) + " " + std::to_string(part[0]) + " of " +
             std::to_string(part[1]);
     separator = ", ";
-    at = end + 1;
   }
   return text + " right.";
 }
@@ -482,50 +497,24 @@ class ExerciseJudge {
     return *run;
   }
 
-  // A vertex of the network, or the two ends of an arc.
-  static std::vector<std::int32_t> verticesOf(const PageRun& run, const std::string& which,
-                                              const JsonValue* list, std::size_t most) {
-    const auto vertices = numbersOf(list);
-    const std::int32_t count = run.network().vertices;
-    if (!vertices || vertices->empty() || vertices->size() > most ||
-        std::any_of(vertices->begin(), vertices->end(),
-                    [count](std::int32_t v) { return v < 1 || v > count; })) {
-      throw NoReceipt{which + " names vertices the page does not give"};
-    }
-    return *vertices;
-  }
-  static std::int32_t vertexOf(const PageRun& run, const std::string& which,
-                               const JsonValue* value) {
-    const auto v = numberOf(value);
-    if (!v || *v < 1 || *v > run.network().vertices) {
-      throw NoReceipt{which + " names a vertex the page does not have"};
-    }
-    return static_cast<std::int32_t>(*v);
-  }
-  // A whole number as the page takes it typed (07 is 7), against the one
-  // wanted.
+  // A whole number typed, against the one wanted.
   static bool typedIs(const std::string& which, const JsonValue* typed, std::int64_t wanted) {
-    if (typed == nullptr || typed->kind != JsonValue::Kind::String || typed->text.empty() ||
-        !std::all_of(typed->text.begin(), typed->text.end(),
-                     [](char c) { return c >= '0' && c <= '9'; })) {
+    if (typed == nullptr || !isDigits(*typed)) {
       throw NoReceipt{which + " is not a whole number typed"};
     }
-    const std::string& digits = typed->text;
-    const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size() - 1);
-    return digits.substr(first) == std::to_string(wanted);
+    return digitsAre(typed->text, wanted);
   }
 
   static bool isRight(const PageRun& run, const std::string& which, std::string_view kind,
                       std::size_t n, std::size_t k, const JsonValue& answer) {
-    const auto all = static_cast<std::size_t>(run.network().vertices) + 1;
     if (kind == "take") {
-      return vertexOf(run, which, answer.field("vertex")) == takeOf(run, n, k);
+      return vertexIn(run, which, answer.field("vertex")) == takeOf(run, n, k);
     }
     if (kind == "path") {
-      return verticesOf(run, which, answer.field("path"), all) == run.path(n);
+      return verticesIn(run, which, answer.field("path"), false, everyVertex(run)) == run.path(n);
     }
     if (kind == "bottleneck") {
-      const auto arc = verticesOf(run, which, answer.field("arc"), 2);
+      const auto arc = verticesIn(run, which, answer.field("arc"), false, 2);
       return arc.size() == 2 && isBottleneck(run, n, arc[0], arc[1]);
     }
     if (kind == "amount") {
@@ -536,13 +525,13 @@ class ExerciseJudge {
     }
     const OperationRecord& step = run.exercise().operations[n - 1];
     if (kind == "active") {
-      return vertexOf(run, which, answer.field("vertex")) == step.vertex;
+      return vertexIn(run, which, answer.field("vertex")) == step.vertex;
     }
     if (kind == "height") {
       return typedIs(which, answer.field("typed"), step.other);
     }
     // A push's arc: the one of its ends that is not the vertex pushing.
-    const auto arc = verticesOf(run, which, answer.field("arc"), 2);
+    const auto arc = verticesIn(run, which, answer.field("arc"), false, 2);
     const std::int32_t to = arc.size() != 2         ? 0
                             : arc[0] == step.vertex ? arc[1]
                             : arc[1] == step.vertex ? arc[0]

@@ -15,9 +15,8 @@ const pageDrawing = (() => {
     return made.content.firstElementChild;
   };
   // A second drawing beside the page's (`id`), as the model's frameLooks
-  // has it, its
-  // vertices named `names`: the run's drawing, without the reverse arcs,
-  // unused edges under the others.
+  // has it, its vertices named `names`: the run's drawing, without the
+  // reverse arcs, unused edges under the others.
   const frameOf = (document, id, run, looks, names) => {
     const svg = drawingOf(document, run);
     svg.id = id;

@@ -15,13 +15,11 @@ const { $, pairOf, drawResidual, noSearch, classes, arcOf, quieten, commit, rend
 const { show } = require("./page_navigation.js");
 
 let question = null;
+// Whether the rule shown has questions.
+const hasExercise = () => run.rule.asks.length > 0;
 // The offer to skip the questions on the way of a jump ahead, while open.
 let skipping = null;
 const answered = new Set();
-// The rules that ask for each path, its bottleneck and its amount.
-let pathRule = false;
-// Whether the rule shown has questions.
-let exerciseRule = false;
 // The answers given on the network shown, by every rule, kept while the
 // page shows other rules and started again by another network or an
 // edit: each rule's score apart, and each question's first answer, which
@@ -31,8 +29,6 @@ let exercised = null;
 let score = null;
 stepping.runs.push(() => {
   const { algorithm } = run.data;
-  pathRule = run.rule.asks.includes("path");
-  exerciseRule = run.rule.asks.length > 0;
   const editing = engine.editing;
   if (!editing.exercised || editing.exercised.key !== run.networkKey)
     editing.exercised = { key: run.networkKey, scores: {}, answers: [], scored: new Set() };
@@ -48,7 +44,7 @@ stepping.runs.push(() => {
 });
 const scoreText = () => {
   const part = (name, [right, asked]) => name + " " + right + " of " + asked;
-  if (!pathRule) return "The " + run.data.algorithm + " rule: " +
+  if (!run.rule.asks.includes("path")) return "The " + run.data.algorithm + " rule: " +
     (!run.rule.augments
         ? part("active vertices", score.active) + ", " + part("arcs pushed on", score.push) +
           ", " + part("new heights", score.height)
@@ -488,7 +484,7 @@ store.bind((before, after) => {
     $("exercise-mode").setAttribute("aria-pressed", String(after.exercise));
 });
 const setExercise = (on) => {
-  store.dispatch({ type: "mode", exercise: Boolean(on && exerciseRule) });
+  store.dispatch({ type: "mode", exercise: Boolean(on && hasExercise()) });
   // The shortest and depth-first rules' questions are their searches' takes.
   if (store.state.exercise && run.model.visitRule) store.dispatch({ type: "searches", open: true });
   $("exercise").hidden = !store.state.exercise;
@@ -496,7 +492,6 @@ const setExercise = (on) => {
   say(store.state.exercise ? "Exercise mode: step forward, and the page asks before it shows." : "");
 };
 
-const hasExercise = () => exerciseRule;
 
 // The exercise's part of the score to hand in: each question's first
 // answer on the network shown, by every rule, and each rule's score.

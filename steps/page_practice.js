@@ -75,24 +75,22 @@ practiceForm.addEventListener("submit", (event) => {
 let proof = null;
 // They belong to the network as a whole, its ends too: another network, or
 // an edit, starts them again.
-let practiceKey = null;
 let practised = null;
 let practising = null;
 const practiceBar = $("practice-bar"), panel = $("practice-panel");
 stepping.runs.push(() => {
   proof = proofModel(run.data);
-  practiceKey = run.networkKey;
-  if (!editing.practised || editing.practised.key !== practiceKey)
-    editing.practised = { key: practiceKey, questions: new Map(), faults: {}, answers: [],
+  if (!editing.practised || editing.practised.key !== run.networkKey)
+    editing.practised = { key: run.networkKey, questions: new Map(), faults: {}, answers: [],
                           tally: { cut: [0, 0], fault: [0, 0], residual: [0, 0] } };
   practised = editing.practised;
   // A practice network just made is the network shown; an edit makes
   // another.
-  if (editing.practice && !editing.practice.key) editing.practice.key = practiceKey;
+  if (editing.practice && !editing.practice.key) editing.practice.key = run.networkKey;
   // A page of a practice network's file names its recipe, which the
   // program made sure of.
-  if (run.data.recipe && (!editing.practice || editing.practice.key !== practiceKey))
-    editing.practice = { recipe: run.data.recipe, key: practiceKey };
+  if (run.data.recipe && (!editing.practice || editing.practice.key !== run.networkKey))
+    editing.practice = { recipe: run.data.recipe, key: run.networkKey };
   closePractice();
   // Push-relabel's steps hold no flow to practise on; its exercise's
   // score is saved all the same.
@@ -348,7 +346,7 @@ const scoreReceipt = () => {
     saved: "maxflow step-by-step page", version: 2,
     network: { name: network.name || "network", format: "dimacs",
                text: networkText(network, "dimacs") },
-    recipe: practice && practice.key === practiceKey ? practice.recipe : null,
+    recipe: practice && practice.key === run.networkKey ? practice.recipe : null,
     answers: practised.answers, tally: practised.tally, summary: practiceScoreText(),
     exercise: exerciseAnswers(),
   };
@@ -378,7 +376,8 @@ handoutQuestions.push((handout, label) => {
   return true;
 });
 handoutExtras.push((handout, label, key) => {
-  if (!store.state.exercise || !run.count || !editing.practice || editing.practice.key !== practiceKey) return;
+  if (!store.state.exercise || !run.count || !editing.practice ||
+      editing.practice.key !== run.networkKey) return;
   const reached = key ? run.lastFrame : store.state.at.n;
   if (reached === run.lastFrame) proofSheet(handout, label, key);
   if (reached >= 1) residualSheet(handout, label, key);

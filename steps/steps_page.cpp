@@ -148,13 +148,10 @@ void writeRuleFacts(TextOut& out, const Algorithm& algorithm) {
   out << "\"rule\":{\"name\":" << jsonString(algorithm.name)
       << ",\"search\":" << jsonString(page.search) << ",\"phases\":" << jsonString(page.phases)
       << ",\"augments\":" << (algorithm.augmentsPaths ? "true" : "false") << ",\"asks\":[";
-  const std::string_view asks = page.asks;
   const char* separator = "";
-  for (std::size_t at = 0; at < asks.size();) {
-    const std::size_t end = std::min(asks.find(' ', at), asks.size());
-    out << separator << jsonString(asks.substr(at, end - at));
+  for (const std::string_view kind : askedKinds(algorithm)) {
+    out << separator << jsonString(kind);
     separator = ",";
-    at = end + 1;
   }
   out << "]},";
 }
@@ -724,17 +721,11 @@ void StepRecorder::writeRun(TextOut& out, std::string_view name, const MinimumCu
       << jsonString(widest ? "the last search reached" : "the final residual network reaches", true)
       << ",\"note\":" << jsonString(ruleNote(), true)
       << ",\"layout\":" << jsonString(layout.made, true)
-      << ",\"instead\":" << (instead.empty() ? std::string("null") : jsonString(instead, true))
-      << ",\"flows\":[";
-  const char* separator = "";
-  for (const Edge& edge : edges) {
-    out << separator << edgeFlow(flow, edge.tail, edge.head);
-    separator = ",";
-  }
+      << ",\"instead\":" << (instead.empty() ? std::string("null") : jsonString(instead, true));
   // The drawing as the page writes it, for the page to put in its own.
   const std::vector<bool> drawn = drawnEdges(edges, augmentations_, operations_, cut, flow);
   const std::string shape = shapeOf(edges, drawn, layout);
-  out << "],\n\"shape\":\"" << shape << "\",\n\"network\":";
+  out << ",\n\"shape\":\"" << shape << "\",\n\"network\":";
   if (shape == shown) {
     out << "null";
   } else {

@@ -160,9 +160,9 @@ class StepRecorder final : public SearchListener, public RunObserver {
                  std::int64_t totalFlow, const PageLayout& layout, const PageAssets& assets);
 
   // What the page's own script shows a network's page from, as JSON: the
-  // page's texts, each edge's final flow, the drawing as writePage writes
-  // it and the name of its shape, and its data (the last frame's caption
-  // with it) as writePage writes it. The drawing is null where its shape is
+  // page's texts, the drawing as writePage writes it and the name of its
+  // shape, and its data (the last frame's caption with it) as writePage
+  // writes it. The drawing is null where its shape is
   // `shown`, which the page draws already; `instead` says why the run is
   // another rule's than the one asked for, if it is.
   void writeRun(TextOut& out, std::string_view name, const MinimumCut& cut, const FlowTable& flow,
